@@ -1,0 +1,11 @@
+// Asynchronous WAV playing; silent where no audio device exists.
+#pragma once
+
+#include <QString>
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Plays the WAV file at path without waiting; a missing file plays the system's default sound.
+    virtual void Play(const QString& path) = 0;
+};
