@@ -1,14 +1,15 @@
 // Entry point of the client.
 #include <QApplication>
-#include <QMainWindow>
 
-#include "app/CLectornApp.h"
+#include "app/AppState.h"
+#include "app/CMainFrame.h"
+#include "net/CLectornDoc.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(CLectornApp::kTitle);
-    w.resize(1024, 768);
-    w.show();
+    AppState state;
+    CLectornDoc doc(state);
+    CMainFrame frame(doc, state);
+    frame.show();
     return qapp.exec();
 }

@@ -1,0 +1,18 @@
+// The main window: caption, menus, accelerators, drop target; holds the one view.
+#pragma once
+
+#include <QMainWindow>
+
+struct AppState;
+class CLectornDoc;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+private:
+    CLectornDoc& m_doc;
+    AppState& m_app;
+};
