@@ -10,3 +10,8 @@ CMainFrame::CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OpenCourseRecord(const QString& path) {
+    m_app.playbackPath = path;
+    return true;
+}

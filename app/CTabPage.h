@@ -1,0 +1,31 @@
+// Base of every tab page: knows its page key and ignores Enter and Escape.
+#pragma once
+
+#include <QKeyEvent>
+#include <QWidget>
+
+// -1 lobby, -2 study room, -3 recording room, 0..10 rooms, -99 free slot.
+namespace PageKeys {
+constexpr int kLobby = -1;
+constexpr int kStudyRoom = -2;
+constexpr int kRecordingRoom = -3;
+constexpr int kFree = -99;
+}  // namespace PageKeys
+
+class CTabPage : public QWidget {
+public:
+    explicit CTabPage(int pageKey, QWidget* parent = nullptr) : QWidget(parent), m_pageKey(pageKey) {}
+    int PageKey() const { return m_pageKey; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+private:
+    int m_pageKey;
+};
