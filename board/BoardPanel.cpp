@@ -1,0 +1,289 @@
+// Board operations: list changes, referee updates, and exactly the repaints, sounds and
+// announcements each one causes.
+#include "board/BoardPanel.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kAnnounceRed = 0xFF0000;
+// 黑棋连五胜！ 白棋连五胜！ 黑棋禁手负！ in GBK.
+constexpr std::string_view kBlackFiveText = "\xBA\xDA\xC6\xE5\xC1\xAC\xCE\xE5\xCA\xA4\xA3\xA1";
+constexpr std::string_view kWhiteFiveText = "\xB0\xD7\xC6\xE5\xC1\xAC\xCE\xE5\xCA\xA4\xA3\xA1";
+constexpr std::string_view kBlackForbiddenText =
+    "\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1";
+
+bool OnBoard(const BoardMove& m) {
+    return m.x >= 1 && m.x <= kBoardSize && m.y >= 1 && m.y <= kBoardSize;
+}
+
+}  // namespace
+
+JudgeResult BoardPanel::PlaceOnJudge(const BoardMove& move) {
+    // Lists may be filled from outside; the referee never sees a point off the board.
+    if (!OnBoard(move)) return JudgeResult::Continue;
+    return m_judge.Place(move.x - 1, move.y - 1, move.colour == 1 ? RenjuJudge::kWhite
+                                                                   : RenjuJudge::kBlack);
+}
+
+void BoardPanel::RebuildJudge() {
+    const MoveList& list = ActiveList();
+    m_judge.Reset();
+    for (int i = 0; i < list.m_current; ++i) PlaceOnJudge(list.m_moves[i]);
+}
+
+void BoardPanel::ShowPosition(MoveList& list, int number) {
+    list.m_current = number;
+    RebuildJudge();
+}
+
+void BoardPanel::PlayBoardSound(BoardSound sound) {
+    if (m_soundOn && m_host.MoveSoundEnabled()) m_host.PlayBoardSound(sound);
+}
+
+void BoardPanel::ShowJumpNumber() {
+    m_jumpTo = ActiveList().m_current;
+    m_host.ShowJumpNumber(m_jumpTo);
+}
+
+void BoardPanel::RedrawBoard() {
+    m_host.InvalidateBoard();
+    m_host.RefreshControls();
+}
+
+void BoardPanel::SetMoveControl(std::int32_t value) {
+    if (m_moveControl == value) return;
+    m_moveControl = value;
+    m_host.InvalidateIndicator();
+}
+
+void BoardPanel::FollowLastShown() {
+    if (m_moveControl >= kBlackOnly) return;
+    const BoardMove* last = ActiveList().LastShown();
+    SetMoveControl(last ? 1 - last->colour : kAlternateBlack);
+}
+
+void BoardPanel::CycleMoveControl() {
+    m_moveControl = (m_moveControl + 1) % 4;
+    m_host.InvalidateIndicator();
+}
+
+void BoardPanel::Announce(JudgeResult result) {
+    std::string_view text;
+    switch (result) {
+        case JudgeResult::BlackFive:
+            text = kBlackFiveText;
+            break;
+        case JudgeResult::WhiteFive:
+            text = kWhiteFiveText;
+            break;
+        case JudgeResult::BlackForbidden:
+            text = kBlackForbiddenText;
+            break;
+        case JudgeResult::Continue:
+            return;
+    }
+    m_host.AppendChatPiece({std::string(text), kAnnounceRed, true, false, true});
+}
+
+BoardPanel::CellSet BoardPanel::ForbiddenCells() const {
+    CellSet cells;
+    for (const RenjuPoint& p : m_judge.Forbidden()) cells.set(p.x * kBoardSize + p.y);
+    return cells;
+}
+
+void BoardPanel::MarkCell(int x, int y) {
+    if (x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize) {
+        m_dirty.set((x - 1) * kBoardSize + (y - 1));
+    }
+}
+
+void BoardPanel::MarkMarksOf(const MoveList& list, int number) {
+    list.ForEachMarkOf(number, [this](int x, int y, char) { MarkCell(x, y); });
+}
+
+void BoardPanel::FlushCells() {
+    for (int i = 0; i < kMaxMoves; ++i) {
+        if (m_dirty.test(i)) m_host.InvalidateCell(i / kBoardSize + 1, i % kBoardSize + 1);
+    }
+    m_dirty.reset();
+}
+
+void BoardPanel::ClearBoard() {
+    MoveList& list = ActiveList();
+    list.m_total = 0;
+    list.m_current = 0;
+    list.m_marks.clear();
+    m_judge.Reset();
+    ShowJumpNumber();
+    RedrawBoard();
+    PlayBoardSound(BoardSound::Back);
+    if (m_moveControl < kBlackOnly) SetMoveControl(kAlternateBlack);
+}
+
+void BoardPanel::AddMove(std::string_view code) {
+    const std::optional<BoardMove> move = ParseMoveCode(code);
+    MoveList& list = ActiveList();
+    if (!move || list.m_current >= kMaxMoves) return;
+    PlayBoardSound(BoardSound::Move);
+    list.AppendAtCurrent(*move);
+    MarkCell(move->x, move->y);
+    // Marks of an abandoned continuation must not reappear on the new move.
+    list.RemoveMarksOf(list.m_current);
+    if (list.m_current >= 2) {
+        const BoardMove& previous = list.m_moves[list.m_current - 2];
+        MarkCell(previous.x, previous.y);
+    }
+    MarkMarksOf(list, list.m_current - 1);  // number 000 too: those were shown on the empty board
+    const CellSet before = ForbiddenCells();
+    const JudgeResult result = PlaceOnJudge(*move);
+    Announce(result);
+    m_dirty |= before ^ ForbiddenCells();
+    FlushCells();
+    ShowJumpNumber();
+    m_host.RefreshControls();
+    if (m_moveControl < kBlackOnly) SetMoveControl(1 - m_moveControl);
+}
+
+void BoardPanel::AppendMainMove(std::string_view code, bool withSound) {
+    const std::optional<BoardMove> move = ParseMoveCode(code);
+    if (!move || m_mainList.m_current >= kMaxMoves) return;
+    if (withSound) PlayBoardSound(BoardSound::Move);
+    m_mainList.AppendAtCurrent(*move);
+}
+
+void BoardPanel::SetMark(std::string_view record) {
+    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
+    if (!mark) return;
+    PlayBoardSound(BoardSound::Move);
+    MoveList& list = ActiveList();
+    if (list.IsShownStone(mark->x, mark->y)) return;
+    const std::size_t at = list.FindMark(record);
+    if (at != std::string::npos) {
+        if (std::string_view(list.m_marks).substr(at, 6) == record) return;
+        if (mark->letter == ' ') {
+            list.m_marks.erase(at, 6);
+        } else {
+            list.m_marks.replace(at, 6, record);
+        }
+    } else if (mark->letter != ' ') {
+        list.m_marks.append(record);
+    } else {
+        return;
+    }
+    // A mark of another move number is not on screen.
+    if (mark->number == list.m_current) {
+        MarkCell(mark->x, mark->y);
+        FlushCells();
+    }
+}
+
+void BoardPanel::StoreMark(std::string_view record) {
+    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
+    if (!mark) return;
+    PlayBoardSound(BoardSound::Move);
+    const std::size_t at = m_mainList.FindMark(record);
+    if (at != std::string::npos) {
+        if (mark->letter == ' ') m_mainList.m_marks.erase(at, 6);
+    } else if (mark->letter != ' ') {
+        m_mainList.m_marks.append(record);
+    }
+}
+
+void BoardPanel::GoFirst() {
+    MoveList& list = ActiveList();
+    if (list.m_total == 0 || list.m_current == 1) return;
+    ShowPosition(list, 1);
+    PlayBoardSound(BoardSound::Back);
+    ShowJumpNumber();
+    RedrawBoard();
+    if (m_moveControl < kBlackOnly) SetMoveControl(kAlternateWhite);
+}
+
+void BoardPanel::GoLast() {
+    MoveList& list = ActiveList();
+    if (list.m_total == 0 || list.m_total == list.m_current) return;
+    ShowPosition(list, list.m_total);
+    PlayBoardSound(BoardSound::Next);
+    ShowJumpNumber();
+    RedrawBoard();
+    FollowLastShown();
+}
+
+void BoardPanel::GoBack() {
+    MoveList& list = ActiveList();
+    if (list.m_current < 2) return;
+    const BoardMove removed = list.m_moves[list.m_current - 1];
+    MarkCell(removed.x, removed.y);
+    MarkMarksOf(list, list.m_current);
+    list.m_current -= 1;
+    const BoardMove& last = list.m_moves[list.m_current - 1];
+    MarkCell(last.x, last.y);
+    MarkMarksOf(list, list.m_current);
+    const CellSet before = ForbiddenCells();
+    if (list.IsShownStone(removed.x, removed.y) || !OnBoard(removed)) {
+        // The removed stone had been played onto an earlier one: emptying the point would lose
+        // the stone that is still shown there.
+        RebuildJudge();
+    } else {
+        m_judge.Place(removed.x - 1, removed.y - 1, RenjuJudge::kEmpty);
+    }
+    m_dirty |= before ^ ForbiddenCells();
+    FlushCells();
+    PlayBoardSound(BoardSound::Back);
+    ShowJumpNumber();
+    m_host.RefreshControls();
+    if (m_moveControl < kBlackOnly) SetMoveControl(1 - m_moveControl);
+}
+
+void BoardPanel::GoForward() {
+    MoveList& list = ActiveList();
+    if (list.m_current >= list.m_total) return;
+    list.m_current += 1;
+    const BoardMove& move = list.m_moves[list.m_current - 1];
+    MarkCell(move.x, move.y);
+    MarkMarksOf(list, list.m_current);
+    if (list.m_current > 1) {
+        const BoardMove& previous = list.m_moves[list.m_current - 2];
+        MarkCell(previous.x, previous.y);
+    }
+    MarkMarksOf(list, list.m_current - 1);
+    const CellSet before = ForbiddenCells();
+    PlaceOnJudge(move);
+    m_dirty |= before ^ ForbiddenCells();
+    FlushCells();
+    PlayBoardSound(BoardSound::Back);
+    ShowJumpNumber();
+    m_host.RefreshControls();
+    if (m_moveControl < kBlackOnly) SetMoveControl(1 - m_moveControl);
+}
+
+void BoardPanel::JumpTo(int number) {
+    MoveList& list = ActiveList();
+    const int target = number <= 1 ? 1 : std::min(number, static_cast<int>(list.m_total));
+    // A jump that cannot move (empty list, or already there) is silent like the other steps.
+    if (list.m_total > 0 && target != list.m_current) {
+        ShowPosition(list, target);
+        PlayBoardSound(number <= 1 ? BoardSound::Back : BoardSound::Next);
+        ShowJumpNumber();
+        RedrawBoard();
+    } else {
+        ShowJumpNumber();
+        m_host.RefreshControls();
+    }
+    FollowLastShown();
+}
+
+void BoardPanel::ToggleAnalysis(bool on) {
+    m_analysis = on;
+    if (on) m_analysisList = m_mainList;
+    RebuildJudge();
+    ShowJumpNumber();
+    RedrawBoard();
+    FollowLastShown();
+}
+
+void BoardPanel::LoadGame(std::string_view loadString) {
+    ClearBoard();
+    for (std::size_t i = 3; i + 3 <= loadString.size(); i += 3) AddMove(loadString.substr(i, 3));
+}

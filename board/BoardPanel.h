@@ -1,0 +1,108 @@
+// The board of one page: the shared game and the private analysis copy, marks, display switches,
+// the move control and the referee, with every operation that changes them. Pure C++; the page
+// is reached only through BoardHost.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+#include "board/BoardHost.h"
+#include "board/MoveList.h"
+#include "board/RenjuJudge.h"
+
+// Colour of the next stone a click places.
+enum MoveControl : std::int32_t {
+    kAlternateBlack = 0,  // alternate, black to move
+    kAlternateWhite = 1,  // alternate, white to move
+    kBlackOnly = 2,
+    kWhiteOnly = 3,
+};
+
+struct PixelRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+class BoardPanel {
+public:
+    explicit BoardPanel(BoardHost& host) : m_host(host) {}
+    BoardPanel(const BoardPanel&) = delete;
+    BoardPanel& operator=(const BoardPanel&) = delete;
+
+    // Switches bound to the page's check boxes; the page sets their initial values.
+    bool m_analysis = false;
+    bool m_showForbidden = false;
+    bool m_showNumbers = false;
+    bool m_soundOn = false;
+    bool m_bitmapBoard = false;
+    std::int32_t m_jumpTo = 0;  // the jump field, 0..225
+    // Geometry, set by the page on every resize.
+    std::int32_t m_cellSize = 0;
+    std::int32_t m_boardLeft = 0;
+    std::int32_t m_boardTop = 0;
+    std::int32_t m_moveControl = kAlternateBlack;
+    MoveList m_mainList;      // the shared game
+    MoveList m_analysisList;  // the private copy while analysing
+    // Holds exactly the first m_current moves of the active list.
+    RenjuJudge m_judge;
+
+    MoveList& ActiveList() { return m_analysis ? m_analysisList : m_mainList; }
+    const MoveList& ActiveList() const { return m_analysis ? m_analysisList : m_mainList; }
+
+    void ClearBoard();
+    // Appends a move code ("0HH") to the active list at its shown position, judges it and
+    // announces a decided result. An invalid code, or a move beyond the board's 225 points,
+    // changes nothing.
+    void AddMove(std::string_view code);
+    // Follows the shared game in m_mainList only: no judging, drawing or jump field. The classroom
+    // plays the move sound, the study room does not.
+    void AppendMainMove(std::string_view code, bool withSound = false);
+    // Sets, changes or (blank letter) removes a mark record ("005HHA") of the active list.
+    void SetMark(std::string_view record);
+    // Adds or (blank letter) removes a mark record of m_mainList without drawing; an existing
+    // mark of the same move and point is never replaced.
+    void StoreMark(std::string_view record);
+    void GoFirst();
+    void GoLast();
+    void GoBack();
+    void GoForward();
+    void JumpTo(int number);
+    // The analysis box was clicked and now reads `on`.
+    void ToggleAnalysis(bool on);
+    void CycleMoveControl();
+    void RedrawBoard();
+    // Clears the board and adds every code of a load string ("002" + codes) in order.
+    void LoadGame(std::string_view loadString);
+    // Resets the referee to the shown position of the active list, after a caller changed the
+    // list's counters or moves directly.
+    void RebuildJudge();
+
+    // Plays a board sound when the page's sound box and the "MoveSound" setting are on.
+    void PlayBoardSound(BoardSound sound);
+    void ShowJumpNumber();
+
+    PixelRect CellRect(int x, int y) const {
+        return {m_boardLeft + (x - 1) * m_cellSize, m_boardTop + (y - 1) * m_cellSize, m_cellSize,
+                m_cellSize};
+    }
+    PixelRect BoardSquare() const {
+        return {m_boardLeft, m_boardTop, 15 * m_cellSize, 15 * m_cellSize};
+    }
+
+private:
+    using CellSet = std::bitset<kMaxMoves>;
+
+    JudgeResult PlaceOnJudge(const BoardMove& move);
+    void ShowPosition(MoveList& list, int number);
+    void SetMoveControl(std::int32_t value);
+    void FollowLastShown();
+    void Announce(JudgeResult result);
+    CellSet ForbiddenCells() const;
+    void MarkCell(int x, int y);
+    void MarkMarksOf(const MoveList& list, int number);
+    void FlushCells();
+
+    BoardHost& m_host;
+    CellSet m_dirty;  // cells to repaint at the end of the running operation
+};
