@@ -6,4 +6,6 @@
 class CLectornApp {
 public:
     static inline const QString kTitle = QStringLiteral("Vorel");
+    // Caption of every message box unless a box names another.
+    static inline const QString kBoxCaption = QStringLiteral("Vorel客户端");
 };
