@@ -3,20 +3,51 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "net/ProtocolMessage.h"
+#include "net/ServerLink.h"
 
 struct AppState;
 class CLectornView;
 
-class CLectornDoc : public QObject {
+class CLectornDoc : public QObject, public ServerLinkOwner {
     Q_OBJECT
 public:
     explicit CLectornDoc(AppState& app, QObject* parent = nullptr);
+    // Sends the logout first when logged in.
     ~CLectornDoc() override;
 
     AppState& App() { return m_app; }
     void SetView(CLectornView* view) { m_view = view; }
     CLectornView* View() const { return m_view; }
+
+    // --- Server link -----------------------------------------------------------------------
+    ServerLink& Link() { return *m_link; }
+    // `done` runs with true once the link is open for sending (the caller then sends the login).
+    void ConnectToServer(const QString& host, int port, std::function<void(bool)> done) {
+        m_link->ConnectToServer(host, port, std::move(done));
+    }
+    // The one way to send. A text over the frame limit is cut, the caller's string too.
+    void SendText(std::string& text) { m_link->SendText(text); }
+    void SendText(std::string&& text) { m_link->SendText(text); }
+    // Logout message when the link is open, teardown, login state cleared, title reset.
+    void Disconnect();
+    // Disconnect, let the lobby refresh, and on `reconnect` start the login again.
+    void ResetConnection(bool reconnect) override;
+
+    // Set by the lobby: refresh its buttons after the link went down. Unset without a view.
+    std::function<void()> m_refreshLobby;
+    // Set by the login code: select the lobby tab and run the login command as if its button
+    // had been pressed. ResetConnection calls it to reconnect.
+    std::function<void()> m_startLogin;
+
+    // --- Dispatcher --------------------------------------------------------------------------
+    // Validates the text and runs the handler of its code; anything else is ignored.
+    void HandleServerMessage(const std::string& text) override;
 
     // Login state read by most pages.
     bool m_loggedIn = false;
@@ -26,6 +57,64 @@ public:
     bool m_rollCallActive = false;
 
 private:
+    // Login answers (LoginHandlers.cpp).
+    void OnKeepAliveProbe(const ProtocolMessage& m);        // [003]
+    void OnUserOnline(const ProtocolMessage& m);            // [005] own login or someone else
+    void OnLoginConfirmed(const ProtocolMessage& m);        // [006]
+    void OnLoggedInElsewhere(const ProtocolMessage& m);     // [007]
+    void OnLoginRefused(const ProtocolMessage& m);          // [400]..[404], [407]
+    void OnClientTooOld(const ProtocolMessage& m);          // [405]
+
+    // Presence, rooms and chat (RoomHandlers.cpp).
+    void OnServerNotice(const ProtocolMessage& m);          // [002]
+    void OnOtherUserOnline(const ProtocolMessage& m);       // [005] for another user
+    void OnUserConnectionDropped(const ProtocolMessage& m); // [009]
+    void OnUserLeftServer(const ProtocolMessage& m);        // [010]
+    void OnRoomOpenStates(const ProtocolMessage& m);        // [011]
+    void OnPublicChat(const ProtocolMessage& m);            // [100]
+    void OnPrivateChat(const ProtocolMessage& m);           // [101]
+    void OnPrivateChatRefused(const ProtocolMessage& m);    // [104]
+    void OnPrivateChatUndelivered(const ProtocolMessage& m);// [106]
+    void OnUserEnteredRoom(const ProtocolMessage& m);       // [209]
+    void OnUserLeftRoom(const ProtocolMessage& m);          // [210]
+    void OnUserPresentInRoom(const ProtocolMessage& m);     // [211]
+    void OnUserRemoved(const ProtocolMessage& m);           // [307]
+    void OnUserWarned(const ProtocolMessage& m);            // [308]
+
+    // Board, lesson and board permission (BoardHandlers.cpp).
+    void OnWholeBoard(const ProtocolMessage& m);            // [200]
+    void OnGameLoaded(const ProtocolMessage& m);            // [201]
+    void OnMovePlayed(const ProtocolMessage& m);            // [202]
+    void OnStepBack(const ProtocolMessage& m);              // [203]
+    void OnStepForward(const ProtocolMessage& m);           // [204]
+    void OnGoToFirstMove(const ProtocolMessage& m);         // [205]
+    void OnGoToLastMove(const ProtocolMessage& m);          // [206]
+    void OnBoardCleared(const ProtocolMessage& m);          // [207]
+    void OnJumpToMove(const ProtocolMessage& m);            // [208]
+    void OnMarkSet(const ProtocolMessage& m);               // [212]
+    void OnAbsentTooLong(const ProtocolMessage& m);         // [008]
+    void OnRollCallAnswered(const ProtocolMessage& m);      // [105]
+    void OnLessonStarted(const ProtocolMessage& m);         // [300]
+    void OnRollCallStarted(const ProtocolMessage& m);       // [305]
+    void OnLessonEnded(const ProtocolMessage& m);           // [306]
+    void OnLessonInProgress(const ProtocolMessage& m);      // [313]
+    void OnRollCallEnded(const ProtocolMessage& m);         // [316]
+    void OnBoardUseAllowed(const ProtocolMessage& m);       // [301]
+    void OnBoardUseForbidden(const ProtocolMessage& m);     // [302]
+    void OnBoardOpenToAll(const ProtocolMessage& m);        // [303]
+    void OnBoardTeachersOnly(const ProtocolMessage& m);     // [304]
+    void OnSeminarBoardAllowed(const ProtocolMessage& m);   // [312]
+
+    // Administration and file transfer (AdminHandlers.cpp).
+    void OnCourseRecordPiece(const ProtocolMessage& m);     // [309]
+    void OnUserDatabaseRefreshed(const ProtocolMessage& m); // [317]
+    void OnRoomOpenStatesChanged(const ProtocolMessage& m); // [318]
+    void OnTeacherPasswordChanged(const ProtocolMessage& m);// [319]
+    void OnSystemMessageChanged(const ProtocolMessage& m);  // [320]
+    void OnBlockedAddressLists(const ProtocolMessage& m);   // [500]
+
     AppState& m_app;
     CLectornView* m_view = nullptr;
+    std::unique_ptr<ServerLink> m_link;
+    int m_resetDepth = 0;  // counts ResetConnection runs so an outer one yields to a nested one
 };

@@ -1,0 +1,211 @@
+// Protocol texts: recognising, fields, numbers, tails and the client's builders.
+#include "net/ProtocolMessage.h"
+
+#include <climits>
+#include <cstdio>
+
+std::size_t FindDelimiter(std::string_view text, char c, std::size_t from) {
+    // Walk from the start: only there is it known which bytes begin a character.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IsGbkLeadByte(b) && i + 1 < text.size()) {
+            i += 2;
+            continue;
+        }
+        if (i >= from && text[i] == c) return i;
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view CutAtCharacter(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t step =
+            IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        if (end + step > limit) break;
+        end += step;
+    }
+    return text.substr(0, end);
+}
+
+int TextToInt(std::string_view text) {
+    std::size_t i = 0;
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> FindField(std::string_view text, char open, char close) {
+    const std::size_t begin = FindDelimiter(text, open);
+    const std::size_t end = FindDelimiter(text, close);
+    if (begin == std::string_view::npos || end == std::string_view::npos || end < begin)
+        return std::nullopt;
+    return std::string(text.substr(begin + 1, end - begin - 1));
+}
+
+UserLevel ToUserLevel(int value) {
+    return value >= 0 && value <= 5 ? static_cast<UserLevel>(value) : UserLevel::Guest;
+}
+
+std::optional<ProtocolMessage> ProtocolMessage::Recognise(std::string text) {
+    if (text.size() < 5 || text[0] != '[' || text[4] != ']') return std::nullopt;
+    int code = 0;
+    for (int i = 1; i <= 3; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        code = code * 10 + (text[i] - '0');
+    }
+    return ProtocolMessage(std::move(text), code);
+}
+
+int ProtocolMessage::NumberAt(std::size_t offset, std::size_t width) const {
+    if (offset >= m_text.size()) return 0;
+    return TextToInt(std::string_view(m_text).substr(offset, width));
+}
+
+std::optional<int> ProtocolMessage::Room() const {
+    const int room = RoomNumber();
+    if (room < 0 || room > kMaxRoom) return std::nullopt;
+    return room;
+}
+
+int ProtocolMessage::LevelDigit() const {
+    return TextToInt(std::string_view(m_text).substr(m_text.size() - 1));
+}
+
+std::optional<std::string> ProtocolMessage::TailAfterAngle() const {
+    const std::size_t at = FindDelimiter(m_text, '>');
+    if (at == std::string::npos) return std::nullopt;
+    return m_text.substr(at + 1);
+}
+
+std::string ProtocolMessage::TailAfterCode() const { return m_text.substr(5); }
+
+namespace ToServer {
+namespace {
+
+std::string Code(int code) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "[%03d]", code);
+    return buf;
+}
+
+std::string RoomCode(int code, int room) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "[%03d]%02d", code, room);
+    return buf;
+}
+
+std::string Three(int value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d", value);
+    return buf;
+}
+
+std::string Braced(std::string_view value) {
+    std::string s = "{";
+    s += value;
+    s += '}';
+    return s;
+}
+
+std::string Angled(std::string_view value) {
+    std::string s = "<";
+    s += value;
+    s += '>';
+    return s;
+}
+
+std::string WithText(int code, std::string_view text) {
+    std::string s = Code(code);
+    s += text;
+    return s;
+}
+
+}  // namespace
+
+std::string Login(std::string_view user, std::string_view password,
+                  std::string_view clientVersion) {
+    return Code(0) + Braced(user) + Angled(password) + std::string(clientVersion);
+}
+std::string Logout(std::string_view user) { return Code(1) + Braced(user); }
+std::string KeepAlive() { return Code(3); }
+std::string PublicChat(int room, std::string_view user, std::string_view text) {
+    return RoomCode(100, room) + Braced(user) + std::string(text);
+}
+std::string PrivateChat(std::string_view partner, std::string_view user, std::string_view text) {
+    return Code(101) + Braced(partner) + Angled(user) + std::string(text);
+}
+std::string DoNotDisturbReply(std::string_view sender, std::string_view user) {
+    return Code(104) + Braced(sender) + Angled(user);
+}
+std::string AnswerRollCall() { return Code(105); }
+std::string RequestBoard(int room) { return RoomCode(200, room); }
+std::string LoadGame(int room, std::string_view user, std::string_view moveCodes) {
+    return RoomCode(201, room) + Braced(user) + Three(static_cast<int>(moveCodes.size() / 3)) +
+           std::string(moveCodes);
+}
+std::string PlayMove(int room, std::string_view move, std::string_view user) {
+    return RoomCode(202, room) + std::string(move) + Braced(user);
+}
+std::string StepBack(int room, std::string_view user) { return RoomCode(203, room) + Braced(user); }
+std::string StepForward(int room, std::string_view user) {
+    return RoomCode(204, room) + Braced(user);
+}
+std::string GoToFirstMove(int room, std::string_view user) {
+    return RoomCode(205, room) + Braced(user);
+}
+std::string GoToLastMove(int room, std::string_view user) {
+    return RoomCode(206, room) + Braced(user);
+}
+std::string ClearBoard(int room, std::string_view user) {
+    return RoomCode(207, room) + Braced(user);
+}
+std::string JumpToMove(int room, int moveNumber, std::string_view user) {
+    return RoomCode(208, room) + Three(moveNumber) + Braced(user);
+}
+std::string EnterRoom(int room) { return Code(209) + std::to_string(room); }
+std::string LeaveRoom(int room) { return Code(210) + std::to_string(room); }
+std::string SetMark(int room, std::string_view mark, std::string_view user) {
+    return RoomCode(212, room) + std::string(mark) + Braced(user);
+}
+std::string StartLesson() { return Code(300); }
+std::string AllowBoardUse(std::string_view name) { return RoomCode(301, 0) + Braced(name); }
+std::string ForbidBoardUse(std::string_view name) { return RoomCode(302, 0) + Braced(name); }
+std::string StartRollCall() { return Code(305); }
+std::string EndLesson() { return Code(306); }
+std::string RemoveUser(int room, std::string_view name) {
+    return RoomCode(307, room) + Braced(name);
+}
+std::string WarnUser(int room, std::string_view name) { return RoomCode(308, room) + Braced(name); }
+std::string RequestCourseRecord(int year, int month, int day) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[309]%04d%02d%02d.lcr", year, month, day);
+    return buf;
+}
+std::string RefreshUserDatabase() { return Code(317); }
+std::string SetRoomOpenStates(int mask) { return Code(318) + std::to_string(mask | 1); }
+std::string SetTeacherPassword(std::string_view password) { return WithText(319, password); }
+std::string SetSystemMessage(std::string_view text) { return WithText(320, text); }
+std::string RequestBlockedAddresses() { return Code(500); }
+std::string BlockAddressTemporarily(std::string_view address) { return WithText(501, address); }
+std::string LiftTemporaryBlock(std::string_view address) { return WithText(502, address); }
+std::string BlockAddressPermanently(std::string_view address) { return WithText(503, address); }
+std::string LiftPermanentBlock(std::string_view address) { return WithText(504, address); }
+
+}  // namespace ToServer
