@@ -1,6 +1,8 @@
 // Builders of the server-to-client messages.
 #include "net/ServerMessages.h"
 
+#include "net/ProtocolMessage.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,11 +42,9 @@ std::string Sender(std::string_view name, int level) {
 // Appends `tail` to `head`, cut so that the whole stays within kMaxText.
 std::string WithTail(std::string head, std::string_view tail) {
     if (head.size() >= kMaxText) return head;
-    head += CutText(tail, kMaxText - head.size());
+    head += CutAtCharacter(tail, kMaxText - head.size());
     return head;
 }
-
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 }  // namespace
 
@@ -59,19 +59,8 @@ std::string_view RoleText(int level) {
     }
 }
 
-std::string_view CutText(std::string_view text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = 0;
-    while (end < text.size()) {
-        const size_t step = IsLead(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
-        if (end + step > limit) break;
-        end += step;
-    }
-    return text.substr(0, end);
-}
-
 std::string Notice(std::string_view text) {
-    std::string s = WithTail("[002]{", CutText(text, kMaxText - 7));
+    std::string s = WithTail("[002]{", CutAtCharacter(text, kMaxText - 7));
     return s + "}";
 }
 std::string KeepAlive() { return "[003]"; }
@@ -229,7 +218,7 @@ std::string Confirmed(int code) { return Code(code); }
 std::string LoginRefused(int code) { return Code(code); }
 std::string VersionTooOld(std::string_view updaterText, int version) {
     std::string s = "[405]{";
-    s += CutText(updaterText, kMaxText - 11);
+    s += CutAtCharacter(updaterText, kMaxText - 11);
     return s + "}" + Digits(version % 1000, 3);
 }
 std::string BlockLists(const std::vector<std::string>& temporary,

@@ -13,9 +13,6 @@ inline constexpr size_t kMaxText = 1023;
 // The role word of a level, in GBK, sent in parentheses after a sender's name.
 std::string_view RoleText(int level);
 
-// Cuts `text` to at most `limit` bytes without splitting a double-byte character.
-std::string_view CutText(std::string_view text, size_t limit);
-
 std::string Notice(std::string_view text);                                      // [002]
 std::string KeepAlive();                                                        // [003]
 std::string UserOnline(std::string_view name, int level, std::string_view origin);  // [005]

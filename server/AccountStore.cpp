@@ -1,0 +1,194 @@
+// SQLite storage of accounts, settings and permanent blocks; every value goes in as a bound
+// parameter, never as SQL text.
+#include "server/AccountStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+#include <cstdlib>
+
+#include "server/PasswordHash.h"
+
+namespace {
+QByteArray Bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string Str(const QVariant& v) {
+    const QByteArray b = v.toByteArray();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+std::string EncodeHash(const PasswordHash& h) {
+    return std::to_string(h.iterations) + ":" + h.salt.toHex().toStdString() + ":" +
+           h.hash.toHex().toStdString();
+}
+std::optional<PasswordHash> DecodeHash(const std::string& s) {
+    const QList<QByteArray> parts = Bytes(s).split(':');
+    if (parts.size() != 3) return std::nullopt;
+    PasswordHash h;
+    h.iterations = parts[0].toInt();
+    h.salt = QByteArray::fromHex(parts[1]);
+    h.hash = QByteArray::fromHex(parts[2]);
+    return h;
+}
+std::atomic<int> g_connectionCounter{0};
+}  // namespace
+
+AccountStore::~AccountStore() {
+    if (m_connection.isEmpty()) return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool AccountStore::Exec(const QString& sql) {
+    QSqlQuery q(m_db);
+    return q.exec(sql);
+}
+
+bool AccountStore::Open(const QString& path, QString* error) {
+    m_connection = QStringLiteral("vorel-accounts-%1").arg(++g_connectionCounter);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path);
+    // The command-line tools may write while the server runs.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!m_db.open()) {
+        if (error) *error = m_db.lastError().text();
+        return false;
+    }
+    const bool ok =
+        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (name BLOB PRIMARY KEY, "
+                            "level INTEGER NOT NULL, password TEXT NOT NULL, "
+                            "blocked INTEGER NOT NULL DEFAULT 0)")) &&
+        Exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value BLOB NOT NULL)")) &&
+        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS blocks (address BLOB PRIMARY KEY)"));
+    if (!ok) {
+        if (error) *error = m_db.lastError().text();
+        m_db.close();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Account> AccountStore::Find(const std::string& name) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT level, blocked FROM accounts WHERE name = ?"));
+    q.addBindValue(Bytes(name));
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return Account{name, q.value(0).toInt(), q.value(1).toInt() != 0};
+}
+
+std::vector<Account> AccountStore::List() {
+    std::vector<Account> out;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT name, level, blocked FROM accounts ORDER BY name")))
+        return out;
+    while (q.next()) out.push_back({Str(q.value(0)), q.value(1).toInt(), q.value(2).toInt() != 0});
+    return out;
+}
+
+int AccountStore::Count() {
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM accounts")) || !q.next()) return 0;
+    return q.value(0).toInt();
+}
+
+bool AccountStore::Add(const std::string& name, int level, const std::string& password) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO accounts (name, level, password) VALUES (?, ?, ?)"));
+    q.addBindValue(Bytes(name));
+    q.addBindValue(level);
+    q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
+    return q.exec();
+}
+
+bool AccountStore::SetPassword(const std::string& name, const std::string& password) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE accounts SET password = ? WHERE name = ?"));
+    q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
+    q.addBindValue(Bytes(name));
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+bool AccountStore::SetBlocked(const std::string& name, bool blocked) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE accounts SET blocked = ? WHERE name = ?"));
+    q.addBindValue(blocked ? 1 : 0);
+    q.addBindValue(Bytes(name));
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+bool AccountStore::CheckPassword(const std::string& name, const std::string& password) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT password FROM accounts WHERE name = ?"));
+    q.addBindValue(Bytes(name));
+    if (!q.exec() || !q.next()) return false;
+    const auto hash = DecodeHash(q.value(0).toString().toStdString());
+    return hash && hash->Matches(password);
+}
+
+std::optional<std::string> AccountStore::Setting(const char* key) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
+    q.addBindValue(QString::fromLatin1(key));
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return Str(q.value(0));
+}
+
+bool AccountStore::SetSetting(const char* key, const std::string& value) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
+    q.addBindValue(QString::fromLatin1(key));
+    q.addBindValue(Bytes(value));
+    return q.exec();
+}
+
+bool AccountStore::HasTeacherPassword() { return Setting("teacher_password").has_value(); }
+
+bool AccountStore::SetTeacherPassword(const std::string& password) {
+    return SetSetting("teacher_password", EncodeHash(PasswordHash::Make(password)));
+}
+
+bool AccountStore::CheckTeacherPassword(const std::string& password) {
+    const auto stored = Setting("teacher_password");
+    if (!stored) return false;
+    const auto hash = DecodeHash(*stored);
+    return hash && hash->Matches(password);
+}
+
+std::string AccountStore::SystemMessage() { return Setting("system_message").value_or(""); }
+
+bool AccountStore::SetSystemMessage(const std::string& text) {
+    return SetSetting("system_message", text);
+}
+
+std::optional<int> AccountStore::OpenMask() {
+    const auto v = Setting("open_mask");
+    if (!v) return std::nullopt;
+    return std::atoi(v->c_str());
+}
+
+bool AccountStore::SetOpenMask(int mask) { return SetSetting("open_mask", std::to_string(mask)); }
+
+std::vector<std::string> AccountStore::PermanentBlocks() {
+    std::vector<std::string> out;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT address FROM blocks ORDER BY address"))) return out;
+    while (q.next()) out.push_back(Str(q.value(0)));
+    return out;
+}
+
+bool AccountStore::AddPermanentBlock(const std::string& address) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO blocks (address) VALUES (?)"));
+    q.addBindValue(Bytes(address));
+    return q.exec();
+}
+
+bool AccountStore::RemovePermanentBlock(const std::string& address) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM blocks WHERE address = ?"));
+    q.addBindValue(Bytes(address));
+    return q.exec() && q.numRowsAffected() > 0;
+}

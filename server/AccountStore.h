@@ -1,0 +1,57 @@
+// What the server keeps between runs, in one SQLite file: accounts with salted password hashes,
+// the server settings and the permanent address blocks.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Account {
+    std::string name;  // GBK bytes, exactly as the client sends them
+    int level = 1;
+    bool blocked = false;
+};
+
+class AccountStore {
+public:
+    AccountStore() = default;
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+
+    // Opens (creating when needed) the database file; false with `error` set when it cannot.
+    bool Open(const QString& path, QString* error);
+    bool IsOpen() const { return m_db.isOpen(); }
+
+    std::optional<Account> Find(const std::string& name);
+    std::vector<Account> List();
+    int Count();
+    bool Add(const std::string& name, int level, const std::string& password);
+    bool SetPassword(const std::string& name, const std::string& password);
+    bool SetBlocked(const std::string& name, bool blocked);
+    bool CheckPassword(const std::string& name, const std::string& password);
+
+    // The shared teacher password: when set, teacher accounts log in with it.
+    bool HasTeacherPassword();
+    bool SetTeacherPassword(const std::string& password);
+    bool CheckTeacherPassword(const std::string& password);
+
+    std::string SystemMessage();
+    bool SetSystemMessage(const std::string& text);
+    std::optional<int> OpenMask();
+    bool SetOpenMask(int mask);
+
+    std::vector<std::string> PermanentBlocks();
+    bool AddPermanentBlock(const std::string& address);
+    bool RemovePermanentBlock(const std::string& address);
+
+private:
+    std::optional<std::string> Setting(const char* key);
+    bool SetSetting(const char* key, const std::string& value);
+    bool Exec(const QString& sql);
+
+    QSqlDatabase m_db;
+    QString m_connection;
+};

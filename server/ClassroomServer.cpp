@@ -1,0 +1,293 @@
+// Connections, the dispatcher, login and logout of the classroom server.
+#include "server/ClassroomServer.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <cctype>
+
+#include "net/Frame.h"
+#include "net/ProtocolMessage.h"
+#include "net/ServerMessages.h"
+#include "platform/GbkCodec.h"
+#include "server/ClientSession.h"
+
+namespace SM = ServerMessages;
+
+namespace {
+QByteArray Frame(const std::string& text) {
+    const std::string f = EncodeFrame(text);
+    return QByteArray(f.data(), static_cast<qsizetype>(f.size()));
+}
+QString Printable(const std::string& gbk) { return GbkCodec::Decode(gbk); }
+}  // namespace
+
+ClassroomServer::ClassroomServer(ServerOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {
+    connect(&m_listener, &QTcpServer::newConnection, this, &ClassroomServer::Accept);
+    connect(&m_sweep, &QTimer::timeout, this, &ClassroomServer::Sweep);
+}
+
+ClassroomServer::~ClassroomServer() {
+    for (ClientSession* s : m_sessions) delete s;
+}
+
+bool ClassroomServer::Start(QString* error) {
+    const QString dir = m_options.dataDir;
+    if (!QDir().mkpath(dir) || !QDir().mkpath(dir + QStringLiteral("/records"))) {
+        *error = QStringLiteral("cannot use the data folder %1").arg(dir);
+        return false;
+    }
+    QString dbError;
+    if (!m_store.Open(dir + QStringLiteral("/vorel.db"), &dbError)) {
+        *error = QStringLiteral("cannot open the database in %1: %2").arg(dir, dbError);
+        return false;
+    }
+    m_blocks = std::make_unique<AddressBlocks>(m_store);
+    m_record = std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"), m_options.now);
+    m_openMask = (m_store.OpenMask().value_or(1) | 1) & 2047;
+    m_listener.setMaxPendingConnections(1000);
+    if (!m_listener.listen(m_options.address, m_options.port)) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(m_options.address.toString())
+                     .arg(m_options.port)
+                     .arg(m_listener.errorString());
+        return false;
+    }
+    m_sweep.start(m_options.sweepMs);
+    return true;
+}
+
+void ClassroomServer::Accept() {
+    while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
+        auto* s = new ClientSession(socket, m_options.maxUnsentBytes, this);
+        const auto fromSameAddress =
+            std::count_if(m_sessions.begin(), m_sessions.end(),
+                          [&](const ClientSession* o) { return o->Address() == s->Address(); });
+        if (m_shuttingDown || static_cast<int>(m_sessions.size()) >= m_options.maxClients ||
+            fromSameAddress >= m_options.maxPerAddress) {
+            socket->abort();
+            s->deleteLater();
+            continue;
+        }
+        m_sessions.push_back(s);
+        connect(s, &ClientSession::TextReceived, this, &ClassroomServer::Dispatch);
+        connect(s, &ClientSession::Gone, this, &ClassroomServer::OnGone);
+        connect(s, &ClientSession::Drained, this, &ClassroomServer::PumpRecord);
+    }
+}
+
+void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
+    const auto m = ProtocolMessage::Recognise(text);
+    if (!m || s->m_state == ClientSession::State::Closing) return;
+    if (s->m_state != ClientSession::State::LoggedIn) {
+        if (m->Code() == 0 && !s->m_refused)
+            Login(s, *m);
+        else if (m->Code() == 1)
+            s->Close();
+        return;
+    }
+    switch (m->Code()) {
+        case 1: Logout(s, *m); break;
+        case 3: break;  // the client's keep-alive; never answered, or the two would ping-pong
+        case 100: PublicChat(s, *m); break;
+        case 101: PrivateChat(s, *m); break;
+        case 104: RefusePrivate(s, *m); break;
+        case 105: AnswerRollCall(s); break;
+        case 200: case 201: case 202: case 203: case 204: case 205: case 206: case 207:
+        case 208: case 212: BoardRequest(s, *m); break;
+        case 209: EnterRoom(s, *m); break;
+        case 210: LeaveRoom(s, *m); break;
+        case 300: if (m->Text().size() == 5) StartLesson(s); break;
+        case 301: SetBoardPermission(s, *m, true); break;
+        case 302: SetBoardPermission(s, *m, false); break;
+        case 305: if (m->Text().size() == 5) StartRollCall(s); break;
+        case 306: if (m->Text().size() == 5) EndLesson(s); break;
+        case 307: case 308: Moderate(s, *m); break;
+        case 309: SendRecord(s, *m); break;
+        case 317: case 318: case 319: case 320: Administer(s, *m); break;
+        case 500: case 501: case 502: case 503: case 504: BlockRequest(s, *m); break;
+        default: break;
+    }
+}
+
+bool ClassroomServer::IsGuestName(const std::string& name) const {
+    if (name.size() < 5) return false;
+    std::string head = name.substr(0, 5);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return head == "guest";
+}
+
+std::string ClassroomServer::NextGuestName() {
+    int n = 1;
+    while (m_guestNumbers.count(n) || m_online.count("Guest" + std::to_string(n))) ++n;
+    return "Guest" + std::to_string(n);
+}
+
+ClientSession* ClassroomServer::Online(const std::string& name) const {
+    const auto it = m_online.find(name);
+    return it == m_online.end() ? nullptr : it->second;
+}
+
+void ClassroomServer::Refuse(ClientSession* s, const std::string& answer) {
+    s->Send(answer);
+    // The client hangs up itself after showing the refusal; closing first would make it report a
+    // broken link on top. It gets a grace period.
+    s->m_refused = true;
+    QPointer<ClientSession> guard(s);
+    QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
+        if (guard) guard->Close();
+    });
+}
+
+void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
+    const auto user = m.Brace();
+    const auto password = m.Angle();
+    if (!user || !password) return;
+    if (m_shuttingDown) return Refuse(s, SM::LoginRefused(407));
+    if (m_blocks->IsBlocked(s->Address())) return Refuse(s, SM::LoginRefused(401));
+    if (m_options.minVersion > 0) {
+        const size_t gt = FindDelimiter(m.Text(), '>');
+        const std::string_view version = std::string_view(m.Text()).substr(gt + 1, 3);
+        const bool digits = version.size() == 3 && std::all_of(version.begin(), version.end(),
+                                                                [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || TextToInt(version) < m_options.minVersion)
+            return Refuse(s, SM::VersionTooOld(m_options.updaterText, m_options.minVersion));
+    }
+    std::string name;
+    int level = 0;
+    if (IsGuestName(*user)) {
+        if (m_lesson.active) return Refuse(s, SM::LoginRefused(403));
+        name = NextGuestName();
+        s->m_guestNumber = std::stoi(name.substr(5));
+        m_guestNumbers.insert(s->m_guestNumber);
+    } else {
+        const auto account = m_store.Find(*user);
+        if (!account) return Refuse(s, SM::LoginRefused(404));
+        if (account->blocked) return Refuse(s, SM::LoginRefused(402));
+        const bool teacherShared = account->level == 4 && m_store.HasTeacherPassword();
+        const bool ok = teacherShared ? m_store.CheckTeacherPassword(*password)
+                                      : m_store.CheckPassword(*user, *password);
+        if (!ok) {
+            qInfo("refused login of %s from %s: wrong password", qPrintable(Printable(*user)),
+                  s->Address().c_str());
+            return Refuse(s, SM::LoginRefused(400));
+        }
+        name = account->name;
+        level = account->level;
+        if (ClientSession* old = Online(name)) {
+            // The newer login wins; the older client is told and leaves by itself.
+            old->Send(SM::LoggedInElsewhere());
+            Detach(old, false, false);
+            old->m_refused = true;
+            QPointer<ClientSession> guard(old);
+            QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
+                if (guard) guard->Close();
+            });
+        }
+    }
+    s->m_state = ClientSession::State::LoggedIn;
+    s->m_name = name;
+    s->m_level = level;
+    m_online[name] = s;
+    qInfo("login %s (level %d) from %s", qPrintable(Printable(name)), level, s->Address().c_str());
+    const std::string own = s->m_guestNumber ? SM::LoggedInAs(name, level, OriginFor(s, s))
+                                             : SM::UserOnline(name, level, OriginFor(s, s));
+    s->Send(own);
+    s->Send(SM::OpenRooms(m_openMask));
+    const QByteArray plain = Frame(SM::UserOnline(name, level, "-"));
+    const QByteArray withOrigin = Frame(SM::UserOnline(name, level, s->Address()));
+    for (ClientSession* o : m_sessions)
+        if (o != s && o->m_state == ClientSession::State::LoggedIn)
+            o->SendFrame(o->m_level >= 4 ? withOrigin : plain);
+}
+
+void ClassroomServer::Logout(ClientSession* s, const ProtocolMessage& m) {
+    if (m.Brace() != s->m_name) return;
+    Detach(s, false, true);
+    s->Close();
+}
+
+void ClassroomServer::Detach(ClientSession* s, bool dropped, bool announceLeave) {
+    if (s->m_state != ClientSession::State::LoggedIn && s->m_state != ClientSession::State::Closing)
+        return;
+    if (Online(s->m_name) != s) return;
+    qInfo("%s %s", dropped ? "dropped" : "logout", qPrintable(Printable(s->m_name)));
+    for (int room = 0; room <= kMaxRoom; ++room) {
+        if (!s->m_rooms[room]) continue;
+        RemoveFromRoom(s, room, false);
+        if (dropped) ToRoom(room, SM::ConnectionDropped(s->m_name, s->m_level));
+        ToRoom(room, SM::LeftRoom(room, s->m_name, s->m_level));
+    }
+    m_online.erase(s->m_name);
+    if (s->m_guestNumber) m_guestNumbers.erase(s->m_guestNumber);
+    if (announceLeave) ToEveryone(SM::UserLeft(s->m_name), s);
+    s->m_state = ClientSession::State::Closing;
+}
+
+void ClassroomServer::OnGone(ClientSession* s) {
+    if (s->m_state == ClientSession::State::LoggedIn ||
+        (s->m_state == ClientSession::State::Closing && Online(s->m_name) == s && !s->m_name.empty()))
+        Detach(s, true, false);
+    std::erase(m_sessions, s);
+    s->deleteLater();
+    if (m_shuttingDown && m_sessions.empty()) Finish();
+}
+
+void ClassroomServer::Sweep() {
+    for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) {
+        const qint64 silent = s->Silence();
+        if (s->m_state != ClientSession::State::LoggedIn) {
+            if (silent >= m_options.loginTimeoutMs) s->Abort();
+        } else if (silent >= m_options.dropAfterMs) {
+            s->Abort();
+        } else if (silent >= m_options.probeAfterMs && !s->m_probed) {
+            s->m_probed = true;
+            s->Send(SM::KeepAlive());
+        }
+    }
+}
+
+void ClassroomServer::Shutdown() {
+    if (m_shuttingDown) return;
+    m_shuttingDown = true;
+    m_listener.close();
+    m_sweep.stop();
+    for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) {
+        if (s->m_state == ClientSession::State::Connected && !s->m_refused)
+            s->Send(SM::LoginRefused(407));
+        s->Close();
+    }
+    if (m_sessions.empty()) {
+        QTimer::singleShot(0, this, &ClassroomServer::Finish);
+        return;
+    }
+    QTimer::singleShot(m_options.shutdownGraceMs, this, [this] {
+        for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) s->Abort();
+        QTimer::singleShot(0, this, &ClassroomServer::Finish);
+    });
+}
+
+void ClassroomServer::Finish() {
+    if (!m_shuttingDown || m_finished) return;
+    m_finished = true;
+    emit Finished();
+}
+
+std::string ClassroomServer::OriginFor(const ClientSession* about, const ClientSession* to) const {
+    return to->m_level >= 4 ? about->Address() : std::string("-");
+}
+
+void ClassroomServer::ToRoom(int room, const std::string& text) {
+    const QByteArray frame = Frame(text);
+    for (ClientSession* m : m_rooms[room].members) m->SendFrame(frame);
+}
+
+void ClassroomServer::ToEveryone(const std::string& text, const ClientSession* except) {
+    const QByteArray frame = Frame(text);
+    for (ClientSession* o : m_sessions)
+        if (o != except && o->m_state == ClientSession::State::LoggedIn) o->SendFrame(frame);
+}
+
+void ClassroomServer::Record(const std::string& text) { m_record->Append(text); }

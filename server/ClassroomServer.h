@@ -1,0 +1,131 @@
+// The classroom server: accepts clients, logs them in, keeps the eleven rooms with their boards,
+// relays chat, runs the lessons and answers the administrators. Handlers are grouped by subject
+// in ClassroomServer*.cpp.
+#pragma once
+
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/AccountStore.h"
+#include "server/AddressBlocks.h"
+#include "server/CourseRecordLog.h"
+#include "server/RoomBoard.h"
+#include "server/ServerOptions.h"
+
+class ClientSession;
+class ProtocolMessage;
+
+class ClassroomServer : public QObject {
+    Q_OBJECT
+public:
+    explicit ClassroomServer(ServerOptions options, QObject* parent = nullptr);
+    ~ClassroomServer() override;
+
+    // Opens the data folder and starts listening; false with a one-line `error` when it cannot.
+    bool Start(QString* error);
+    // Refuses logins still under way with [407], closes every connection, then emits Finished.
+    void Shutdown();
+    quint16 Port() const { return m_listener.serverPort(); }
+    int SessionCount() const { return static_cast<int>(m_sessions.size()); }
+
+signals:
+    void Finished();
+
+private:
+    struct Room {
+        std::vector<ClientSession*> members;
+        RoomBoard board;
+    };
+    struct Lesson {
+        bool active = false;
+        int serial = 0;
+        bool rollCall = false;
+        std::vector<std::string> onTime;  // in the order they were found present
+        std::vector<std::string> answered;
+        std::set<std::string> candidates;  // present at the start or answered a roll call
+        std::set<std::string> lost;        // away for too long
+        std::map<std::string, int> absentSerial;  // name -> absence counter, while away
+        int absenceCounter = 0;
+        std::vector<std::string> lastCredits;
+    };
+
+    // Connections.
+    void Accept();
+    void Dispatch(ClientSession* s, const std::string& text);
+    void OnGone(ClientSession* s);
+    void Sweep();
+    void Finish();
+
+    // Login and logout (ClassroomServer.cpp).
+    void Login(ClientSession* s, const ProtocolMessage& m);
+    void Refuse(ClientSession* s, const std::string& answer);
+    void Logout(ClientSession* s, const ProtocolMessage& m);
+    // Takes a logged-in session out of the rooms and the name table; `dropped` says whether the
+    // rooms hear [009] (the connection broke) instead of [010] (the user left).
+    void Detach(ClientSession* s, bool dropped, bool announceLeave);
+    std::string NextGuestName();
+    bool IsGuestName(const std::string& name) const;
+    ClientSession* Online(const std::string& name) const;
+
+    // Rooms and chat (ClassroomServerRooms.cpp).
+    void EnterRoom(ClientSession* s, const ProtocolMessage& m);
+    void LeaveRoom(ClientSession* s, const ProtocolMessage& m);
+    void RemoveFromRoom(ClientSession* s, int room, bool announce);
+    void PublicChat(ClientSession* s, const ProtocolMessage& m);
+    void PrivateChat(ClientSession* s, const ProtocolMessage& m);
+    void RefusePrivate(ClientSession* s, const ProtocolMessage& m);
+    bool RoomOpen(int room) const { return room == 0 || (m_openMask >> room) & 1; }
+    std::string OriginFor(const ClientSession* about, const ClientSession* to) const;
+
+    // Boards (ClassroomServerBoard.cpp).
+    void BoardRequest(ClientSession* s, const ProtocolMessage& m);
+    bool MayDrive(const ClientSession* s, int room) const;
+    void SendBoard(ClientSession* s, int room);
+
+    // Lessons and board permission (ClassroomServerLesson.cpp).
+    void StartLesson(ClientSession* s);
+    void StartRollCall(ClientSession* s);
+    void EndRollCall(int serial);
+    void AnswerRollCall(ClientSession* s);
+    void EndLesson(ClientSession* s);
+    void SetBoardPermission(ClientSession* s, const ProtocolMessage& m, bool allow);
+    void Absent(ClientSession* s);
+    void Returned(ClientSession* s);
+    void ClassroomEntered(ClientSession* s);
+
+    // Moderation and administration (ClassroomServerAdmin.cpp).
+    void Moderate(ClientSession* s, const ProtocolMessage& m);
+    void BlockRequest(ClientSession* s, const ProtocolMessage& m);
+    void Administer(ClientSession* s, const ProtocolMessage& m);
+    void SendRecord(ClientSession* s, const ProtocolMessage& m);
+    void PumpRecord(ClientSession* s);
+
+    // Sending.
+    void ToRoom(int room, const std::string& text);
+    void ToEveryone(const std::string& text, const ClientSession* except = nullptr);
+    void Record(const std::string& text);
+
+    ServerOptions m_options;
+    QTcpServer m_listener;
+    QTimer m_sweep;
+    AccountStore m_store;
+    std::unique_ptr<AddressBlocks> m_blocks;
+    std::unique_ptr<CourseRecordLog> m_record;
+    std::vector<ClientSession*> m_sessions;
+    std::unordered_map<std::string, ClientSession*> m_online;  // logged in, by name
+    std::set<int> m_guestNumbers;
+    std::array<Room, 11> m_rooms;
+    std::map<std::string, bool> m_classroomPermission;  // set by [301] / [302]
+    Lesson m_lesson;
+    int m_openMask = 1;
+    bool m_shuttingDown = false;
+    bool m_finished = false;
+};

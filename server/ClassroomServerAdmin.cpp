@@ -1,0 +1,109 @@
+// Warnings and removals, address blocks, server settings and course-record downloads; each
+// checked against the sender's level.
+#include <QPointer>
+#include <QTimer>
+
+#include "net/ProtocolMessage.h"
+#include "net/ServerMessages.h"
+#include "platform/GbkCodec.h"
+#include "server/ClassroomServer.h"
+#include "server/ClientSession.h"
+
+namespace SM = ServerMessages;
+
+void ClassroomServer::Moderate(ClientSession* s, const ProtocolMessage& m) {
+    // [307]NN{name} removes, [308]NN{name} warns; only users below the sender's level.
+    const std::string& t = m.Text();
+    const auto room = m.Room();
+    if (s->m_level < 4 || !room || !s->m_rooms[*room] || t.size() < 8 || t[7] != '{') return;
+    const auto name = m.Brace();
+    if (!name || name->empty() || t.size() != FindDelimiter(t, '}') + 1) return;
+    ClientSession* target = Online(*name);
+    if (!target || target == s || target->m_level >= s->m_level) return;
+    const bool remove = m.Code() == 307;
+    qInfo("%s %s %s", qPrintable(GbkCodec::Decode(s->m_name)), remove ? "removed" : "warned",
+          qPrintable(GbkCodec::Decode(*name)));
+    const std::string text = remove ? SM::Removed(*room, *name) : SM::Warned(*room, *name);
+    ToRoom(*room, text);
+    if (!target->m_rooms[*room]) target->Send(text);
+    if (!remove) return;
+    Detach(target, false, true);
+    // The removed client leaves by itself on the announcement; give it a moment first.
+    QPointer<ClientSession> guard(target);
+    QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
+        if (guard) guard->Close();
+    });
+}
+
+void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {
+    if (s->m_level < 4) return;
+    const std::string address = m.TailAfterCode();
+    bool changed = true;
+    switch (m.Code()) {
+        case 500: changed = address.empty(); break;
+        case 501: changed = m_blocks->AddTemporary(address); break;
+        case 502: changed = m_blocks->RemoveTemporary(address); break;
+        case 503: changed = m_blocks->AddPermanent(address); break;
+        case 504: changed = m_blocks->RemovePermanent(address); break;
+        default: return;
+    }
+    if (m.Code() != 500 && changed)
+        qInfo("%s changed the blocks: [%d]%s", qPrintable(GbkCodec::Decode(s->m_name)), m.Code(),
+              address.c_str());
+    // The dialog changes only when the lists come back, so they always do.
+    s->Send(SM::BlockLists(m_blocks->Temporary(), m_blocks->Permanent()));
+}
+
+void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
+    if (s->m_level != 5) return;
+    const std::string value = m.TailAfterCode();
+    switch (m.Code()) {
+        case 317:
+            if (!value.empty()) return;
+            s->Send(SM::AccountsReloaded(m_store.Count(), 0));
+            return;
+        case 318: {
+            if (value.empty() || value.size() > 5 ||
+                !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return;
+            m_openMask = (TextToInt(value) | 1) & 2047;
+            m_store.SetOpenMask(m_openMask);
+            s->Send(SM::Confirmed(318));
+            ToEveryone(SM::OpenRooms(m_openMask));
+            return;
+        }
+        case 319:
+            if (value.empty() || !m_store.SetTeacherPassword(value)) return;
+            qInfo("%s changed the teacher password", qPrintable(GbkCodec::Decode(s->m_name)));
+            s->Send(SM::Confirmed(319));
+            return;
+        case 320:
+            if (!m_store.SetSystemMessage(value)) return;
+            s->Send(SM::Confirmed(320));
+            return;
+        default:
+            return;
+    }
+}
+
+void ClassroomServer::SendRecord(ClientSession* s, const ProtocolMessage& m) {
+    if (s->m_level != 5 || !s->m_pendingRecord.empty()) return;
+    const std::string name = m.TailAfterCode();
+    const auto lines = m_record->ReadLines(name);
+    if (!lines) {
+        s->Send(SM::RecordNotFound());
+        return;
+    }
+    s->Send(SM::RecordLineCount(static_cast<int>(lines->size())));
+    s->m_pendingRecord.assign(lines->begin(), lines->end());
+    PumpRecord(s);
+}
+
+void ClassroomServer::PumpRecord(ClientSession* s) {
+    // A long record goes out as the socket takes it, within the client's output bound.
+    const qint64 low = m_options.maxUnsentBytes / 4;
+    while (!s->m_pendingRecord.empty() && s->Socket()->bytesToWrite() < low) {
+        s->Send(SM::RecordLine(s->m_pendingRecord.front()));
+        s->m_pendingRecord.pop_front();
+    }
+}

@@ -1,0 +1,70 @@
+// The day's course record file of the classroom.
+#include "server/CourseRecordLog.h"
+
+#include <QDir>
+
+#include "net/ServerMessages.h"
+#include "server/RoomBoard.h"
+
+namespace {
+// The reader cuts at CR LF, CR CR LF, LF and CR; whatever text carries them would forge lines.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+}  // namespace
+
+CourseRecordLog::CourseRecordLog(QString folder, std::function<QDateTime()> now)
+    : m_folder(std::move(folder)), m_now(std::move(now)) {}
+
+void CourseRecordLog::Prepare(const RoomBoard& board) {
+    const QString day = m_now().toString(QStringLiteral("yyyyMMdd"));
+    if (day == m_day && m_file.isOpen()) return;
+    m_file.close();
+    m_day = day;
+    QDir().mkpath(m_folder);
+    m_file.setFileName(m_folder + QLatin1Char('/') + day + QStringLiteral(".lcr"));
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    constexpr size_t kStampAndCode = 15;
+    WriteLine("[300]" + ServerMessages::BoardBody(board.MoveText(), board.Current(), board.Marks(),
+                                                  ServerMessages::kMaxText - 6 - kStampAndCode));
+}
+
+void CourseRecordLog::Append(const std::string& message) {
+    if (m_file.isOpen()) WriteLine(OneLine(message));
+}
+
+void CourseRecordLog::WriteLine(const std::string& message) {
+    const std::string line =
+        m_now().toString(QStringLiteral("<HH:mm:ss>")).toStdString() + message + "\r\n";
+    m_file.write(line.data(), static_cast<qint64>(line.size()));
+    m_file.flush();
+}
+
+bool CourseRecordLog::ValidName(const std::string& name) {
+    if (name.size() != 12 || name.compare(8, 4, ".lcr") != 0) return false;
+    for (int i = 0; i < 8; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+std::optional<std::vector<std::string>> CourseRecordLog::ReadLines(const std::string& name) {
+    if (!ValidName(name)) return std::nullopt;
+    if (m_file.isOpen()) m_file.flush();
+    QFile f(m_folder + QLatin1Char('/') + QString::fromLatin1(name.c_str()));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray all = f.readAll();
+    std::vector<std::string> lines;
+    std::string cur;
+    for (char c : all) {
+        if (c == '\r' || c == '\n') {
+            if (!cur.empty()) lines.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(std::move(cur));
+    return lines;
+}

@@ -1,0 +1,304 @@
+// The command line of vorel-server.
+#include "server/ServerMain.h"
+
+#include <QDir>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "net/ServerMessages.h"
+#include "platform/GbkCodec.h"
+#include "server/AccountStore.h"
+#include "server/ClassroomServer.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vorel-server [--listen HOST:PORT] [--data DIR] [--min-version N] [--update-text TEXT]\n"
+    "                    [--max-per-address N] [--max-clients N]\n"
+    "       vorel-server [--data DIR] user add NAME --level N\n"
+    "       vorel-server [--data DIR] user list | block NAME | unblock NAME | passwd NAME\n"
+    "Passwords are read from the terminal, or from standard input when it is not a terminal.\n";
+
+bool ParseInt(const QString& s, int lo, int hi, int* out) {
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    if (!ok || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+int g_signalPipe[2] = {-1, -1};
+void OnSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// One line from `in`; with echo off when it is a terminal.
+std::optional<QString> ReadSecret(FILE* in, FILE* err, const char* prompt) {
+    const int fd = ::fileno(in);
+    const bool tty = ::isatty(fd);
+    termios saved{};
+    if (tty) {
+        std::fputs(prompt, err);
+        std::fflush(err);
+        ::tcgetattr(fd, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(in)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (tty) {
+        ::tcsetattr(fd, TCSAFLUSH, &saved);
+        std::fputs("\n", err);
+    }
+    if (!any) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+// The new password, asked twice on a terminal; GBK, as the client will send it.
+std::optional<std::string> NewPassword(FILE* in, FILE* err) {
+    const auto first = ReadSecret(in, err, "Password: ");
+    if (!first || first->isEmpty()) {
+        std::fputs("vorel-server: no password given\n", err);
+        return std::nullopt;
+    }
+    if (::isatty(::fileno(in))) {
+        const auto again = ReadSecret(in, err, "Password again: ");
+        if (!again || *again != *first) {
+            std::fputs("vorel-server: the passwords differ\n", err);
+            return std::nullopt;
+        }
+    }
+    auto gbk = GbkCodec::Encode(*first);
+    if (!gbk || gbk->size() > 64 || gbk->find('>') != std::string::npos) {
+        std::fputs("vorel-server: the password must be GBK text of at most 64 bytes without '>'\n",
+                   err);
+        return std::nullopt;
+    }
+    return gbk;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& args) {
+    CommandLine cl;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == QLatin1String("--listen")) {
+            const auto v = value();
+            const int colon = v ? static_cast<int>(v->lastIndexOf(QLatin1Char(':'))) : -1;
+            int port = 0;
+            QHostAddress host;
+            if (colon <= 0 || !host.setAddress(v->left(colon)) ||
+                !ParseInt(v->mid(colon + 1), 0, 65535, &port)) {
+                cl.error = QStringLiteral("--listen needs an address and port, like 127.0.0.1:6666");
+                return cl;
+            }
+            cl.options.address = host;
+            cl.options.port = static_cast<quint16>(port);
+        } else if (a == QLatin1String("--data")) {
+            const auto v = value();
+            if (!v || v->isEmpty()) {
+                cl.error = QStringLiteral("--data needs a folder");
+                return cl;
+            }
+            cl.options.dataDir = *v;
+        } else if (a == QLatin1String("--min-version")) {
+            const auto v = value();
+            if (!v || !ParseInt(*v, 0, 999, &cl.options.minVersion)) {
+                cl.error = QStringLiteral("--min-version needs a number from 0 to 999");
+                return cl;
+            }
+        } else if (a == QLatin1String("--update-text")) {
+            const auto v = value();
+            const auto gbk = v ? GbkCodec::Encode(*v) : std::nullopt;
+            if (!gbk || gbk->find('}') != std::string::npos) {
+                cl.error = QStringLiteral("--update-text needs GBK text without '}'");
+                return cl;
+            }
+            cl.options.updaterText = *gbk;
+        } else if (a == QLatin1String("--max-per-address") || a == QLatin1String("--max-clients")) {
+            const auto v = value();
+            int n = 0;
+            if (!v || !ParseInt(*v, 1, 100000, &n)) {
+                cl.error = a + QStringLiteral(" needs a number from 1 to 100000");
+                return cl;
+            }
+            (a == QLatin1String("--max-clients") ? cl.options.maxClients
+                                                 : cl.options.maxPerAddress) = n;
+        } else if (a == QLatin1String("--level")) {
+            const auto v = value();
+            if (!v || !ParseInt(*v, 1, 5, &cl.level)) {
+                cl.error = QStringLiteral("--level needs a number from 1 to 5");
+                return cl;
+            }
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            cl.error = QStringLiteral("help");
+            return cl;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            cl.error = QStringLiteral("unknown option ") + a;
+            return cl;
+        } else {
+            cl.userCommand << a;
+        }
+    }
+    if (cl.userCommand.isEmpty()) {
+        if (cl.level) cl.error = QStringLiteral("--level belongs to `user add`");
+        return cl;
+    }
+    if (cl.userCommand.first() != QLatin1String("user") || cl.userCommand.size() < 2) {
+        cl.error = QStringLiteral("unknown command ") + cl.userCommand.join(QLatin1Char(' '));
+        return cl;
+    }
+    cl.userCommand.removeFirst();
+    const QString verb = cl.userCommand.first();
+    const bool named = verb == QLatin1String("add") || verb == QLatin1String("block") ||
+                       verb == QLatin1String("unblock") || verb == QLatin1String("passwd");
+    if (verb == QLatin1String("list") ? cl.userCommand.size() != 1
+                                      : !named || cl.userCommand.size() != 2) {
+        cl.error = QStringLiteral("user commands: add NAME --level N, list, block NAME, "
+                                  "unblock NAME, passwd NAME (the password is never an argument)");
+    } else if (verb == QLatin1String("add") && !cl.level) {
+        cl.error = QStringLiteral("user add needs --level N (1 student, 2 member, 3 honoured "
+                                  "guest, 4 teacher, 5 administrator)");
+    }
+    return cl;
+}
+
+std::optional<std::string> AccountName(const QString& text, QString* error) {
+    const auto gbk = GbkCodec::Encode(text);
+    if (!gbk || gbk->empty() || gbk->size() > 20) {
+        *error = QStringLiteral("a name is 1 to 20 bytes of GBK text");
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < gbk->size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>((*gbk)[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < gbk->size()) {
+            ++i;  // a trail byte may look like a bracket; it is not one
+            continue;
+        }
+        if (c <= ' ' || c == 0x7F || std::string_view("{}()<>[]|").find(static_cast<char>(c)) !=
+                                          std::string_view::npos) {
+            *error = QStringLiteral("a name may not contain spaces, control characters or {}()<>[]|");
+            return std::nullopt;
+        }
+    }
+    if (text.left(5).toLower() == QLatin1String("guest")) {
+        *error = QStringLiteral("names starting with \"guest\" are for guests");
+        return std::nullopt;
+    }
+    return gbk;
+}
+
+int RunUserCommand(const CommandLine& cl, FILE* in, FILE* out, FILE* err) {
+    const QString dir = cl.options.dataDir;
+    AccountStore store;
+    QString error;
+    if (!QDir().mkpath(dir) || !store.Open(dir + QStringLiteral("/vorel.db"), &error)) {
+        std::fprintf(err, "vorel-server: cannot use the data folder %s %s\n", qPrintable(dir),
+                     qPrintable(error));
+        return 1;
+    }
+    const QString verb = cl.userCommand.first();
+    if (verb == QLatin1String("list")) {
+        for (const Account& a : store.List())
+            std::fprintf(out, "%s\t%d%s\n", qPrintable(GbkCodec::Decode(a.name)), a.level,
+                         a.blocked ? "\tblocked" : "");
+        return 0;
+    }
+    const QString shown = cl.userCommand.at(1);
+    const auto name = AccountName(shown, &error);
+    if (!name) {
+        std::fprintf(err, "vorel-server: %s\n", qPrintable(error));
+        return 2;
+    }
+    const bool exists = store.Find(*name).has_value();
+    if (verb == QLatin1String("add") && exists) {
+        std::fprintf(err, "vorel-server: %s already exists\n", qPrintable(shown));
+        return 1;
+    }
+    if (verb != QLatin1String("add") && !exists) {
+        std::fprintf(err, "vorel-server: no account %s\n", qPrintable(shown));
+        return 1;
+    }
+    bool ok = false;
+    if (verb == QLatin1String("add") || verb == QLatin1String("passwd")) {
+        const auto password = NewPassword(in, err);
+        if (!password) return 1;
+        ok = verb == QLatin1String("add") ? store.Add(*name, cl.level, *password)
+                                          : store.SetPassword(*name, *password);
+    } else {
+        ok = store.SetBlocked(*name, verb == QLatin1String("block"));
+    }
+    if (!ok) {
+        std::fprintf(err, "vorel-server: could not change %s\n", qPrintable(shown));
+        return 1;
+    }
+    std::fprintf(out, "%s: %s\n", qPrintable(shown),
+                 verb == QLatin1String("add")      ? "added"
+                 : verb == QLatin1String("passwd") ? "password changed"
+                 : verb == QLatin1String("block")  ? "blocked"
+                                                   : "unblocked");
+    return 0;
+}
+
+int RunServerMain(QCoreApplication& app) {
+    const CommandLine cl = ParseCommandLine(app.arguments());
+    if (cl.error == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!cl.error.isEmpty()) {
+        std::fprintf(stderr, "vorel-server: %s\n%s", qPrintable(cl.error), kUsage);
+        return 2;
+    }
+    if (!cl.userCommand.isEmpty()) return RunUserCommand(cl, stdin, stdout, stderr);
+
+    // Each client is one descriptor; take what the system allows.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ClassroomServer server(cl.options);
+    QString error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "vorel-server: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "vorel-server: listening on %s:%u, data in %s\n",
+                 qPrintable(cl.options.address.toString()), server.Port(),
+                 qPrintable(QDir(cl.options.dataDir).absolutePath()));
+
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe);
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &server, [&] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
+        std::fputs("vorel-server: shutting down\n", stderr);
+        server.Shutdown();
+    });
+    QObject::connect(&server, &ClassroomServer::Finished, &app, &QCoreApplication::quit);
+    struct sigaction sa{};
+    sa.sa_handler = OnSignal;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    return app.exec();
+}

@@ -1,0 +1,27 @@
+// The command line of vorel-server: running the server, and the `user` commands.
+#pragma once
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "server/ServerOptions.h"
+
+struct CommandLine {
+    ServerOptions options;
+    QStringList userCommand;  // empty to run the server; else "add NAME", "list", ...
+    int level = 0;            // --level of `user add`
+    QString error;            // set when the command line is not understood
+};
+
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// Account names given on the command line, as GBK; nullopt with `error` set when refused.
+std::optional<std::string> AccountName(const QString& text, QString* error);
+
+// Runs a `user` command; the password comes from `in` (the terminal or a pipe), never from argv.
+int RunUserCommand(const CommandLine& cl, FILE* in, FILE* out, FILE* err);
+
+int RunServerMain(QCoreApplication& app);
