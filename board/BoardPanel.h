@@ -77,6 +77,9 @@ public:
     // Resets the referee to the shown position of the active list, after a caller changed the
     // list's counters or moves directly.
     void RebuildJudge();
+    // An alternating move control follows the last shown move of the active list (black when
+    // none is shown); for callers that set a position directly.
+    void FollowLastShown();
 
     // Plays a board sound when the page's sound box and the "MoveSound" setting are on.
     void PlayBoardSound(BoardSound sound);
@@ -96,7 +99,6 @@ private:
     JudgeResult PlaceOnJudge(const BoardMove& move);
     void ShowPosition(MoveList& list, int number);
     void SetMoveControl(std::int32_t value);
-    void FollowLastShown();
     void Announce(JudgeResult result);
     CellSet ForbiddenCells() const;
     void MarkCell(int x, int y);
