@@ -1,0 +1,47 @@
+// QSoundEffect behind the SoundPlayer seam.
+#include "platform/QtSoundPlayer.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+QtSoundPlayer::QtSoundPlayer() : m_silent(QMediaDevices::audioOutputs().isEmpty()) {}
+
+QtSoundPlayer::~QtSoundPlayer() { qDeleteAll(m_effects); }
+
+QSoundEffect* QtSoundPlayer::EffectFor(const QString& path) {
+    if (auto it = m_effects.find(path); it != m_effects.end()) return it.value();
+    auto* effect = new QSoundEffect;
+    effect->setSource(QUrl::fromLocalFile(path));
+    m_effects.insert(path, effect);
+    return effect;
+}
+
+void QtSoundPlayer::Preload(const QString& path) {
+    if (m_silent || !QFileInfo::exists(path)) return;
+    EffectFor(path);
+}
+
+void QtSoundPlayer::Play(const QString& path) {
+    if (m_silent) return;
+    if (!QFileInfo::exists(path)) {
+        QApplication::beep();  // the system's default sound stands in for a missing file
+        return;
+    }
+    QSoundEffect* effect = EffectFor(path);
+    if (effect->status() == QSoundEffect::Ready) {
+        effect->play();
+        return;
+    }
+    if (effect->status() == QSoundEffect::Error) return;
+    // First use of this file: play once loading has finished, never wait for it.
+    auto conn = std::make_shared<QMetaObject::Connection>();
+    *conn = QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, conn] {
+        if (effect->status() == QSoundEffect::Loading) return;
+        QObject::disconnect(*conn);
+        if (effect->status() == QSoundEffect::Ready) effect->play();
+    });
+}
