@@ -1,0 +1,156 @@
+// Board clicks and board buttons of the classroom, study room and recording room: which of them
+// act, on the private analysis copy or on the shared game, and which buttons are enabled.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <string>
+
+class BoardPanel;
+class CBoardWidget;
+class QCheckBox;
+class QDialog;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+enum class BoardPageKind { Classroom, StudyRoom, RecordingRoom };
+
+// The state of the page and the document an action depends on, read at each action.
+struct BoardActor {
+    bool loggedIn = false;
+    bool mayUseBoard = false;  // the page's board permission
+    int level = 0;             // the document's user level
+    bool recording = false;    // recording room only
+};
+
+enum class BoardButton { First, Back, Forward, Last, Jump, Clear, Refresh };
+
+struct BoardButtonStates {
+    bool first = false, back = false, forward = false, last = false, jump = false;
+    bool clear = false, open = false, save = false, moveControl = false;
+    bool refresh = false;  // classroom only
+    bool operator==(const BoardButtonStates&) const = default;
+};
+
+// The enabled state of the board buttons on a page of `kind`.
+BoardButtonStates ComputeBoardButtons(const BoardPanel& panel, BoardPageKind kind,
+                                      const BoardActor& actor);
+
+// What the jump field shows after the user typed `value`, given the active list's move count:
+// never above the count, and at least 1 once there are moves.
+int ClampJumpValue(int value, int total);
+
+// Where shared-board actions go while analysis is off: the classroom sends requests to the
+// server, the recording room writes course-record lines.
+class SharedBoardTarget {
+public:
+    virtual ~SharedBoardTarget() = default;
+    virtual void PlaceStone(const std::string& moveCode) = 0;   // "0HH"
+    virtual void PutMark(const std::string& markRecord) = 0;    // "005HHA", blank letter removes
+    // `jumpTo` is used by BoardButton::Jump only.
+    virtual void Navigate(BoardButton button, int jumpTo) = 0;
+};
+
+// The classroom's target: one request per action, handed to `send` (the document's SendText).
+class ServerBoardTarget : public SharedBoardTarget {
+public:
+    using Sender = std::function<void(std::string)>;
+    ServerBoardTarget(int room, std::function<std::string()> userName, Sender send)
+        : m_room(room), m_userName(std::move(userName)), m_send(std::move(send)) {}
+    void PlaceStone(const std::string& moveCode) override;
+    void PutMark(const std::string& markRecord) override;
+    void Navigate(BoardButton button, int jumpTo) override;
+
+private:
+    int m_room;
+    std::function<std::string()> m_userName;
+    Sender m_send;
+};
+
+// The board controls every room page has. The page creates them with its own parent, places
+// them in its layout and hands them to BoardInteraction::Attach.
+struct BoardControls {
+    QCheckBox* sound = nullptr;       // 1021
+    QCheckBox* numbers = nullptr;     // 1022
+    QCheckBox* forbidden = nullptr;   // 1023
+    QCheckBox* bitmap = nullptr;      // 1083
+    QCheckBox* analysis = nullptr;    // 1043
+    QPushButton* moveControl = nullptr;  // 1034
+    QPushButton* first = nullptr;     // 1025
+    QPushButton* back = nullptr;      // 1026
+    QPushButton* forward = nullptr;   // 1027
+    QPushButton* last = nullptr;      // 1028
+    QPushButton* jump = nullptr;      // 1029
+    QSpinBox* jumpField = nullptr;    // 1030 with its up-down control 1031, 0..225
+    QPushButton* refresh = nullptr;   // 1032, classroom only
+    QPushButton* open = nullptr;      // 1044
+    QPushButton* save = nullptr;      // 1042
+    QPushButton* clear = nullptr;     // 1033
+
+    // All of them as children of `page`, with their captions; "刷新" only when asked for.
+    static BoardControls Create(QWidget* page, bool withRefresh);
+};
+
+class BoardInteraction : public QObject {
+    Q_OBJECT
+public:
+    using ActorSource = std::function<BoardActor()>;
+    // Runs one of our modal dialogs and returns its result code (tests fill and accept it).
+    using ModalRunner = std::function<int(QDialog&)>;
+
+    // `target` may be null for the study room, whose shared board takes no actions.
+    BoardInteraction(BoardPanel& panel, BoardPageKind kind, ActorSource actor,
+                     SharedBoardTarget* target, QObject* parent = nullptr);
+
+    // Connects the canvas clicks and the controls; sets the check boxes from the panel.
+    void Attach(CBoardWidget* canvas, const BoardControls& controls);
+    void SetModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
+    // The parent of the mark dialog.
+    void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
+
+    // The classroom rule for clicks and button presses on the shared board.
+    bool MayActOnSharedBoard() const;
+
+    // Left button released on point (x, y): a stone, or with Ctrl a mark.
+    void LeftClick(int x, int y, bool ctrl);
+    // Right button released on the board: the same as "<".
+    void RightClick() { Press(BoardButton::Back); }
+    void Press(BoardButton button);
+    void PressMoveControl();
+    void SetAnalysis(bool on);
+    // Reads the display boxes into the panel and redraws; the sound box only reads.
+    void ReadDisplaySwitches(bool redraw);
+    // The jump field changed to `value`; returns what it must show.
+    int JumpFieldChanged(int value);
+
+    BoardButtonStates ButtonStates() const;
+    // Applies ButtonStates to the attached controls; the page's RefreshControls calls it.
+    void ApplyButtonStates();
+    // Shows `number` in the jump field without treating it as typed; for the page's
+    // BoardHost::ShowJumpNumber.
+    void ShowJumpNumber(int number);
+
+signals:
+    // The analysis box changed the mode (the study room pauses its playback).
+    void AnalysisToggled(bool on);
+    void OpenRequested();  // "打开"
+    void SaveRequested();  // "保存"
+
+private:
+    void PlaceStone(int x, int y);
+    void PutMark(int x, int y);
+    // Whether a shared-board action may go to the target now (analysis off).
+    bool SharedActionAllowed() const;
+    bool ListAllows(BoardButton button) const;
+    void ReadJumpField();
+
+    BoardPanel& m_panel;
+    BoardPageKind m_kind;
+    ActorSource m_actor;
+    SharedBoardTarget* m_target;
+    ModalRunner m_runModal;
+    QWidget* m_dialogParent = nullptr;
+    BoardControls m_controls;
+};

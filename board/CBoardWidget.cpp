@@ -1,0 +1,72 @@
+// Board canvas: geometry on resize, partial repaints, clicks to points.
+#include "board/CBoardWidget.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "board/BoardGeometry.h"
+#include "board/BoardPanel.h"
+
+namespace {
+QRect ToQRect(const PixelRect& r) { return {r.left, r.top, r.width, r.height}; }
+}  // namespace
+
+CBoardWidget::CBoardWidget(BoardPanel& panel, QWidget* page)
+    : QWidget(page), m_panel(panel), m_watermark(BoardWatermark::ForRecords()) {
+    // Erasing is the window system's part: the page background fills the repainted area first.
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+    if (page) {
+        page->installEventFilter(this);
+        setGeometry(page->rect());
+    }
+    lower();
+}
+
+void CBoardWidget::SetWatermark(const BoardWatermark& watermark) {
+    m_watermark = watermark;
+    if (!m_panel.m_bitmapBoard) InvalidateBoard();
+}
+
+void CBoardWidget::InvalidateCell(int x, int y) { update(ToQRect(m_panel.CellRect(x, y))); }
+
+void CBoardWidget::InvalidateBoard() { update(ToQRect(m_panel.BoardSquare())); }
+
+void CBoardWidget::InvalidateIndicator() {
+    update(ToQRect(BoardGeometry::Of(m_panel).Indicator(width())));
+}
+
+bool CBoardWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        // A hidden widget gets its own resize event only when shown, so the geometry is
+        // applied here, before the page lays out its controls.
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        BoardGeometry::ForClientSize(size.width(), size.height()).ApplyTo(m_panel);
+        setGeometry(QRect(QPoint(0, 0), size));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CBoardWidget::resizeEvent(QResizeEvent* event) {
+    BoardGeometry::ForClientSize(width(), height()).ApplyTo(m_panel);
+    QWidget::resizeEvent(event);
+}
+
+void CBoardWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    BoardPainter::Paint(p, m_panel, size(), m_watermark, event->rect());
+}
+
+void CBoardWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const auto point = BoardGeometry::Of(m_panel).PointAt(pos.x(), pos.y());
+    if (event->button() == Qt::LeftButton && point) {
+        emit PointClicked(point->x, point->y, event->modifiers() & Qt::ControlModifier);
+    } else if (event->button() == Qt::RightButton &&
+               BoardGeometry::Of(m_panel).InSquare(pos.x(), pos.y())) {
+        emit RightClicked();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
