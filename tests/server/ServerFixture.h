@@ -1,0 +1,60 @@
+// A real server in this process on a free loopback port, with a fresh data folder and accounts
+// made the way the command line makes them; timings shortened where a test waits for them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ServerTestClient.h"
+#include "server/AccountStore.h"
+#include "server/ClassroomServer.h"
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_options.port = 0;
+        m_options.dataDir = m_dir.path();
+        m_options.refusedGraceMs = 200;
+        m_options.shutdownGraceMs = 500;
+    }
+
+    // Accounts are added before the server starts, into the same database file.
+    void AddAccount(const std::string& name, int level, const std::string& password,
+                    bool blocked = false) {
+        AccountStore store;
+        QString error;
+        ASSERT_TRUE(store.Open(m_dir.path() + QStringLiteral("/vorel.db"), &error));
+        ASSERT_TRUE(store.Add(name, level, password));
+        if (blocked) {
+            ASSERT_TRUE(store.SetBlocked(name, true));
+        }
+    }
+
+    void StartServer() {
+        m_server = std::make_unique<ClassroomServer>(m_options);
+        QString error;
+        ASSERT_TRUE(m_server->Start(&error)) << error.toStdString();
+    }
+
+    std::unique_ptr<ServerTestClient> Connect() {
+        return std::make_unique<ServerTestClient>(m_server->Port());
+    }
+
+    // Logged in and in the classroom, with the entry's answers taken.
+    std::unique_ptr<ServerTestClient> InClassroom(const std::string& name,
+                                                  const std::string& password = "pw") {
+        auto c = Connect();
+        EXPECT_TRUE(c->LogIn(name, password)) << name;
+        c->Send("[209]0");
+        EXPECT_TRUE(c->WaitForPrefix("[200]00").has_value()) << name;
+        c->Sync(name);
+        return c;
+    }
+
+    QTemporaryDir m_dir;
+    ServerOptions m_options;
+    std::unique_ptr<ClassroomServer> m_server;
+};
