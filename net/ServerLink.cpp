@@ -100,10 +100,7 @@ void ServerLink::SendText(std::string& text) {
         return;
     }
     m_state = State::Broken;
-    if (m_brokenHandled) return;
-    m_brokenHandled = true;
-    const bool reconnect = AskYesNo(kLinkBrokenText);
-    m_owner.ResetConnection(reconnect);
+    HandleBrokenLink();
 }
 
 void ServerLink::Release() {
@@ -170,7 +167,10 @@ void ServerLink::Pump() {
 void ServerLink::HandleBrokenLink() {
     if (m_brokenHandled) return;
     m_brokenHandled = true;
+    const std::uint64_t generation = m_generation;
     const bool reconnect = AskYesNo(kLinkBrokenText);
+    // A connect made while the box was open replaced the broken socket; the reset was for that.
+    if (generation != m_generation) return;
     m_owner.ResetConnection(reconnect);
 }
 

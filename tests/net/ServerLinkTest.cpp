@@ -1,0 +1,345 @@
+// The document's server link against a real TCP peer on 127.0.0.1: frames out and in, the three
+// prompts, teardown and reconnect.
+#include <gmock/gmock.h>
+
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTimer>
+#include <memory>
+
+#include "app/AppState.h"
+#include "app/CLectornApp.h"
+#include "net/CLectornDoc.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/TestPlatform.h"
+
+using testing::ElementsAre;
+using State = ServerLink::State;
+
+namespace {
+
+// Records what reaches the dispatcher; `onText` lets a test act like a handler.
+class RecordingDoc : public CLectornDoc {
+    Q_OBJECT
+public:
+    using CLectornDoc::CLectornDoc;
+    void HandleServerMessage(const std::string& text) override {
+        texts.push_back(text);
+        if (onText) onText(text);
+        CLectornDoc::HandleServerMessage(text);
+        emit dispatched();
+    }
+    std::vector<std::string> texts;
+    std::function<void(const std::string&)> onText;
+
+signals:
+    void dispatched();
+};
+
+// Spins the event loop until `done` holds; the timer is a safety net, not the wait.
+bool SpinUntil(const std::function<bool()>& done, QObject* source, const char* signal,
+               int timeoutMs = 5000) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QMetaObject::Connection c = QObject::connect(source, signal, &loop, SLOT(quit()));
+    timeout.start(timeoutMs);
+    while (!done() && timeout.isActive()) loop.exec();
+    QObject::disconnect(c);
+    return done();
+}
+
+quint16 ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+class ServerLinkTest : public testing::Test {
+protected:
+    ServerLinkTest() {
+        app.platform = platform.Get();
+        doc = std::make_unique<RecordingDoc>(app);
+    }
+
+    FakePrompter& Prompter() { return platform.prompter; }
+
+    // Starts a connect and waits for its continuation; nullopt if it never came.
+    std::optional<bool> Connect(const QString& host, quint16 port) {
+        auto pending = std::make_shared<Pending>();
+        doc->ConnectToServer(host, port, Into(pending));
+        pending->Wait();
+        return pending->result;
+    }
+
+    void ConnectAndLogIn() {
+        ASSERT_EQ(Connect(server.Host(), server.Port()), true);
+        ASSERT_TRUE(server.WaitForConnections(1));
+        doc->m_userName = "\xCE\xE5\xD7\xD3";  // 五子
+        doc->m_loggedIn = true;
+        app.titleText = QStringLiteral("Vorel - 五子 在线");
+    }
+
+    bool WaitForDispatched(std::size_t count) {
+        return SpinUntil([&] { return doc->texts.size() >= count; }, doc.get(),
+                         SIGNAL(dispatched()));
+    }
+    // Quits when the count-th box has been shown; the code after the box still runs first,
+    // because the loop only ends when the event that showed it returns.
+    bool WaitForPrompts(int count) {
+        if (Prompter().Count() >= count) return true;
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        auto userHook = Prompter().onPrompt;
+        Prompter().onPrompt = [&](const FakePrompter::Record& r) {
+            if (userHook) userHook(r);
+            if (Prompter().Count() >= count) loop.quit();
+        };
+        loop.exec();
+        Prompter().onPrompt = userHook;
+        return Prompter().Count() >= count;
+    }
+
+    // A continuation for ConnectToServer and a way to wait for it.
+    struct Pending {
+        std::optional<bool> result;
+        QEventLoop loop;
+        bool Wait() {
+            if (!result) {
+                QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            return result.has_value();
+        }
+    };
+    static std::function<void(bool)> Into(const std::shared_ptr<Pending>& p) {
+        return [p](bool ok) {
+            p->result = ok;
+            p->loop.quit();
+        };
+    }
+
+    TestPlatform platform;
+    AppState app;
+    ScriptedServer server;
+    std::unique_ptr<RecordingDoc> doc;
+};
+
+TEST_F(ServerLinkTest, SendTextWritesTheFrameBytesAndCutsTheCallersText) {
+    ConnectAndLogIn();
+    doc->SendText(std::string("[003]"));
+    std::string empty;
+    doc->SendText(empty);
+    std::string whole(1000, 'a');
+    doc->SendText(whole);
+    std::string longer = std::string(999, 'b') + "\xCE\xE5";  // the last character straddles 1000
+    doc->SendText(longer);
+    ASSERT_TRUE(server.WaitForFrames(4));
+
+    const QByteArray golden("\x06\x00\x00\x00\x00[003]\x01\x00\x00\x00\x00", 15);
+    EXPECT_EQ(server.RawFrom(0).left(15), golden);
+    EXPECT_EQ(server.Texts()[2], std::string(1000, 'a'));
+    EXPECT_EQ(server.Texts()[3], std::string(999, 'b'));
+    EXPECT_EQ(whole.size(), 1000u);
+    EXPECT_EQ(longer, std::string(999, 'b'));
+    EXPECT_EQ(server.RawFrom(0).size(), 10 + 5 + 1005 + 1004);
+    EXPECT_EQ(Prompter().Count(), 0);
+}
+
+TEST_F(ServerLinkTest, FramesFromOnePacketAreDispatchedInOrderOnePerTurn) {
+    ConnectAndLogIn();
+    // A handler that opens a box runs a nested loop; the frames after it arrive inside it.
+    std::vector<std::string> order;
+    doc->onText = [&](const std::string& text) {
+        order.push_back("start " + text);
+        if (text == "[002]{a}") {
+            SpinUntil([&] { return doc->texts.size() >= 3; }, doc.get(), SIGNAL(dispatched()));
+            order.push_back("end " + text);
+        }
+    };
+    server.SendRaw(ScriptedServer::FrameOf("[002]{a}") + ScriptedServer::FrameOf("") +
+                   ScriptedServer::FrameOf("[010]{b}"));
+    ASSERT_TRUE(WaitForDispatched(3));
+    EXPECT_THAT(doc->texts, ElementsAre("[002]{a}", "", "[010]{b}"));
+    EXPECT_THAT(order, ElementsAre("start [002]{a}", "start ", "start [010]{b}", "end [002]{a}"));
+}
+
+TEST_F(ServerLinkTest, NothingIsSentWhileDownConnectingOrBroken) {
+    // Down.
+    doc->SendText(std::string("[003]"));
+    EXPECT_EQ(doc->Link().GetState(), State::Down);
+
+    // Connecting: dropped, not queued; the first text on a new connection is the one sent
+    // after the continuation.
+    auto result = std::make_shared<std::optional<bool>>();
+    doc->ConnectToServer(server.Host(), server.Port(), [this, result](bool ok) {
+        *result = ok;
+        if (ok) doc->SendText(ToServer::Login("a", "", "021"));
+    });
+    EXPECT_EQ(doc->Link().GetState(), State::Connecting);
+    doc->SendText(std::string("[003]"));
+    ASSERT_TRUE(server.WaitForFrames(1));
+    EXPECT_EQ(*result, true);
+
+    // Broken: while the prompt about the closed link is open, a send goes nowhere.
+    std::optional<State> stateDuringPrompt;
+    Prompter().onPrompt = [&](const FakePrompter::Record&) {
+        stateDuringPrompt = doc->Link().GetState();
+        doc->SendText(std::string("[100]00{a}hi"));
+    };
+    server.CloseClient();
+    ASSERT_TRUE(WaitForPrompts(1));
+    EXPECT_EQ(stateDuringPrompt, State::Broken);
+    EXPECT_EQ(Prompter().Count(), 1);
+    EXPECT_THAT(server.Texts(), ElementsAre("[000]{a}<>021"));
+    EXPECT_EQ(doc->Link().GetState(), State::Down);
+}
+
+TEST_F(ServerLinkTest, DestroyingTheDocumentLogsOutOnlyWhenLoggedIn) {
+    for (bool loggedIn : {true, false}) {
+        SCOPED_TRACE(loggedIn);
+        ScriptedServer peer;
+        doc = std::make_unique<RecordingDoc>(app);
+        ASSERT_EQ(Connect(peer.Host(), peer.Port()), true);
+        ASSERT_TRUE(peer.WaitForConnections(1));
+        doc->m_userName = "ab";
+        doc->m_loggedIn = loggedIn;
+        doc.reset();
+        ASSERT_TRUE(peer.WaitForClosed(1));
+        if (loggedIn) {
+            EXPECT_THAT(peer.Texts(), ElementsAre("[001]{ab}"));
+        } else {
+            EXPECT_TRUE(peer.Texts().empty());
+        }
+    }
+    EXPECT_EQ(Prompter().Count(), 0);
+}
+
+TEST_F(ServerLinkTest, DisconnectSendsLogoutClosesAndResetsTheTitle) {
+    ConnectAndLogIn();
+    doc->Disconnect();
+    ASSERT_TRUE(server.WaitForClosed(1));
+    EXPECT_THAT(server.Texts(), ElementsAre("[001]{\xCE\xE5\xD7\xD3}"));
+    EXPECT_FALSE(doc->m_loggedIn);
+    EXPECT_EQ(app.titleText, CLectornApp::kTitle);
+    EXPECT_EQ(doc->Link().GetState(), State::Down);
+}
+
+TEST_F(ServerLinkTest, ConnectRetryLoopsWithTheSameHostAndPortUntilNo) {
+    const quint16 port = ClosedPort();
+    Prompter().QueueAnswer(PromptAnswer::Yes);
+    Prompter().QueueAnswer(PromptAnswer::Yes);
+    Prompter().QueueAnswer(PromptAnswer::No);
+    EXPECT_EQ(Connect(ScriptedServer::Host(), port), false);
+    ASSERT_EQ(Prompter().Count(), 3);
+    for (const auto& r : Prompter().Messages()) {
+        EXPECT_EQ(r.text, ServerLink::kConnectFailedText);
+        EXPECT_EQ(r.caption, CLectornApp::kBoxCaption);
+        EXPECT_EQ(r.icon, PromptIcon::Warning);
+        EXPECT_EQ(r.buttons, PromptButtons::YesNo);
+    }
+    EXPECT_EQ(doc->Link().GetState(), State::Down);
+    EXPECT_FALSE(doc->Link().HasSocket());
+}
+
+TEST_F(ServerLinkTest, ConnectRetrySucceedsOnceTheServerListens) {
+    const quint16 port = ClosedPort();
+    std::unique_ptr<ScriptedServer> late;
+    Prompter().QueueAnswer(PromptAnswer::Yes);
+    Prompter().onPrompt = [&](const FakePrompter::Record&) {
+        late = std::make_unique<ScriptedServer>(port);
+    };
+    EXPECT_EQ(Connect(ScriptedServer::Host(), port), true);
+    ASSERT_TRUE(late && late->IsListening());
+    EXPECT_TRUE(late->WaitForConnections(1));
+    EXPECT_EQ(Prompter().Count(), 1);
+    EXPECT_EQ(doc->Link().GetState(), State::Up);
+}
+
+TEST_F(ServerLinkTest, ServerCloseIsPromptedOnceAndTheReconnectIsKept) {
+    ConnectAndLogIn();
+    int logins = 0;
+    doc->m_startLogin = [&] {
+        ++logins;
+        doc->ConnectToServer(server.Host(), server.Port(), [this](bool ok) {
+            if (ok) doc->SendText(ToServer::Login("ab", "", "021"));
+        });
+    };
+    int refreshes = 0;
+    doc->m_refreshLobby = [&] { ++refreshes; };
+    Prompter().QueueAnswer(PromptAnswer::Yes);
+    server.SendFrame("[002]{last}");
+    server.CloseClient();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    // The frame sent before the close was still dispatched, before the prompt.
+    EXPECT_THAT(doc->texts, ElementsAre("[002]{last}"));
+    ASSERT_EQ(Prompter().Count(), 1);
+    EXPECT_EQ(Prompter().Messages()[0].text, ServerLink::kLinkBrokenText);
+    EXPECT_EQ(Prompter().Messages()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(doc->m_loggedIn);
+    EXPECT_EQ(app.titleText, CLectornApp::kTitle);
+    // No logout could reach the closed peer; the new connection got the login and stays.
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.Received()[0].connection, 1);
+    EXPECT_EQ(server.Received()[0].text, "[000]{ab}<>021");
+    EXPECT_EQ(doc->Link().GetState(), State::Up);
+    EXPECT_EQ(server.ClosedCount(), 1);
+}
+
+class BrokenStreamTest : public ServerLinkTest, public testing::WithParamInterface<quint32> {};
+
+TEST_P(BrokenStreamTest, BadCountPromptsThenResetsWithLogout) {
+    ConnectAndLogIn();
+    QByteArray bad = ScriptedServer::FrameOf("").left(5);
+    const quint32 count = GetParam();
+    for (int i = 0; i < 4; ++i) bad[i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    server.SendRaw(ScriptedServer::FrameOf("[002]{before}") + bad + QByteArray(2000, 'x') +
+                   ScriptedServer::FrameOf("[002]{after}"));
+    ASSERT_TRUE(server.WaitForClosed(1));
+    EXPECT_THAT(doc->texts, ElementsAre("[002]{before}"));
+    ASSERT_EQ(Prompter().Count(), 1);
+    EXPECT_EQ(Prompter().Messages()[0].text, ServerLink::kLinkBrokenText);
+    // The socket itself was fine, so the logout went out before the teardown.
+    EXPECT_THAT(server.Texts(), ElementsAre("[001]{\xCE\xE5\xD7\xD3}"));
+    EXPECT_EQ(doc->Link().GetState(), State::Down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BrokenStreamTest, testing::Values(0u, 1025u, 5000u));
+
+TEST_F(ServerLinkTest, EmptyFrameIsDispatchedAndIgnored) {
+    ConnectAndLogIn();
+    server.SendRaw(QByteArray("\x01\x00\x00\x00\x00", 5) + ScriptedServer::FrameOf("[003]"));
+    ASSERT_TRUE(WaitForDispatched(2));
+    EXPECT_THAT(doc->texts, ElementsAre("", "[003]"));
+    EXPECT_EQ(Prompter().Count(), 0);
+    EXPECT_EQ(doc->Link().GetState(), State::Up);
+}
+
+TEST_F(ServerLinkTest, BrokenSocketIsReleasedWhenANewConnectStartsDuringItsPrompt) {
+    ConnectAndLogIn();
+    auto second = std::make_shared<Pending>();
+    Prompter().onPrompt = [&](const FakePrompter::Record&) {
+        // A user command running while the box is open connects again.
+        doc->ConnectToServer(server.Host(), server.Port(), Into(second));
+    };
+    Prompter().QueueAnswer(PromptAnswer::No);
+    server.CloseClient();
+    ASSERT_TRUE(WaitForPrompts(1));
+    ASSERT_TRUE(second->Wait());
+    // The "No" belonged to the old link; the new one is not torn down by it.
+    EXPECT_EQ(second->result, true);
+    EXPECT_EQ(doc->Link().GetState(), State::Up);
+    ASSERT_TRUE(server.WaitForConnections(2));
+    EXPECT_EQ(server.ClosedCount(), 1);
+    EXPECT_EQ(Prompter().Count(), 1);
+}
+
+}  // namespace
+
+#include "ServerLinkTest.moc"
