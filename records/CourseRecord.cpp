@@ -25,8 +25,6 @@ int ThreeDigits(std::string_view text, std::size_t at) {
     return value;
 }
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
 }  // namespace
 
 CourseRecord CourseRecord::FromBytes(std::string_view bytes) {
@@ -139,28 +137,6 @@ int EventCode(std::string_view event) {
     // would put every fixed field at the wrong offset.
     if (event.size() < 15 || event[10] != '[' || event[14] != ']') return -1;
     return ThreeDigits(event, 11);
-}
-
-std::size_t FindDelimiter(std::string_view text, char delimiter, std::size_t from) {
-    // Walk from the start so that a trail byte is never taken for a delimiter.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(c) && i + 1 < text.size()) {
-            ++i;
-            continue;
-        }
-        if (i >= from && text[i] == delimiter) return i;
-    }
-    return std::string_view::npos;
-}
-
-std::optional<std::string_view> EnclosedField(std::string_view text, char open, char close) {
-    const std::size_t begin = FindDelimiter(text, open);
-    const std::size_t end = FindDelimiter(text, close);
-    if (begin == std::string_view::npos || end == std::string_view::npos || end < begin) {
-        return std::nullopt;
-    }
-    return text.substr(begin + 1, end - begin - 1);
 }
 
 std::optional<RecordSnapshot> ParseSnapshot(std::string_view event) {

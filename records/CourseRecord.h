@@ -76,13 +76,6 @@ std::string TimeStamp(const RecordClock& clock);
 // The message code: three digits in "[...]" right after the stamp; -1 when there are none.
 int EventCode(std::string_view event);
 
-// Double-byte aware search for an ASCII delimiter in GBK text, from byte `from` on.
-std::size_t FindDelimiter(std::string_view text, char delimiter, std::size_t from = 0);
-
-// The text between the first `open` and the first `close` after it; nullopt when either is
-// missing or `close` comes first.
-std::optional<std::string_view> EnclosedField(std::string_view text, char open, char close);
-
 // The snapshot of a [300] event; an event of 21 bytes or less is the empty board. nullopt when the
 // counts are not digits, exceed 225, CCC exceeds TTT or the moves are cut short.
 std::optional<RecordSnapshot> ParseSnapshot(std::string_view event);

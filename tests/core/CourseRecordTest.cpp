@@ -123,17 +123,6 @@ TEST(CourseRecordFields, ClockCodeAndStamp) {
     EXPECT_EQ(EventCode("<20:15:03> [202]000HH{a}(b)"), -1);
 }
 
-TEST(CourseRecordFields, DelimitersSkipGbkTrailBytes) {
-    // 倉 ends in '}' (82 7D), 調 in '{' (D5 7B), 沒 in ']' (9B 5D).
-    const std::string text = "[100]00{\x82\x7D\xD5\x7B}(\x9B\x5D)<4>x";
-    EXPECT_EQ(EnclosedField(text, '{', '}'), "\x82\x7D\xD5\x7B");
-    EXPECT_EQ(EnclosedField(text, '(', ')'), "\x9B\x5D");
-    EXPECT_EQ(FindDelimiter(text, ']'), 4u);
-    EXPECT_EQ(FindDelimiter(text, '<', 15), text.find('<'));
-    EXPECT_EQ(EnclosedField("a}b{c", '{', '}'), std::nullopt);
-    EXPECT_EQ(EnclosedField("a{bc", '{', '}'), std::nullopt);
-}
-
 TEST(CourseRecordSnapshot, MovesAndMarks) {
     const auto empty = ParseSnapshot("<20:15:03>[300]000000");
     ASSERT_TRUE(empty);

@@ -1,0 +1,81 @@
+// Playback cursor of a course record: load, step forward, step back and seek.
+#include "records/RecordPlayer.h"
+
+#include <algorithm>
+
+#include "board/BoardPanel.h"
+
+bool RecordPlayer::Load(CourseRecord record) {
+    m_record = std::move(record);
+    m_cursor = 0;
+    if (!m_record.IsCourseRecord()) {
+        m_record = CourseRecord();
+        return false;
+    }
+    const std::string& first = m_record.Lines().front();
+    // The snapshot goes in exactly as seeking back to line 0 replays it, so both show the same.
+    MoveList& main = m_board.m_mainList;
+    main.m_total = main.m_current = 0;
+    main.m_marks.clear();
+    QuickReplay(main, first, true);
+    ShowPosition();
+    m_clock = ClockOf(first);
+    return true;
+}
+
+bool RecordPlayer::StepForward() {
+    if (m_cursor >= m_record.LineCount()) return true;
+    const RecordEvent event = m_record.EventAt(m_cursor);
+    m_clock = ClockOf(event.text);
+    m_cursor = event.next;
+    ApplyRecordEvent(m_board, m_sink, event.text);
+    return m_cursor >= m_record.LineCount();
+}
+
+bool RecordPlayer::StepBack() {
+    if (m_cursor == 0 || m_record.LineCount() == 0) {
+        m_cursor = 0;
+        return true;
+    }
+    const std::size_t target = m_record.EventStartAtOrBefore(m_cursor - 1);
+    Replay(0, target, false);
+    ShowPosition();
+    m_cursor = target;
+    return m_cursor == 0;
+}
+
+bool RecordPlayer::SeekTo(std::size_t line) {
+    if (m_record.LineCount() == 0) return false;
+    std::size_t target = std::min(line, m_record.LineCount() - 1);
+    if (target == m_cursor) return false;
+    target = m_record.EventStartAtOrBefore(target);
+    // Forward from the present position; anything else replays from the start.
+    const std::size_t from = m_cursor < target ? m_cursor : 0;
+    m_cursor = target;
+    Replay(from, target, true);
+    ShowPosition();
+    return true;
+}
+
+void RecordPlayer::Replay(std::size_t from, std::size_t to, bool withMarks) {
+    MoveList& main = m_board.m_mainList;
+    if (from == 0) {
+        // A damaged snapshot replays as nothing, as it plays: from an empty board.
+        main.m_total = main.m_current = 0;
+        if (withMarks) main.m_marks.clear();
+    }
+    std::size_t line = from;
+    do {
+        const RecordEvent event = m_record.EventAt(line);
+        QuickReplay(main, event.text, withMarks);
+        m_clock = ClockOf(event.text);
+        line = event.next;
+    } while (line < to);
+}
+
+void RecordPlayer::ShowPosition() {
+    m_board.RebuildJudge();
+    m_board.ShowJumpNumber();
+    m_board.RedrawBoard();
+    m_board.FollowLastShown();
+}
