@@ -102,9 +102,13 @@ std::string ReadSgf(std::string_view fileBytes) {
     int count = 0;
     std::size_t pos = 0;
     // ";" is never the trail byte of a GBK character, so plain searches find whole properties.
+    // A search resumes only once the scan has passed its last hit, so a file that lacks one
+    // colour is still read in linear time.
+    std::size_t black = text.find(";B[");
+    std::size_t white = text.find(";W[");
     while (count < kMaxMoves) {
-        const std::size_t black = text.find(";B[", pos);
-        const std::size_t white = text.find(";W[", pos);
+        if (black != std::string::npos && black < pos) black = text.find(";B[", pos);
+        if (white != std::string::npos && white < pos) white = text.find(";W[", pos);
         if (black == std::string::npos && white == std::string::npos) break;
         const bool isBlack = black < white;
         const std::size_t start = (isBlack ? black : white) + 3;
