@@ -3,6 +3,10 @@
 
 #include <QString>
 
+// Where a first start looks for the server.
+inline const QString kDefaultServerHost = QStringLiteral("localhost");
+constexpr int kDefaultServerPort = 6666;
+
 struct AppSettings {
     bool showNumber = true;
     bool showMoveInfo = true;
@@ -14,7 +18,8 @@ struct AppSettings {
     bool savePassword = false;
     bool bitmapBoard = true;
     QString password;  // in memory only; where it lasts is the credential store's business
-    QString server;    // "host:port"
+    QString server =  // "host:port"
+        kDefaultServerHost + QLatin1Char(':') + QString::number(kDefaultServerPort);
     QString userId;
     int speed = 1200;
 };

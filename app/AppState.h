@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "app/AppSettings.h"
 #include "platform/Platform.h"
+
+class QDialog;
 
 struct AppState {
     QString titleText = QStringLiteral("Vorel");
@@ -12,10 +15,16 @@ struct AppState {
     QString clientVersion = QStringLiteral("021");
     QString playbackPath;
     bool doNotDisturb = false;
+    // Off when the client was started with a course-record file: the ten custom chat phrases
+    // then stay empty for the whole run.
+    bool loadCustomPhrases = true;
     AppSettings settings;
     // False when no credential store answered: the password then lasts for this run only.
     bool credentialStoreAvailable = false;
     Platform platform;
+    // Runs our own modal dialogs (see RunModal); tests set it to fill and accept the dialog
+    // without a nested loop. Empty: the dialog's own exec().
+    std::function<int(QDialog&)> runModal;
 
     // AppFolder + relative name, with the native separators ("Sound/Move.wav" on Linux).
     QString DataPath(const QString& relative) const;

@@ -1,1 +1,226 @@
+// Start-up and exit of the client, and the settings it keeps between runs.
 #include "app/CLectornApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "app/CMainFrame.h"
+#include "app/PasswordScramble.h"
+#include "app/ShellIntegration.h"
+#include "net/CLectornDoc.h"
+#include "platform/CredentialStore.h"
+#include "platform/GbkCodec.h"
+#include "platform/Prompter.h"
+#include "platform/SettingsStore.h"
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#endif
+
+namespace {
+
+// The stored switches, in the order they are read and written.
+struct SwitchKey {
+    const char* key;
+    bool AppSettings::*member;
+};
+constexpr std::array<SwitchKey, 9> kSwitchKeys{{
+    {"ShowNumber", &AppSettings::showNumber},
+    {"ShowMoveInfo", &AppSettings::showMoveInfo},
+    {"ShowEnterExit", &AppSettings::showEnterExit},
+    {"ShowForbidden", &AppSettings::showForbidden},
+    {"MoveSound", &AppSettings::moveSound},
+    {"InfoSound", &AppSettings::infoSound},
+    {"EnterSound", &AppSettings::enterSound},
+    {"SavePassword", &AppSettings::savePassword},
+    {"BitmapBoard", &AppSettings::bitmapBoard},
+}};
+const QString kPasswordKey = QStringLiteral("Password");
+const QString kServerKey = QStringLiteral("Server");
+const QString kUserIdKey = QStringLiteral("UserID");
+const QString kSpeedKey = QStringLiteral("Speed");
+
+int ReadInt(const SettingsStore& store, const QString& key, int fallback) {
+    bool ok = false;
+    const int v = store.Value(key, fallback).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString ReadText(const SettingsStore& store, const QString& key, const QString& fallback) {
+    return store.Value(key, fallback).toString();
+}
+
+QString WorkingFolder() {
+    const QString cwd = QDir::currentPath();
+    if (cwd.isEmpty()) return {};  // data paths then stay relative
+    QString folder = QDir::toNativeSeparators(cwd);
+    if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+    return folder;
+}
+
+// Windows Sockets must be started by the process; elsewhere the socket layer needs nothing.
+bool InitSocketLayer() {
+#ifdef Q_OS_WIN
+    WSADATA data;
+    return WSAStartup(MAKEWORD(1, 1), &data) == 0;
+#else
+    return true;
+#endif
+}
+
+void CloseSocketLayer() {
+#ifdef Q_OS_WIN
+    WSACleanup();
+#endif
+}
+
+// The first argument after the program that is not an option names a course-record file.
+QString CourseRecordArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith(QLatin1Char('-')))
+            return QFileInfo(arguments[i]).absoluteFilePath();
+    return {};
+}
+
+// Ends the event loop once the main window has closed (and stayed closed: a close that the
+// window refuses leaves it visible); closing any other window, a message box say, never does.
+class QuitOnMainWindowClose : public QObject {
+public:
+    explicit QuitOnMainWindowClose(QWidget* window) : m_window(window) {
+        window->installEventFilter(this);
+    }
+    ~QuitOnMainWindowClose() override {
+        if (m_window) m_window->removeEventFilter(this);
+    }
+    void Release() { m_window = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Close) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_window && !m_window->isVisible()) QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+}  // namespace
+
+CLectornApp::CLectornApp(const Platform& platform) {
+    m_state.platform = platform;
+    m_state.titleText = kTitle;
+    m_state.appFolder = WorkingFolder();
+}
+
+CLectornApp::~CLectornApp() { Exit(); }
+
+bool CLectornApp::Startup(const QStringList& arguments) {
+    if (!InitSocketLayer()) {
+        m_state.platform.prompter->ShowMessage(nullptr, kSocketInitFailed, kBoxCaption,
+                                               PromptIcon::Warning, PromptButtons::Ok);
+        return false;
+    }
+    m_socketsUp = true;
+
+    LoadSettings();
+    m_state.playbackPath.clear();
+    m_state.doNotDisturb = false;
+
+    const QString courseRecord = CourseRecordArgument(arguments);
+    m_state.loadCustomPhrases = courseRecord.isEmpty();
+
+    m_doc = std::make_unique<CLectornDoc>(m_state);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_state);
+
+    if (m_state.platform.shell) {
+        // The run folder goes into the entry so that a double-clicked file finds the sounds.
+        ShellIntegration::RegisterCourseRecordType(QCoreApplication::applicationFilePath(),
+                                                   m_state.appFolder, *m_state.platform.shell);
+    }
+
+    // CMainFrame reports a file it cannot open in its own box.
+    if (!courseRecord.isEmpty() && !m_frame->OpenCourseRecord(courseRecord)) return false;
+
+    m_frame->setAcceptDrops(true);
+    m_quitOnClose = std::make_unique<QuitOnMainWindowClose>(m_frame.get());
+    m_frame->show();
+    return true;
+}
+
+void CLectornApp::Exit() {
+    if (m_exited) return;
+    m_exited = true;
+    m_quitOnClose.reset();
+    m_frame.reset();
+    m_doc.reset();  // logs out first when still logged in
+    if (m_settingsLoaded) SaveSettings();
+    if (m_socketsUp) CloseSocketLayer();
+}
+
+void CLectornApp::LoadSettings() {
+    const SettingsStore& store = *m_state.platform.settings;
+    const AppSettings defaults;
+    AppSettings& s = m_state.settings;
+    for (const SwitchKey& k : kSwitchKeys)
+        s.*k.member = ReadInt(store, QLatin1String(k.key), defaults.*k.member ? 1 : 0) != 0;
+    const QString oldClientForm = ReadText(store, kPasswordKey, QString());
+    s.server = ReadText(store, kServerKey, defaults.server);
+    s.userId = ReadText(store, kUserIdKey, defaults.userId);
+    s.speed = ReadInt(store, kSpeedKey, defaults.speed);
+    LoadPassword(oldClientForm);
+    m_settingsLoaded = true;
+}
+
+void CLectornApp::LoadPassword(const QString& oldClientForm) {
+    AppSettings& s = m_state.settings;
+    CredentialStore* credentials = m_state.platform.credentials;
+    m_state.credentialStoreAvailable = credentials && credentials->IsAvailable();
+    s.password.clear();
+    if (!oldClientForm.isEmpty()) {
+        // An older client kept it in the settings; it moves to the credential store at exit.
+        s.password = GbkCodec::Decode(UnscramblePassword(oldClientForm.toStdString()));
+        m_migratingPassword = !s.password.isEmpty();
+        return;
+    }
+    if (!m_state.credentialStoreAvailable || !s.savePassword || s.userId.isEmpty()) return;
+    if (auto stored = credentials->ReadPassword(s.userId)) {
+        s.password = *stored;
+        m_storedAccount = s.userId;
+        m_storedPassword = *stored;
+    }
+}
+
+void CLectornApp::StorePassword() {
+    if (!m_state.credentialStoreAvailable) return;  // the password lasted for this run only
+    CredentialStore& credentials = *m_state.platform.credentials;
+    const AppSettings& s = m_state.settings;
+    const bool keep = s.savePassword && !s.password.isEmpty() && !s.userId.isEmpty();
+    if (keep && (m_migratingPassword || s.userId != m_storedAccount ||
+                 s.password != m_storedPassword))
+        credentials.WritePassword(s.userId, s.password);
+    // One remembered login, as the settings hold one user name.
+    if (!m_storedAccount.isEmpty() && (!keep || m_storedAccount != s.userId))
+        credentials.DeletePassword(m_storedAccount);
+}
+
+void CLectornApp::SaveSettings() {
+    StorePassword();
+    SettingsStore& store = *m_state.platform.settings;
+    const AppSettings& s = m_state.settings;
+    for (const SwitchKey& k : kSwitchKeys) store.SetValue(QLatin1String(k.key), s.*k.member ? 1 : 0);
+    // Never the password itself: that lives in the credential store.
+    store.SetValue(kPasswordKey, QString());
+    store.SetValue(kServerKey, s.server);
+    store.SetValue(kUserIdKey, s.userId);
+    store.SetValue(kSpeedKey, s.speed);
+    store.Sync();
+}

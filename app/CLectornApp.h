@@ -2,10 +2,57 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/AppState.h"
+#include "platform/ApplicationName.h"
+
+class CLectornDoc;
+class CMainFrame;
+class QObject;
 
 class CLectornApp {
 public:
     static inline const QString kTitle = QStringLiteral("Vorel");
-    // Caption of every message box unless a box names another.
-    static inline const QString kBoxCaption = QStringLiteral("Vorel客户端");
+    // Caption of every message box unless a page names another.
+    static inline const QString kBoxCaption = kApplicationName;
+    static inline const QString kSocketInitFailed = QStringLiteral("Windows 通信端口初始化失败。");
+
+    // Takes AppFolder from the working directory; the seams outlive the application object.
+    explicit CLectornApp(const Platform& platform);
+    // Runs Exit() if nobody did.
+    ~CLectornApp();
+    CLectornApp(const CLectornApp&) = delete;
+    CLectornApp& operator=(const CLectornApp&) = delete;
+
+    // `arguments` as QCoreApplication::arguments() gives them (program first); an optional
+    // course-record file among them plays in the study room. False ends the client.
+    bool Startup(const QStringList& arguments);
+    // Closes the main window and the document (which logs out), then writes the settings back;
+    // writes nothing when start-up failed before the settings were read. Runs once.
+    void Exit();
+
+    AppState& State() { return m_state; }
+    CLectornDoc* Document() const { return m_doc.get(); }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+
+private:
+    void LoadSettings();
+    void SaveSettings();
+    void LoadPassword(const QString& oldClientForm);
+    void StorePassword();
+
+    AppState m_state;
+    std::unique_ptr<CLectornDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<QObject> m_quitOnClose;
+    bool m_socketsUp = false;
+    bool m_settingsLoaded = false;
+    bool m_exited = false;
+    // The account whose password the credential store held at start, and that password.
+    QString m_storedAccount;
+    QString m_storedPassword;
+    // A password in the old reversible form was found; it moves to the credential store.
+    bool m_migratingPassword = false;
 };

@@ -1,15 +1,20 @@
 // Entry point of the client.
 #include <QApplication>
 
-#include "app/AppState.h"
-#include "app/CMainFrame.h"
-#include "net/CLectornDoc.h"
+#include "app/CLectornApp.h"
+#include "platform/RealPlatform.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    AppState state;
-    CLectornDoc doc(state);
-    CMainFrame frame(doc, state);
-    frame.show();
-    return qapp.exec();
+    // Only the main window's closing ends the client; a closed message box never does.
+    qapp.setQuitOnLastWindowClosed(false);
+    RealPlatform platform;
+    CLectornApp app(platform.Get());
+    if (!app.Startup(QCoreApplication::arguments())) {
+        app.Exit();
+        return 1;
+    }
+    const int code = qapp.exec();
+    app.Exit();
+    return code;
 }

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
-const QString QtCredentialStore::kService = QStringLiteral("Vorel客户端");
+#include "platform/ApplicationName.h"
+
+const QString QtCredentialStore::kService = kApplicationName;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include "platform/ApplicationName.h"
+
 #ifdef Q_OS_WIN
 // The registry keeps the company key as two levels.
 const QString QtSettingsStore::kOrganisation = QStringLiteral("Tessary\\Lectorn");
@@ -11,7 +13,7 @@ const QString QtSettingsStore::kOrganisation = QStringLiteral("Tessary\\Lectorn"
 // A backslash would become part of a folder name here.
 const QString QtSettingsStore::kOrganisation = QStringLiteral("Tessary/Lectorn");
 #endif
-const QString QtSettingsStore::kApplication = QStringLiteral("Vorel客户端");
+const QString QtSettingsStore::kApplication = kApplicationName;
 const QString QtSettingsStore::kSection = QStringLiteral("Settings");
 
 QtSettingsStore::QtSettingsStore()
