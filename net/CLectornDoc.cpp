@@ -8,6 +8,9 @@ CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
     : QObject(parent), m_app(app), m_link(std::make_unique<ServerLink>(*this, app.platform)) {}
 
 CLectornDoc::~CLectornDoc() {
+    // The lobby and the login code may be gone already; a failing logout must not reach them.
+    m_refreshLobby = nullptr;
+    m_startLogin = nullptr;
     if (m_loggedIn) Disconnect();
     // Release quietly whatever is left (a pending connect, a Broken socket).
     m_link->Release();

@@ -229,6 +229,12 @@ TEST_F(ServerLinkTest, DisconnectSendsLogoutClosesAndResetsTheTitle) {
     EXPECT_EQ(doc->Link().GetState(), State::Down);
 }
 
+TEST_F(ServerLinkTest, HostNamesAreResolved) {
+    EXPECT_EQ(Connect(QStringLiteral("localhost"), server.Port()), true);
+    EXPECT_TRUE(server.WaitForConnections(1));
+    EXPECT_EQ(Prompter().Count(), 0);
+}
+
 TEST_F(ServerLinkTest, ConnectRetryLoopsWithTheSameHostAndPortUntilNo) {
     const quint16 port = ClosedPort();
     Prompter().QueueAnswer(PromptAnswer::Yes);
