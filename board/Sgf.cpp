@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "net/ProtocolMessage.h"
+
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -21,19 +23,6 @@ constexpr std::string_view kHeader =
 // DT[%4d年%02d月%02d日]
 constexpr const char* kDateFormat = "DT[%4d\xC4\xEA%02d\xD4\xC2%02d\xC8\xD5]";
 constexpr int kMovesPerLine = 12;
-
-bool IsGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-// The next "]" at or after `from` that is a character of its own, not the trail byte of a
-// double-byte character.
-std::size_t FindClosingBracket(std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ']') return i;
-        if (IsGbkLead(c)) ++i;
-    }
-    return std::string_view::npos;
-}
 
 std::string_view Trim(std::string_view s) {
     constexpr std::string_view kBlanks = " \t\r\n\v\f";
@@ -112,8 +101,10 @@ std::string ReadSgf(std::string_view fileBytes) {
         if (black == std::string::npos && white == std::string::npos) break;
         const bool isBlack = black < white;
         const std::size_t start = (isBlack ? black : white) + 3;
-        const std::size_t end = FindClosingBracket(text, start);
-        if (end == std::string::npos) break;  // an unclosed value ends the moves
+        // The value starts on a character boundary, so the search may start there too.
+        const std::size_t length = FindDelimiter(std::string_view(text).substr(start), ']');
+        if (length == std::string::npos) break;  // an unclosed value ends the moves
+        const std::size_t end = start + length;
         pos = end + 1;
         const std::string_view value = Trim(std::string_view(text).substr(start, end - start));
         if (value.size() < 2) continue;
