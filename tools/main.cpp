@@ -1,0 +1,215 @@
+// vorel-tool: the referee, the SGF reader and course-record playback on the command line, for
+// users and scripts. File bytes pass through untouched (GBK in, GBK out).
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/BoardPanel.h"
+#include "board/MoveCode.h"
+#include "board/RenjuJudge.h"
+#include "board/Sgf.h"
+#include "records/CourseRecord.h"
+#include "records/RecordPlayer.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFileError = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "Usage: vorel-tool COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  judge CODE...               place move codes (such as 0HH) in order on an empty board;\n"
+    "                              print the result of each and the forbidden points after\n"
+    "                              the last\n"
+    "  sgf FILE                    print the load string the SGF reader builds from FILE\n"
+    "  record FILE [--seek LINE]   play a course record from its start, or seek from line 0\n"
+    "                              to LINE as the progress slider does; print events, total,\n"
+    "                              current, moves and marks\n"
+    "  record-to-sgf FILE OUT      write the position at the end of a course record as SGF\n"
+    "  --help                      show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read or written or is not a course record,\n"
+    "2 wrong arguments or an invalid move code.\n";
+
+// The study room's words for a file that is not a course record; the tool's own messages are
+// for a terminal and so in UTF-8.
+constexpr const char* kNotACourseRecord = "没有找到课程记录";
+
+int UsageError(const std::string& message) {
+    std::cerr << "vorel-tool: " << message << " (see vorel-tool --help)\n";
+    return kUsageError;
+}
+
+int FileError(const std::string& message, const std::string& path) {
+    std::cerr << "vorel-tool: " << message << ": " << path << "\n";
+    return kFileError;
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+// The board needs a page; the tool has none to repaint or to sound.
+class NoPage : public BoardHost, public RecordChatSink {
+public:
+    void InvalidateCell(int, int) override {}
+    void InvalidateBoard() override {}
+    void InvalidateIndicator() override {}
+    bool MoveSoundEnabled() const override { return false; }
+    void PlayBoardSound(BoardSound) override {}
+    void AppendChatPiece(const ChatPiece&) override {}
+    void RefreshControls() override {}
+    void ShowJumpNumber(int) override {}
+    bool InfoSoundEnabled() const override { return false; }
+    void PlaySound(std::string_view) override {}
+};
+
+struct Playback {
+    NoPage page;
+    BoardPanel board{page};
+    RecordPlayer player{board, page};
+};
+
+// Loads a course record as the study room does; an exit status when that fails.
+std::optional<int> LoadRecord(Playback& playback, const std::string& path) {
+    const std::optional<CourseRecord> record = CourseRecord::ReadFile(path);
+    if (!record) return FileError("cannot read", path);
+    if (!playback.player.Load(*record)) {
+        std::cerr << kNotACourseRecord << "\n";
+        return kFileError;
+    }
+    return std::nullopt;
+}
+
+void PlayToEnd(RecordPlayer& player) {
+    while (!player.StepForward()) {
+    }
+}
+
+int Judge(const std::vector<std::string>& codes) {
+    std::vector<BoardMove> moves;
+    for (const std::string& code : codes) {
+        const std::optional<BoardMove> move = ParseMoveCode(code);
+        if (!move) {
+            std::cerr << "vorel-tool: invalid move code: " << code << "\n";
+            return kUsageError;
+        }
+        moves.push_back(*move);
+    }
+    RenjuJudge judge;
+    std::string results = "results:";
+    for (const BoardMove& m : moves) {
+        const JudgeResult result =
+            judge.Place(m.x - 1, m.y - 1, m.colour == 1 ? RenjuJudge::kWhite : RenjuJudge::kBlack);
+        results += " " + std::to_string(static_cast<int>(result));
+    }
+    std::string forbidden = "forbidden:";
+    for (const RenjuPoint& p : judge.Forbidden()) {
+        forbidden += " ";
+        forbidden += ColumnLetter(p.x + 1);
+        forbidden += std::to_string(RowNumber(p.y + 1));
+    }
+    std::cout << results << "\n" << forbidden << "\n";
+    return kOk;
+}
+
+int Sgf(const std::string& path) {
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return FileError("cannot read", path);
+    std::cout << ReadSgf(*bytes) << "\n";
+    return kOk;
+}
+
+int Record(const std::string& path, std::optional<std::size_t> seek) {
+    Playback playback;
+    if (const auto status = LoadRecord(playback, path)) return *status;
+    if (seek) {
+        playback.player.SeekTo(*seek);
+    } else {
+        PlayToEnd(playback.player);
+    }
+    const MoveList& list = playback.board.m_mainList;
+    std::string moves;
+    for (int i = 0; i < list.m_total; ++i) moves += MoveCodeOf(list.m_moves[i]);
+    std::cout << "events: " << playback.player.Record().EventCount() << "\n"
+              << "total: " << list.m_total << "\n"
+              << "current: " << list.m_current << "\n"
+              << "moves: " << moves << "\n"
+              << "marks: " << list.m_marks << "\n";
+    return kOk;
+}
+
+SgfDate Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int RecordToSgf(const std::string& path, const std::string& out) {
+    Playback playback;
+    if (const auto status = LoadRecord(playback, path)) return *status;
+    PlayToEnd(playback.player);
+    const std::string sgf = WriteSgf(playback.board.m_mainList, Today());
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file) return FileError("cannot write", out);
+    file.write(sgf.data(), static_cast<std::streamsize>(sgf.size()));
+    file.close();
+    if (file.fail()) return FileError("cannot write", out);
+    return kOk;
+}
+
+std::optional<std::size_t> ParseLine(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::size_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return UsageError("no command");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return kOk;
+    }
+    if (command == "judge") return Judge({args.begin() + 1, args.end()});
+    if (command == "sgf") {
+        if (args.size() != 2) return UsageError("sgf takes one FILE");
+        return Sgf(args[1]);
+    }
+    if (command == "record") {
+        if (args.size() == 2) return Record(args[1], std::nullopt);
+        if (args.size() == 4 && args[2] == "--seek") {
+            const std::optional<std::size_t> line = ParseLine(args[3]);
+            if (!line) return UsageError("--seek needs a line number, not " + args[3]);
+            return Record(args[1], line);
+        }
+        return UsageError("record takes FILE [--seek LINE]");
+    }
+    if (command == "record-to-sgf") {
+        if (args.size() != 3) return UsageError("record-to-sgf takes FILE OUT");
+        return RecordToSgf(args[1], args[2]);
+    }
+    return UsageError("unknown command " + command);
+}
