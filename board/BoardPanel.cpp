@@ -157,37 +157,17 @@ void BoardPanel::SetMark(std::string_view record) {
     if (!mark) return;
     PlayBoardSound(BoardSound::Move);
     MoveList& list = ActiveList();
-    if (list.IsShownStone(mark->x, mark->y)) return;
-    const std::size_t at = list.FindMark(record);
-    if (at != std::string::npos) {
-        if (std::string_view(list.m_marks).substr(at, 6) == record) return;
-        if (mark->letter == ' ') {
-            list.m_marks.erase(at, 6);
-        } else {
-            list.m_marks.replace(at, 6, record);
-        }
-    } else if (mark->letter != ' ') {
-        list.m_marks.append(record);
-    } else {
-        return;
-    }
     // A mark of another move number is not on screen.
-    if (mark->number == list.m_current) {
+    if (list.SetMark(record) && mark->number == list.m_current) {
         MarkCell(mark->x, mark->y);
         FlushCells();
     }
 }
 
 void BoardPanel::StoreMark(std::string_view record) {
-    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
-    if (!mark) return;
+    if (!ParseMarkRecord(record)) return;
     PlayBoardSound(BoardSound::Move);
-    const std::size_t at = m_mainList.FindMark(record);
-    if (at != std::string::npos) {
-        if (mark->letter == ' ') m_mainList.m_marks.erase(at, 6);
-    } else if (mark->letter != ' ') {
-        m_mainList.m_marks.append(record);
-    }
+    m_mainList.StoreMark(record);
 }
 
 void BoardPanel::GoFirst() {

@@ -33,3 +33,32 @@ std::size_t MoveList::FindMark(std::string_view record) const {
     }
     return std::string::npos;
 }
+
+bool MoveList::SetMark(std::string_view record) {
+    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
+    if (!mark || IsShownStone(mark->x, mark->y)) return false;
+    const std::size_t at = FindMark(record);
+    if (at == std::string::npos) {
+        if (mark->letter == ' ') return false;
+        m_marks.append(record);
+        return true;
+    }
+    if (std::string_view(m_marks).substr(at, 6) == record) return false;
+    if (mark->letter == ' ') {
+        m_marks.erase(at, 6);
+    } else {
+        m_marks.replace(at, 6, record);
+    }
+    return true;
+}
+
+void MoveList::StoreMark(std::string_view record) {
+    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
+    if (!mark) return;
+    const std::size_t at = FindMark(record);
+    if (at != std::string::npos) {
+        if (mark->letter == ' ') m_marks.erase(at, 6);
+    } else if (mark->letter != ' ') {
+        m_marks.append(record);
+    }
+}

@@ -35,6 +35,13 @@ struct MoveList {
             }
         }
     }
+    // The board's mark rule: sets, changes or (blank letter) deletes the record of the same move
+    // number and point; a shown stone on the point refuses any mark, a blank never adds one.
+    // True when m_marks changed; an invalid record changes nothing.
+    bool SetMark(std::string_view record);
+    // The rule for marks kept for later: an existing record of the same move and point is never
+    // replaced, a blank letter deletes it. No point check.
+    void StoreMark(std::string_view record);
     // Deletes every mark record numbered `number`.
     void RemoveMarksOf(int number);
     // Offset of the record with the same number and point as `record` (its first five bytes),
