@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ public:
     bool m_loggedIn = false;
     std::string m_userName;  // GBK bytes
     int m_level = 0;
+    // Index k (1..10): seminar room k is open to the public; written only by [011].
+    std::array<bool, 11> m_roomOpen{};
     bool m_lessonActive = false;
     bool m_rollCallActive = false;
 
