@@ -26,7 +26,9 @@ constexpr std::uint16_t kThreeMask = 0xFF00;
 
 int FourCount(std::uint16_t pattern) { return (pattern >> kFourShift) & 3; }
 
-// One line of the window, cell 5 the centre; cells outside the window stop black.
+// One line of the window, cell 5 the centre; cells outside the window stop black. Five cells
+// each side are enough: an exact five, a four's completion and a three's straight four with its
+// two open ends all lie within five cells of the centre, and a longer run is an overline anyway.
 struct LineCells {
     enum Cell : char { kEmptyCell, kBlackCell, kBlockedCell };
     Cell cell[kWindow];

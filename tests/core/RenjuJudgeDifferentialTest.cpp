@@ -109,6 +109,39 @@ TEST(RenjuJudgeDifferentialTest, GeneratedGamesMatchTheReference) {
     RecordProperty("positions", totals.positions);
 }
 
+// Every pattern of the ten cells around a point on one line, with the cells beyond them varied
+// too, since no answer may depend on them.
+TEST(RenjuJudgeDifferentialTest, EveryLinePatternMatchesTheReference) {
+    constexpr int kRow = 7, kCentre = 6;
+    const char kCells[3] = {'.', 'X', 'O'};
+    std::mt19937 rng(5);
+    for (int pattern = 0; pattern < 59049; ++pattern) {
+        RenjuJudge fast;
+        RenjuOracle oracle;
+        int rest = pattern;
+        for (int x = kCentre - 5; x <= kCentre + 5; ++x) {
+            if (x == kCentre) continue;
+            fast.SetCell(x, kRow, kCells[rest % 3]);
+            oracle.SetCell(x, kRow, kCells[rest % 3]);
+            rest /= 3;
+        }
+        for (int x : {kCentre - 6, kCentre + 6, kCentre + 7}) {
+            const char c = kCells[rng() % 3];
+            fast.SetCell(x, kRow, c);
+            oracle.SetCell(x, kRow, c);
+        }
+        const int x = kCentre, y = kRow;
+        SCOPED_TRACE(RenjuDiagram(oracle).substr(kRow * 16, 15));
+        ASSERT_EQ(fast.IsFive(x, y, 0), oracle.IsFive(x, y, 0));
+        ASSERT_EQ(fast.IsFive(x, y, 1), oracle.IsFive(x, y, 1));
+        ASSERT_EQ(fast.IsOverline(x, y), oracle.IsOverline(x, y));
+        ASSERT_EQ(fast.IsFour(x, y, 1), oracle.IsFour(x, y, 1));
+        ASSERT_EQ(fast.StraightFourKind(x, y, 1), oracle.StraightFourKind(x, y, 1));
+        ASSERT_EQ(fast.IsDoubleFour(x, y), oracle.IsDoubleFour(x, y));
+        ASSERT_EQ(fast.IsThree(x, y, 1), oracle.IsThree(x, y, 1));
+    }
+}
+
 // A referee copied mid-game judges on from the same position as the original.
 TEST(RenjuJudgeDifferentialTest, CopiesJudgeIndependently) {
     RenjuJudge fast;
