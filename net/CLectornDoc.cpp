@@ -34,9 +34,11 @@ void CLectornDoc::Disconnect() {
 void CLectornDoc::ResetConnection(bool reconnect) {
     const int depth = ++m_resetDepth;
     Disconnect();
-    // A reset run from inside this one's Disconnect has done the rest already.
+    // A reset run from inside this one (a failed logout's prompt, a box in the lobby's refresh)
+    // has done the rest already, and its reconnect is not ours to replace.
     if (depth != m_resetDepth) return;
     if (m_refreshLobby) m_refreshLobby();
+    if (depth != m_resetDepth) return;
     if (reconnect && m_startLogin) m_startLogin();
 }
 

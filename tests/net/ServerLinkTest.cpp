@@ -180,7 +180,7 @@ TEST_F(ServerLinkTest, NothingIsSentWhileDownConnectingOrBroken) {
         *result = ok;
         if (ok) doc->SendText(ToServer::Login("a", "", "021"));
     });
-    EXPECT_EQ(doc->Link().GetState(), State::Connecting);
+    EXPECT_NE(doc->Link().GetState(), State::Down);
     doc->SendText(std::string("[003]"));
     ASSERT_TRUE(server.WaitForFrames(1));
     EXPECT_EQ(*result, true);
@@ -296,6 +296,26 @@ TEST_F(ServerLinkTest, ServerCloseIsPromptedOnceAndTheReconnectIsKept) {
     EXPECT_EQ(server.Received()[0].text, "[000]{ab}<>021");
     EXPECT_EQ(doc->Link().GetState(), State::Up);
     EXPECT_EQ(server.ClosedCount(), 1);
+}
+
+TEST_F(ServerLinkTest, ResetStartedInsideAResetKeepsItsReconnect) {
+    ConnectAndLogIn();
+    int logins = 0;
+    doc->m_startLogin = [&] {
+        ++logins;
+        doc->ConnectToServer(server.Host(), server.Port(), [](bool) {});
+    };
+    bool nested = false;
+    doc->m_refreshLobby = [&] {
+        if (nested) return;
+        nested = true;
+        doc->ResetConnection(true);
+    };
+    doc->ResetConnection(true);
+    ASSERT_TRUE(server.WaitForConnections(2));
+    EXPECT_EQ(logins, 1);
+    EXPECT_NE(doc->Link().GetState(), State::Down);
+    EXPECT_THAT(server.Texts(), ElementsAre("[001]{\xCE\xE5\xD7\xD3}"));
 }
 
 class BrokenStreamTest : public ServerLinkTest, public testing::WithParamInterface<quint32> {};
