@@ -66,9 +66,7 @@ void BM_RecomputeForbiddenOracle(benchmark::State& state) {
     RunRecompute(state, std::move(oracles));
 }
 
-void BM_RecomputeForbiddenProduction(benchmark::State& state) {
-    RunRecompute(state, Positions());
-}
+void BM_RecomputeForbiddenProduction(benchmark::State& state) { RunRecompute(state, Positions()); }
 
 // Reset and replay of a 200-move game, as showing its last move does.
 void BM_Replay200Moves(benchmark::State& state) {

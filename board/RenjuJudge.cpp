@@ -17,11 +17,11 @@ constexpr int kWindow = 2 * kPad + 1;
 constexpr int kPatterns = 59049;  // 3^10: the ten cells around the centre, each empty/black/blocked
 
 // Pattern bits: what a black stone on the (empty) centre makes along this line.
-constexpr std::uint16_t kFive = 0x1;      // exactly five
-constexpr std::uint16_t kOverline = 0x2;  // six or more
-constexpr int kFourShift = 2;             // 2 bits: two fours in this line, one four, none
+constexpr std::uint16_t kFive = 0x1;       // exactly five
+constexpr std::uint16_t kOverline = 0x2;   // six or more
+constexpr int kFourShift = 2;              // 2 bits: two fours in this line, one four, none
 constexpr std::uint16_t kStraight = 0x10;  // the one four is a straight four
-constexpr int kThreeShift = 8;            // two 4-bit window indices of straight-four points
+constexpr int kThreeShift = 8;             // two 4-bit window indices of straight-four points
 constexpr std::uint16_t kThreeMask = 0xFF00;
 
 int FourCount(std::uint16_t pattern) { return (pattern >> kFourShift) & 3; }
@@ -139,10 +139,14 @@ constexpr int kStepY[kDirections] = {0, 1, 1, -1};
 int PointOf(int d, int line, int position) {
     constexpr int n = RenjuJudge::kSize;
     switch (d) {
-        case 0: return position * n + line;
-        case 1: return line * n + position;
-        case 2: return position * n + (position - line + n - 1);
-        default: return position * n + (line - position);
+        case 0:
+            return position * n + line;
+        case 1:
+            return line * n + position;
+        case 2:
+            return position * n + (position - line + n - 1);
+        default:
+            return position * n + (line - position);
     }
 }
 

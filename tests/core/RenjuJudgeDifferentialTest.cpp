@@ -69,9 +69,9 @@ void PlayGame(GameSpec spec, int seed, bool checkPoints, Totals& totals) {
             ch = game.NextColour(move);
             stones.push_back({x, y});
         }
-        const std::string where = "seed " + std::to_string(seed) + " move " +
-                                  std::to_string(move) + " " + ch + "(" + std::to_string(x) +
-                                  "," + std::to_string(y) + ")\n";
+        const std::string where = "seed " + std::to_string(seed) + " move " + std::to_string(move) +
+                                  " " + ch + "(" + std::to_string(x) + "," + std::to_string(y) +
+                                  ")\n";
         const JudgeResult expected = oracle.Place(x, y, ch);
         const JudgeResult actual = fast.Place(x, y, ch);
         ASSERT_EQ(static_cast<int>(actual), static_cast<int>(expected))

@@ -313,43 +313,54 @@ struct PlaceCase {
 const PlaceCase kPlaceCases[] = {
     {"black five", R"(
         .......
-        .XXXX*.)", 'X', JudgeResult::BlackFive},
+        .XXXX*.)",
+     'X', JudgeResult::BlackFive},
     {"black six is forbidden", R"(
         .......
-        .XX*XXX)", 'X', JudgeResult::BlackForbidden},
+        .XX*XXX)",
+     'X', JudgeResult::BlackForbidden},
     {"black five and six at once is five", R"(
         .....X.
         .....X.
         .....X.
         .XXXX*.
         .....X.
-        .....X.)", 'X', JudgeResult::BlackFive},
+        .....X.)",
+     'X', JudgeResult::BlackFive},
     {"white five", R"(
         .......
-        .OOOO*.)", 'O', JudgeResult::WhiteFive},
+        .OOOO*.)",
+     'O', JudgeResult::WhiteFive},
     {"white six wins", R"(
         .......
-        .OO*OOO)", 'O', JudgeResult::WhiteFive},
+        .OO*OOO)",
+     'O', JudgeResult::WhiteFive},
     {"black four-four in one line", R"(
         .......
-        .X.X*X.X)", 'X', JudgeResult::BlackForbidden},
+        .X.X*X.X)",
+     'X', JudgeResult::BlackForbidden},
     {"black four and three", R"(
         ..........
         ..OXXX*...
         ......X...
-        ......X...)", 'X', JudgeResult::Continue},
+        ......X...)",
+     'X', JudgeResult::Continue},
     {"black stone where white would make five", R"(
         .......
-        .OOOO*.)", 'X', JudgeResult::Continue},
+        .OOOO*.)",
+     'X', JudgeResult::Continue},
     {"white stone on a point forbidden to black", R"(
         .......
-        .XX*XXX)", 'O', JudgeResult::Continue},
+        .XX*XXX)",
+     'O', JudgeResult::Continue},
     {"an empty point emptied", R"(
         .......
-        .XXXX*.)", '.', JudgeResult::Continue},
+        .XXXX*.)",
+     '.', JudgeResult::Continue},
     {"any other character", R"(
         .......
-        .XXXX*.)", 'Z', JudgeResult::Continue},
+        .XXXX*.)",
+     'Z', JudgeResult::Continue},
 };
 
 template <typename Judge>
@@ -437,8 +448,16 @@ TEST(RenjuJudgeTest, TakingTheLastStoneBackRestoresTheList) {
 }
 
 enum class Query {
-    FiveBlack, FiveWhite, Overline, FiveInLineBlack, FiveInLineWhite, Four, StraightFour,
-    DoubleFour, Three, DoubleThree
+    FiveBlack,
+    FiveWhite,
+    Overline,
+    FiveInLineBlack,
+    FiveInLineWhite,
+    Four,
+    StraightFour,
+    DoubleFour,
+    Three,
+    DoubleThree
 };
 
 struct PointCase {
@@ -479,16 +498,26 @@ const PointCase kPointCases[] = {
 template <typename Judge>
 int Ask(Judge& judge, Query query, RenjuPoint p, int direction) {
     switch (query) {
-        case Query::FiveBlack: return judge.IsFive(p.x, p.y, 0);
-        case Query::FiveWhite: return judge.IsFive(p.x, p.y, 1);
-        case Query::Overline: return judge.IsOverline(p.x, p.y);
-        case Query::FiveInLineBlack: return judge.IsFiveInLine(p.x, p.y, 0, direction);
-        case Query::FiveInLineWhite: return judge.IsFiveInLine(p.x, p.y, 1, direction);
-        case Query::Four: return judge.IsFour(p.x, p.y, direction);
-        case Query::StraightFour: return judge.StraightFourKind(p.x, p.y, direction);
-        case Query::DoubleFour: return judge.IsDoubleFour(p.x, p.y);
-        case Query::Three: return judge.IsThree(p.x, p.y, direction);
-        case Query::DoubleThree: return judge.IsDoubleThree(p.x, p.y);
+        case Query::FiveBlack:
+            return judge.IsFive(p.x, p.y, 0);
+        case Query::FiveWhite:
+            return judge.IsFive(p.x, p.y, 1);
+        case Query::Overline:
+            return judge.IsOverline(p.x, p.y);
+        case Query::FiveInLineBlack:
+            return judge.IsFiveInLine(p.x, p.y, 0, direction);
+        case Query::FiveInLineWhite:
+            return judge.IsFiveInLine(p.x, p.y, 1, direction);
+        case Query::Four:
+            return judge.IsFour(p.x, p.y, direction);
+        case Query::StraightFour:
+            return judge.StraightFourKind(p.x, p.y, direction);
+        case Query::DoubleFour:
+            return judge.IsDoubleFour(p.x, p.y);
+        case Query::Three:
+            return judge.IsThree(p.x, p.y, direction);
+        case Query::DoubleThree:
+            return judge.IsDoubleThree(p.x, p.y);
     }
     return -1;
 }

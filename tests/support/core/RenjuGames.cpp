@@ -49,8 +49,12 @@ RenjuPoint RenjuGameGenerator::Propose() {
             return {m_cx + wide(m_rng), m_cy + wide(m_rng)};
         case GameStyle::Edge: {
             const int along = coord(m_rng), in = band(m_rng);
-            return {m_side == 0 ? in : m_side == 1 ? 14 - in : along,
-                    m_side == 2 ? in : m_side == 3 ? 14 - in : along};
+            return {m_side == 0   ? in
+                    : m_side == 1 ? 14 - in
+                                  : along,
+                    m_side == 2   ? in
+                    : m_side == 3 ? 14 - in
+                                  : along};
         }
         case GameStyle::Corner: {
             const int a = corner(m_rng), b = corner(m_rng);
@@ -61,8 +65,8 @@ RenjuPoint RenjuGameGenerator::Propose() {
     }
     if (m_played.empty()) return {m_cx, m_cy};
     const std::size_t recent = std::min<std::size_t>(m_played.size(), 4);
-    const std::size_t pick = m_played.size() - 1 -
-                             std::uniform_int_distribution<std::size_t>(0, recent - 1)(m_rng);
+    const std::size_t pick =
+        m_played.size() - 1 - std::uniform_int_distribution<std::size_t>(0, recent - 1)(m_rng);
     return {m_played[pick].x + near(m_rng), m_played[pick].y + near(m_rng)};
 }
 
