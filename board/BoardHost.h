@@ -6,20 +6,8 @@
 #include <string>
 #include <string_view>
 
+// The three board sounds; the page maps them to its sound files.
 enum class BoardSound { Move, Back, Next };
-
-// The file of a board sound below the application folder, as the sound table names it.
-inline std::string_view BoardSoundFile(BoardSound sound) {
-    switch (sound) {
-        case BoardSound::Move:
-            return "Sound\\Move.wav";
-        case BoardSound::Back:
-            return "Sound\\Back.wav";
-        case BoardSound::Next:
-            return "Sound\\Next.wav";
-    }
-    return {};
-}
 
 // One piece of a chat line: GBK text, colour 0xRRGGBB and format.
 struct ChatPiece {
