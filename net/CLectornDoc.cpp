@@ -46,6 +46,8 @@ void CLectornDoc::HandleServerMessage(const std::string& text) {
     const auto message = ProtocolMessage::Recognise(text);
     if (!message) return;
     const ProtocolMessage& m = *message;
+    // One line per code, so the table reads at a glance.
+    // clang-format off
     switch (m.Code()) {
         case 2: OnServerNotice(m); break;
         case 3: OnKeepAliveProbe(m); break;
@@ -101,4 +103,5 @@ void CLectornDoc::HandleServerMessage(const std::string& text) {
         case 500: OnBlockedAddressLists(m); break;
         default: break;  // not a server-to-client code
     }
+    // clang-format on
 }

@@ -37,7 +37,8 @@ std::optional<std::string> FrameReader::Next() {
     if (m_broken || m_buffer.size() - m_pos < kHeader) return std::nullopt;
     std::uint32_t count = 0;
     for (int i = 3; i >= 0; --i)
-        count = (count << 8) | static_cast<unsigned char>(m_buffer[m_pos + static_cast<std::size_t>(i)]);
+        count = (count << 8) |
+                static_cast<unsigned char>(m_buffer[m_pos + static_cast<std::size_t>(i)]);
     if (count == 0 || count > kReceiveBuffer) {
         // The text would not fit the receive buffer; nothing after this count can be trusted.
         m_broken = true;

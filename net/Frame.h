@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::size_t kMaxSendText = 1000;   // text bytes the client sends at most
-inline constexpr std::size_t kReceiveBuffer = 1024; // a received count may not exceed this
+inline constexpr std::size_t kMaxSendText = 1000;    // text bytes the client sends at most
+inline constexpr std::size_t kReceiveBuffer = 1024;  // a received count may not exceed this
 
 // Cuts `text` in place to at most kMaxSendText bytes, at the last whole GBK character.
 void CutToSendLimit(std::string& text);

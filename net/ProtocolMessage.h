@@ -26,8 +26,14 @@ int TextToInt(std::string_view text);
 std::optional<std::string> FindField(std::string_view text, char open, char close);
 
 // Levels as the server sends them; any other value counts as a guest.
-enum class UserLevel { Guest = 0, Student = 1, Member = 2, HonouredGuest = 3, Teacher = 4,
-                       Administrator = 5 };
+enum class UserLevel {
+    Guest = 0,
+    Student = 1,
+    Member = 2,
+    HonouredGuest = 3,
+    Teacher = 4,
+    Administrator = 5
+};
 UserLevel ToUserLevel(int value);
 
 inline constexpr int kMaxRoom = 10;  // rooms are 0 (the classroom) to 10
@@ -68,15 +74,15 @@ private:
 // rooms of room messages are two digits, move numbers and counts three.
 namespace ToServer {
 std::string Login(std::string_view user, std::string_view password,
-                  std::string_view clientVersion);                                  // [000]
-std::string Logout(std::string_view user);                                          // [001]
-std::string KeepAlive();                                                            // [003]
-std::string PublicChat(int room, std::string_view user, std::string_view text);     // [100]
+                  std::string_view clientVersion);                               // [000]
+std::string Logout(std::string_view user);                                       // [001]
+std::string KeepAlive();                                                         // [003]
+std::string PublicChat(int room, std::string_view user, std::string_view text);  // [100]
 std::string PrivateChat(std::string_view partner, std::string_view user,
-                        std::string_view text);                                     // [101]
-std::string DoNotDisturbReply(std::string_view sender, std::string_view user);      // [104]
-std::string AnswerRollCall();                                                       // [105]
-std::string RequestBoard(int room);                                                 // [200]
+                        std::string_view text);                                 // [101]
+std::string DoNotDisturbReply(std::string_view sender, std::string_view user);  // [104]
+std::string AnswerRollCall();                                                   // [105]
+std::string RequestBoard(int room);                                             // [200]
 // `moveCodes`: concatenated three-byte moves; the count is their number.
 std::string LoadGame(int room, std::string_view user, std::string_view moveCodes);  // [201]
 std::string PlayMove(int room, std::string_view move, std::string_view user);       // [202]
@@ -99,12 +105,12 @@ std::string WarnUser(int room, std::string_view name);                          
 std::string RequestCourseRecord(int year, int month, int day);                      // [309]
 std::string RefreshUserDatabase();                                                  // [317]
 // Bit 0 is always set; bit k for open seminar room k.
-std::string SetRoomOpenStates(int mask);                                            // [318]
-std::string SetTeacherPassword(std::string_view password);                          // [319]
-std::string SetSystemMessage(std::string_view text);                                // [320]
-std::string RequestBlockedAddresses();                                              // [500]
-std::string BlockAddressTemporarily(std::string_view address);                      // [501]
-std::string LiftTemporaryBlock(std::string_view address);                           // [502]
-std::string BlockAddressPermanently(std::string_view address);                      // [503]
-std::string LiftPermanentBlock(std::string_view address);                           // [504]
+std::string SetRoomOpenStates(int mask);                        // [318]
+std::string SetTeacherPassword(std::string_view password);      // [319]
+std::string SetSystemMessage(std::string_view text);            // [320]
+std::string RequestBlockedAddresses();                          // [500]
+std::string BlockAddressTemporarily(std::string_view address);  // [501]
+std::string LiftTemporaryBlock(std::string_view address);       // [502]
+std::string BlockAddressPermanently(std::string_view address);  // [503]
+std::string LiftPermanentBlock(std::string_view address);       // [504]
 }  // namespace ToServer

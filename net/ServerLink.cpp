@@ -129,7 +129,8 @@ void ServerLink::OnReadyRead() {
     while (m_socket->bytesAvailable() > 0) {
         const QByteArray bytes = m_socket->read(m_socket->bytesAvailable());
         if (bytes.isEmpty()) break;
-        m_reader.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        m_reader.Append(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     QueuePump();
 }
@@ -147,7 +148,8 @@ void ServerLink::OnPeerClosed() {
 void ServerLink::QueuePump() {
     if (m_pumpQueued) return;
     m_pumpQueued = true;
-    QMetaObject::invokeMethod(this, [this] { Pump(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Pump(); }, Qt::QueuedConnection);
 }
 
 void ServerLink::Pump() {

@@ -77,8 +77,8 @@ private:
     std::uint64_t m_generation = 0;
     FrameReader m_reader;
     bool m_pumpQueued = false;
-    bool m_peerClosed = false;    // the server ended the stream; handled after its last frames
-    bool m_brokenHandled = false; // the broken-link prompt has run for this socket
+    bool m_peerClosed = false;     // the server ended the stream; handled after its last frames
+    bool m_brokenHandled = false;  // the broken-link prompt has run for this socket
     bool m_connectPrompting = false;
     QString m_host;
     int m_port = 0;

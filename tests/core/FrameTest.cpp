@@ -1,13 +1,14 @@
 // Frame bytes, the send cut and the incremental reader with its broken-stream rule.
-#include "net/Frame.h"
-
 #include <gmock/gmock.h>
 
+#include "net/Frame.h"
 #include "net/ProtocolMessage.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+std::string Bytes(std::initializer_list<unsigned char> b) {
+    return std::string(b.begin(), b.end());
+}
 
 std::string Header(std::uint32_t count) {
     return Bytes({static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),

@@ -1,23 +1,33 @@
 // Recognising server messages, the field rules, numbers, tails and the client's builders.
-#include "net/ProtocolMessage.h"
-
 #include <gmock/gmock.h>
 
 #include <climits>
 
+#include "net/ProtocolMessage.h"
+
 namespace {
 
-std::optional<ProtocolMessage> Msg(std::string text) { return ProtocolMessage::Recognise(std::move(text)); }
+std::optional<ProtocolMessage> Msg(std::string text) {
+    return ProtocolMessage::Recognise(std::move(text));
+}
 
 TEST(ProtocolMessageRecognise, AcceptsOnlyBracketedThreeDigitCodes) {
     struct Case {
         std::string text;
         std::optional<int> code;
     } cases[] = {
-        {"[005]", 5},           {"[005]{a}(b)<c>1", 5}, {"[500]", 500},
-        {"[000]", 0},           {"[05]x", std::nullopt},  {"[0a5]...", std::nullopt},
-        {"[5]...", std::nullopt}, {"[00", std::nullopt},  {"", std::nullopt},
-        {"(005]", std::nullopt}, {"[005)", std::nullopt}, {" [005]", std::nullopt},
+        {"[005]", 5},
+        {"[005]{a}(b)<c>1", 5},
+        {"[500]", 500},
+        {"[000]", 0},
+        {"[05]x", std::nullopt},
+        {"[0a5]...", std::nullopt},
+        {"[5]...", std::nullopt},
+        {"[00", std::nullopt},
+        {"", std::nullopt},
+        {"(005]", std::nullopt},
+        {"[005)", std::nullopt},
+        {" [005]", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto m = Msg(c.text);
@@ -85,9 +95,18 @@ TEST(ProtocolMessageNumbers, TextToIntRule) {
         std::string_view text;
         int value;
     } cases[] = {
-        {"12", 12},   {"007", 7},  {"  42x", 42}, {"\t-3", -3}, {"+5", 5}, {"", 0},
-        {"x1", 0},    {"-", 0},    {"0 ", 0},     {"99999999999", INT_MAX},
-        {"-99999999999", INT_MIN}, {"2046", 2046},
+        {"12", 12},
+        {"007", 7},
+        {"  42x", 42},
+        {"\t-3", -3},
+        {"+5", 5},
+        {"", 0},
+        {"x1", 0},
+        {"-", 0},
+        {"0 ", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"2046", 2046},
     };
     for (const auto& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
 }
@@ -97,9 +116,8 @@ TEST(ProtocolMessageNumbers, RoomNumberOnlyZeroToTen) {
         std::string text;
         std::optional<int> room;
     } cases[] = {
-        {"[209]11{ab}(x)<y>1", std::nullopt}, {"[209]0 {ab}(x)<y>1", 0},
-        {"[209]10{ab}(x)<y>1", 10},           {"[209]-1{ab}", std::nullopt},
-        {"[209]xx{ab}", 0},                    {"[200]", 0},
+        {"[209]11{ab}(x)<y>1", std::nullopt}, {"[209]0 {ab}(x)<y>1", 0}, {"[209]10{ab}(x)<y>1", 10},
+        {"[209]-1{ab}", std::nullopt},        {"[209]xx{ab}", 0},        {"[200]", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Msg(c.text)->Room(), c.room) << c.text;
 }

@@ -101,11 +101,12 @@ void ScriptedServer::OnReadyRead(int index) {
     bool any = false;
     while (c.pending.size() >= 5) {
         quint32 count = 0;
-        for (int i = 3; i >= 0; --i) count = (count << 8) | static_cast<unsigned char>(c.pending[i]);
+        for (int i = 3; i >= 0; --i)
+            count = (count << 8) | static_cast<unsigned char>(c.pending[i]);
         const qsizetype total = 4 + static_cast<qsizetype>(count);
         if (count == 0 || c.pending.size() < total) break;
-        m_received.push_back({index, std::string(c.pending.constData() + 5,
-                                                 static_cast<std::size_t>(count - 1))});
+        m_received.push_back(
+            {index, std::string(c.pending.constData() + 5, static_cast<std::size_t>(count - 1))});
         c.pending.remove(0, total);
         any = true;
     }

@@ -59,7 +59,8 @@ private:
         QByteArray pending;
         QByteArray raw;
     };
-    bool WaitFor(const std::function<bool()>& done, void (ScriptedServer::*signal)(), int timeoutMs);
+    bool WaitFor(const std::function<bool()>& done, void (ScriptedServer::*signal)(),
+                 int timeoutMs);
     void OnNewConnection();
     void OnReadyRead(int index);
 
