@@ -56,7 +56,8 @@ public:
     // changes nothing.
     void AddMove(std::string_view code);
     // Follows the shared game in m_mainList only: no judging, drawing or jump field. The classroom
-    // plays the move sound, the study room does not.
+    // plays the move sound, the study room does not. With analysis off the shown list changes
+    // under the referee: the caller ends with RebuildJudge and RedrawBoard.
     void AppendMainMove(std::string_view code, bool withSound = false);
     // Sets, changes or (blank letter) removes a mark record ("005HHA") of the active list.
     void SetMark(std::string_view record);
