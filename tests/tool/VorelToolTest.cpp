@@ -1,0 +1,157 @@
+// Golden transcripts of vorel-tool: each golden/*.txt holds one command line ("$ "), the expected
+// standard output, standard error lines ("! ") and the exit status ("? "); @IN stands for the
+// input folder. The tool runs as a separate process on the built binary.
+#include <gmock/gmock.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+
+namespace {
+
+const QString kToolDir = QStringLiteral(VOREL_SOURCE_DIR "/tests/tool");
+const QString kInput = kToolDir + "/input";
+const QString kTool = QStringLiteral(VOREL_BINARY_DIR "/tools/vorel-tool");
+
+struct ToolRun {
+    QByteArray out;
+    QByteArray err;
+    int status = -1;
+};
+
+ToolRun RunTool(const QStringList& args) {
+    QProcess process;
+    process.start(kTool, args);
+    ToolRun run;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+        ADD_FAILURE() << "vorel-tool did not run: " << process.errorString().toStdString();
+        process.kill();
+        return run;
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+struct Transcript {
+    QString name;
+    QStringList args;
+    QByteArray out;
+    QByteArray err;
+    int status = 0;
+};
+
+Transcript ParseTranscript(const QString& path) {
+    Transcript t;
+    t.name = QFileInfo(path).completeBaseName();
+    QByteArray text = ReadAll(path);
+    text.replace("@IN", kInput.toUtf8());
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("$ ")) {
+            for (const QByteArray& arg : line.mid(2).split(' ')) {
+                if (!arg.isEmpty()) t.args << QString::fromUtf8(arg);
+            }
+        } else if (line.startsWith("! ")) {
+            t.err += line.mid(2) + '\n';
+        } else if (line.startsWith("? ")) {
+            t.status = line.mid(2).toInt();
+        } else {
+            t.out += line + '\n';
+        }
+    }
+    return t;
+}
+
+std::vector<std::string> TranscriptNames() {
+    std::vector<std::string> names;
+    const QStringList files = QDir(kToolDir + "/golden").entryList({"*.txt"}, QDir::Files,
+                                                                    QDir::Name);
+    for (const QString& file : files) names.push_back(file.toStdString());
+    return names;
+}
+
+class ToolTranscript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ToolTranscript, MatchesGolden) {
+    const Transcript t =
+        ParseTranscript(kToolDir + "/golden/" + QString::fromStdString(GetParam()));
+    const ToolRun run = RunTool(t.args);
+    EXPECT_EQ(run.out.toStdString(), t.out.toStdString());
+    EXPECT_EQ(run.err.toStdString(), t.err.toStdString());
+    EXPECT_EQ(run.status, t.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, ToolTranscript, ::testing::ValuesIn(TranscriptNames()),
+                         [](const auto& info) {
+                             std::string name = info.param.substr(0, info.param.find('.'));
+                             for (char& c : name) {
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(ToolTranscripts, AllAreFound) { EXPECT_GE(TranscriptNames().size(), 20u); }
+
+// "DT[2026年12月22日]" in GBK.
+QByteArray DateLine(const QDate& date) {
+    return QByteArray("DT[") + QByteArray::number(date.year()) + "\xC4\xEA" +
+           QByteArray::number(date.month()).rightJustified(2, '0') + "\xD4\xC2" +
+           QByteArray::number(date.day()).rightJustified(2, '0') + "\xC8\xD5]";
+}
+
+TEST(ToolRecordToSgf, WritesTheEndPositionDatedToday) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("lesson.sgf");
+    const QDate before = QDate::currentDate();
+    const ToolRun run = RunTool({"record-to-sgf", kInput + "/lesson.lcr", out});
+    const QDate after = QDate::currentDate();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty());
+
+    QByteArray written = ReadAll(out);
+    // The date is the local date of the run; midnight may fall in between.
+    const QByteArray date = written.contains(DateLine(before)) ? DateLine(before) : DateLine(after);
+    ASSERT_TRUE(written.contains(date)) << written.toStdString();
+    written.replace(date, "DT[@DATE]");
+    EXPECT_EQ(written.toStdString(), ReadAll(kToolDir + "/golden/lesson_end.sgf").toStdString());
+
+    // The written file reads back as the record's moves.
+    const ToolRun back = RunTool({"sgf", out});
+    EXPECT_EQ(back.out.toStdString(), "0040HH1II0KK1LK\n");
+}
+
+TEST(ToolRecordToSgf, UnwritableTargetNamesIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("missing/lesson.sgf");
+    const ToolRun run = RunTool({"record-to-sgf", kInput + "/lesson.lcr", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(), "vorel-tool: cannot write: " + out.toStdString() + "\n");
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(ToolRecordToSgf, NotACourseRecordWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("x.sgf");
+    const ToolRun run = RunTool({"record-to-sgf", kInput + "/snapshot_only.lcr", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(), "没有找到课程记录\n");
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace
