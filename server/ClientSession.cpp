@@ -65,7 +65,8 @@ void ClientSession::SendFrame(const QByteArray& frame) {
 }
 
 void ClientSession::Close() {
-    if (m_state == State::Closing) return;
+    if (m_closeRequested) return;
+    m_closeRequested = true;
     m_state = State::Closing;
     m_socket->disconnectFromHost();
 }

@@ -59,4 +59,5 @@ private:
     qint64 m_maxUnsent;
     QElapsedTimer m_heard;
     bool m_goneSent = false;
+    bool m_closeRequested = false;
 };

@@ -14,7 +14,14 @@ ServerTestClient::ServerTestClient(quint16 port) {
     m_socket.waitForConnected(5000);
 }
 
+void ServerTestClient::StopReading() {
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    m_socket.setReadBufferSize(1);
+    m_stopped = true;
+}
+
 void ServerTestClient::Read() {
+    if (m_stopped) return;
     const QByteArray bytes = m_socket.readAll();
     m_reader.Append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     while (auto text = m_reader.Next()) m_received.push_back(*text);

@@ -19,6 +19,8 @@ public:
     void Send(const std::string& text);
     void SendRaw(const QByteArray& bytes);
     void Disconnect() { m_socket.abort(); }
+    // Leaves everything unread from now on, as a stalled client would.
+    void StopReading();
 
     // The first text not yet taken that satisfies `match`; texts before it are taken as well.
     std::optional<std::string> WaitFor(const std::function<bool(const std::string&)>& match,
@@ -47,4 +49,5 @@ private:
     std::vector<std::string> m_received;
     size_t m_taken = 0;
     bool m_closed = false;
+    bool m_stopped = false;
 };

@@ -1,0 +1,120 @@
+// Clients that break the rules: oversized, empty-count and cut-off frames, too many connections
+// from one address, silence, and a client that stops reading.
+#include <QTest>
+
+#include "ServerFixture.h"
+#include "net/ProtocolMessage.h"
+
+namespace {
+
+QByteArray Header(quint32 count) {
+    QByteArray h(5, '\0');
+    for (int i = 0; i < 4; ++i) h[i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    return h;
+}
+
+class RobustnessTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        AddAccount("Teach", 4, "pw");
+        AddAccount("Ann", 1, "pw");
+    }
+};
+
+TEST_F(RobustnessTest, BrokenFramesCloseOnlyThatConnection) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    const QByteArray bad[] = {Header(1025) + QByteArray(1024, 'x'), Header(0),
+                              Header(0xFFFFFFFF)};
+    for (const QByteArray& bytes : bad) {
+        auto c = InClassroom("Ann");
+        c->SendRaw(bytes);
+        EXPECT_TRUE(c->WaitClosed());
+        EXPECT_TRUE(t->Expect("[009]{Ann}(\xD1\xA7\xD4\xB1)"));
+    }
+    // The largest frame allowed still works.
+    auto c = InClassroom("Ann");
+    c->Send("[100]00{Ann}" + std::string(1023 - 12, 'y'));
+    EXPECT_TRUE(t->WaitForPrefix("[100]00{Ann}").has_value());
+    EXPECT_TRUE(t->IsConnected());
+}
+
+TEST_F(RobustnessTest, AClientVanishingMidFrameIsDropped) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    auto c = InClassroom("Ann");
+    const std::string frame = EncodeFrame("[100]00{Ann}never finished");
+    c->SendRaw(QByteArray(frame.data(), 9));
+    c->Disconnect();
+    EXPECT_TRUE(t->Expect("[009]{Ann}(\xD1\xA7\xD4\xB1)"));
+    EXPECT_TRUE(t->Expect("[210]00{Ann}(\xD1\xA7\xD4\xB1)"));
+    const auto seen = t->Sync("Teach");
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(),
+                             [](const std::string& s) { return s.rfind("[100]", 0) == 0; }));
+}
+
+TEST_F(RobustnessTest, FramesSplitAnywhereAreAssembled) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    const std::string both = EncodeFrame("[202]000HH{Teach}") + EncodeFrame("[202]001II{Teach}");
+    for (char byte : both) t->SendRaw(QByteArray(1, byte));
+    EXPECT_TRUE(t->WaitForPrefix("[202]000HH").has_value());
+    EXPECT_TRUE(t->WaitForPrefix("[202]001II").has_value());
+}
+
+TEST_F(RobustnessTest, ConnectionsPerAddressAreLimited) {
+    m_options.maxPerAddress = 2;
+    StartServer();
+    auto a = Connect();
+    auto b = Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->SessionCount() == 2; }, 5000));
+    auto c = Connect();
+    EXPECT_TRUE(c->WaitClosed());
+    EXPECT_TRUE(a->IsConnected());
+}
+
+TEST_F(RobustnessTest, SilentClientsAreProbedThenDropped) {
+    m_options.sweepMs = 50;
+    m_options.probeAfterMs = 200;
+    m_options.dropAfterMs = 600;
+    StartServer();
+    auto t = InClassroom("Teach");
+    auto c = InClassroom("Ann");
+    EXPECT_TRUE(c->Expect("[003]"));
+    // Answering keeps the link; the teacher keeps talking too.
+    c->Send("[003]");
+    t->Send("[003]");
+    EXPECT_TRUE(c->Expect("[003]"));
+    t->Send("[003]");
+    EXPECT_TRUE(c->WaitClosed());
+    EXPECT_TRUE(t->Expect("[009]{Ann}(\xD1\xA7\xD4\xB1)"));
+}
+
+TEST_F(RobustnessTest, AConnectionThatNeverLogsInIsClosed) {
+    m_options.sweepMs = 50;
+    m_options.loginTimeoutMs = 200;
+    StartServer();
+    auto c = Connect();
+    EXPECT_TRUE(c->WaitClosed());
+}
+
+TEST_F(RobustnessTest, AClientThatStopsReadingIsCutOffAndTheOthersGoOn) {
+    m_options.maxUnsentBytes = 64 * 1024;
+    StartServer();
+    auto t = InClassroom("Teach");
+    auto slow = InClassroom("Ann");
+    slow->StopReading();
+    const std::string text(900, 'z');
+    int sent = 0;
+    while (m_server->SessionCount() == 2 && sent < 20000) {
+        t->Send("[100]00{Teach}" + text);
+        ++sent;
+        if (sent % 50 == 0) t->Sync("Teach");
+    }
+    EXPECT_EQ(m_server->SessionCount(), 1);
+    EXPECT_LT(sent, 20000);
+    EXPECT_TRUE(t->IsConnected());
+}
+
+}  // namespace
