@@ -46,12 +46,12 @@ struct Totals {
     int decided = 0;
 };
 
-void PlayGame(GameSpec spec, int seed, bool checkPoints, Totals& totals) {
+void PlayGame(GameSpec shape, int seed, bool checkPoints, Totals& totals) {
     RenjuJudge fast;
     RenjuOracle oracle;
-    RenjuGameGenerator game(static_cast<unsigned>(seed), spec);
+    RenjuGameGenerator game(static_cast<unsigned>(seed), shape);
     std::vector<RenjuPoint> stones;
-    for (int move = 0; move < spec.moves; ++move) {
+    for (int move = 0; move < shape.moves; ++move) {
         int x, y;
         char ch;
         RenjuPoint p;
@@ -97,8 +97,8 @@ TEST(RenjuJudgeDifferentialTest, GeneratedGamesMatchTheReference) {
     Totals totals;
     int seed = 0;
     for (int round = 0; round < 12; ++round) {
-        for (const GameSpec& spec : specs) {
-            PlayGame(spec, ++seed, round < 2, totals);
+        for (const GameSpec& shape : specs) {
+            PlayGame(shape, ++seed, round < 2, totals);
             if (HasFatalFailure()) return;
         }
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-RenjuGameGenerator::RenjuGameGenerator(unsigned seed, GameSpec spec) : m_rng(seed), m_spec(spec) {
+RenjuGameGenerator::RenjuGameGenerator(unsigned seed, GameSpec shape) : m_rng(seed), m_spec(shape) {
     std::uniform_int_distribution<int> coord(0, 14), side(0, 3);
     m_cx = coord(m_rng);
     m_cy = coord(m_rng);

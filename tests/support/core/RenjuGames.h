@@ -17,7 +17,7 @@ struct GameSpec {
 
 class RenjuGameGenerator {
 public:
-    RenjuGameGenerator(unsigned seed, GameSpec spec);
+    RenjuGameGenerator(unsigned seed, GameSpec shape);
 
     // An empty point of the board in the style of the game; false when the board is full.
     bool NextPoint(const RenjuJudge& board, RenjuPoint& point);
