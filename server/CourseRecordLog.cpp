@@ -2,6 +2,10 @@
 #include "server/CourseRecordLog.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTime>
+
+#include "records/CourseRecord.h"
 
 #include "net/ServerMessages.h"
 #include "server/RoomBoard.h"
@@ -20,26 +24,22 @@ CourseRecordLog::CourseRecordLog(QString folder, std::function<QDateTime()> now)
 
 void CourseRecordLog::Prepare(const RoomBoard& board) {
     const QString day = m_now().toString(QStringLiteral("yyyyMMdd"));
-    if (day == m_day && m_file.isOpen()) return;
-    m_file.close();
+    if (day == m_day) return;
     m_day = day;
     QDir().mkpath(m_folder);
-    m_file.setFileName(m_folder + QLatin1Char('/') + day + QStringLiteral(".lcr"));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    m_path = (m_folder + QLatin1Char('/') + day + QStringLiteral(".lcr")).toStdString();
     constexpr size_t kStampAndCode = 15;
     WriteLine("[300]" + ServerMessages::BoardBody(board.MoveText(), board.Current(), board.Marks(),
                                                   ServerMessages::kMaxText - 6 - kStampAndCode));
 }
 
 void CourseRecordLog::Append(const std::string& message) {
-    if (m_file.isOpen()) WriteLine(OneLine(message));
+    if (!m_path.empty()) WriteLine(OneLine(message));
 }
 
 void CourseRecordLog::WriteLine(const std::string& message) {
-    const std::string line =
-        m_now().toString(QStringLiteral("<HH:mm:ss>")).toStdString() + message + "\r\n";
-    m_file.write(line.data(), static_cast<qint64>(line.size()));
-    m_file.flush();
+    const QTime t = m_now().time();
+    AppendRecordLine(m_path, TimeStamp({t.hour(), t.minute(), t.second()}) + message);
 }
 
 bool CourseRecordLog::ValidName(const std::string& name) {
@@ -51,20 +51,11 @@ bool CourseRecordLog::ValidName(const std::string& name) {
 
 std::optional<std::vector<std::string>> CourseRecordLog::ReadLines(const std::string& name) {
     if (!ValidName(name)) return std::nullopt;
-    if (m_file.isOpen()) m_file.flush();
     QFile f(m_folder + QLatin1Char('/') + QString::fromLatin1(name.c_str()));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray all = f.readAll();
-    std::vector<std::string> lines;
-    std::string cur;
-    for (char c : all) {
-        if (c == '\r' || c == '\n') {
-            if (!cur.empty()) lines.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) lines.push_back(std::move(cur));
+    std::vector<std::string> lines =
+        CourseRecord::FromBytes(std::string_view(all.constData(), static_cast<size_t>(all.size())))
+            .Lines();
     return lines;
 }

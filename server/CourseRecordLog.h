@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,6 +32,6 @@ private:
 
     QString m_folder;
     std::function<QDateTime()> m_now;
-    QFile m_file;
+    std::string m_path;
     QString m_day;
 };
