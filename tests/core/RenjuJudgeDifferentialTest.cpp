@@ -89,7 +89,7 @@ void PlayGame(GameSpec shape, int seed, bool checkPoints, Totals& totals) {
 }
 
 TEST(RenjuJudgeDifferentialTest, GeneratedGamesMatchTheReference) {
-    const GameSpec specs[] = {
+    const GameSpec shapes[] = {
         {GameStyle::Random, 225, 50}, {GameStyle::Random, 120, 70}, {GameStyle::Cluster, 45, 50},
         {GameStyle::Cluster, 40, 75}, {GameStyle::Edge, 40, 70},    {GameStyle::Corner, 30, 70},
         {GameStyle::Follow, 120, 50}, {GameStyle::Follow, 80, 65},
@@ -97,7 +97,7 @@ TEST(RenjuJudgeDifferentialTest, GeneratedGamesMatchTheReference) {
     Totals totals;
     int seed = 0;
     for (int round = 0; round < 12; ++round) {
-        for (const GameSpec& shape : specs) {
+        for (const GameSpec& shape : shapes) {
             PlayGame(shape, ++seed, round < 2, totals);
             if (HasFatalFailure()) return;
         }
