@@ -27,10 +27,10 @@ struct RecordEvent {
 
 // The whole-board position of a [300] event.
 struct RecordSnapshot {
-    int total = 0;                    // TTT
-    int current = 0;                  // CCC
-    std::vector<std::string> moves;   // TTT codes of 3 bytes, as written
-    std::vector<std::string> marks;   // 6-byte entries taken from 21 + 3 x CCC on
+    int total = 0;                   // TTT
+    int current = 0;                 // CCC
+    std::vector<std::string> moves;  // TTT codes of 3 bytes, as written
+    std::vector<std::string> marks;  // 6-byte entries taken from 21 + 3 x CCC on
 };
 
 class CourseRecord {

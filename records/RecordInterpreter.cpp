@@ -32,10 +32,12 @@ constexpr std::string_view kBackText = "\xBB\xD8\xCD\xCB";                      
 constexpr std::string_view kForwardText = "\xC7\xB0\xBD\xF8";                     // 前进
 constexpr std::string_view kFirstText = "\xBB\xD8\xB5\xDA\xD2\xBB\xCA\xD6";       // 回第一手
 constexpr std::string_view kLastText = "\xB5\xBD\xD7\xEE\xBA\xF3\xD2\xBB\xCA\xD6";  // 到最后一手
-constexpr std::string_view kClearText = "\xC7\xE5\xBF\xD5\xC6\xE5\xC5\xCC";        // 清空棋盘
-constexpr std::string_view kJumpFormat = "\xCC\xF8\xD7\xAA\xB5\xBD\xB5\xDA%d\xCA\xD6";  // 跳转到第%d手
-constexpr std::string_view kUnmarkFormat = "\xC8\xA1\xCF\xFB\xB1\xEA\xBC\xC7 %c%d";  // 取消标记 %C%d
-constexpr std::string_view kMarkFormat = "\xB1\xEA\xBC\xC7 %c%d(%c)";              // 标记 %C%d(%C)
+constexpr std::string_view kClearText = "\xC7\xE5\xBF\xD5\xC6\xE5\xC5\xCC";         // 清空棋盘
+constexpr std::string_view kJumpFormat =
+    "\xCC\xF8\xD7\xAA\xB5\xBD\xB5\xDA%d\xCA\xD6";  // 跳转到第%d手
+constexpr std::string_view kUnmarkFormat =
+    "\xC8\xA1\xCF\xFB\xB1\xEA\xBC\xC7 %c%d";                           // 取消标记 %C%d
+constexpr std::string_view kMarkFormat = "\xB1\xEA\xBC\xC7 %c%d(%c)";  // 标记 %C%d(%C)
 // 获得本次课程学分的学生名单如下：
 constexpr std::string_view kCreditList =
     "\xBB\xF1\xB5\xC3\xB1\xBE\xB4\xCE\xBF\xCE\xB3\xCC\xD1\xA7\xB7\xD6\xB5\xC4\xD1\xA7\xC9\xFA\xC3"
@@ -48,8 +50,10 @@ constexpr std::string_view kNoCredit =
 constexpr std::string_view kRollCallList =
     "\xB5\xE3\xC3\xFB\xBD\xE1\xCA\xF8\xA3\xAC\xD2\xD4\xCF\xC2\xD1\xA7\xC9\xFA\xB4\xF0\xB5\xBD\xA3"
     "\xBA";
-constexpr std::string_view kRollCallEnded = "\xB5\xE3\xC3\xFB\xBD\xE1\xCA\xF8\xA3\xAC";  // 点名结束，
-constexpr std::string_view kNobodyAnswered = "\xC3\xBB\xD3\xD0\xC8\xCB\xB4\xF0\xB5\xBD\xA1\xA3";  // 没有人答到。
+constexpr std::string_view kRollCallEnded =
+    "\xB5\xE3\xC3\xFB\xBD\xE1\xCA\xF8\xA3\xAC";  // 点名结束，
+constexpr std::string_view kNobodyAnswered =
+    "\xC3\xBB\xD3\xD0\xC8\xCB\xB4\xF0\xB5\xBD\xA1\xA3";  // 没有人答到。
 constexpr std::string_view kEndSound = "Sound\\End.wav";
 constexpr std::string_view kSystemSound = "Sound\\System.wav";
 
@@ -187,11 +191,15 @@ void ApplyChat(RecordChatSink& sink, std::string_view event) {
     const std::size_t close = FindDelimiter(event, '>', 15);
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
     const int level = TextToInt(event.substr(open + 1, close - open - 1));
-    const std::uint32_t colour =
-        level == 4 ? kTeacherText : level == 5 ? kAdministratorText : kBlack;
+    const std::uint32_t colour = level == 4   ? kTeacherText
+                                 : level == 5 ? kAdministratorText
+                                              : kBlack;
     const std::string name = FindField(event, '{', '}').value_or(std::string());
-    ChatLine(sink).Add("<", kBlue).Add(name, kBlue, true).Add("> ", kBlue).End(
-        event.substr(close + 1), colour);
+    ChatLine(sink)
+        .Add("<", kBlue)
+        .Add(name, kBlue, true)
+        .Add("> ", kBlue)
+        .End(event.substr(close + 1), colour);
 }
 
 void PlayInfoSound(const BoardPanel& board, RecordChatSink& sink, std::string_view file) {

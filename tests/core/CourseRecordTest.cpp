@@ -1,10 +1,10 @@
 // Course-record files: line ends, events with continuation lines, stamps, snapshots, the writer.
-#include "records/CourseRecord.h"
-
 #include <gmock/gmock.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "records/CourseRecord.h"
 
 namespace {
 
@@ -42,14 +42,15 @@ TEST_P(CourseRecordLineEnds, EveryStyleReadsLikeCrLf) {
     EXPECT_TRUE(record.IsCourseRecord());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, CourseRecordLineEnds,
-    ::testing::Values(LineEndCase{"CrLf", "\r\n", true}, LineEndCase{"CrCrLf", "\r\r\n", true},
-                      LineEndCase{"Lf", "\n", true}, LineEndCase{"Cr", "\r", true},
-                      LineEndCase{"CrLfNoLastEnd", "\r\n", false},
-                      LineEndCase{"CrCrLfNoLastEnd", "\r\r\n", false},
-                      LineEndCase{"EmptyLinesBetween", "\r\n\r\n\n\r", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, CourseRecordLineEnds,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n", true},
+                                           LineEndCase{"CrCrLf", "\r\r\n", true},
+                                           LineEndCase{"Lf", "\n", true},
+                                           LineEndCase{"Cr", "\r", true},
+                                           LineEndCase{"CrLfNoLastEnd", "\r\n", false},
+                                           LineEndCase{"CrCrLfNoLastEnd", "\r\r\n", false},
+                                           LineEndCase{"EmptyLinesBetween", "\r\n\r\n\n\r", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CourseRecordLines, MixedEndsAndEmptyLinesLeaveNoStrayBytes) {
     const CourseRecord record =
@@ -60,9 +61,8 @@ TEST(CourseRecordLines, MixedEndsAndEmptyLinesLeaveNoStrayBytes) {
 TEST(CourseRecordLines, FileLevelRules) {
     EXPECT_FALSE(CourseRecord::FromBytes("<20:15:03>[300]000000\r\n").IsCourseRecord());
     EXPECT_FALSE(CourseRecord::FromBytes("").IsCourseRecord());
-    EXPECT_FALSE(
-        CourseRecord::FromBytes("<20:15:03>[202]000HH{a}(b)\r\n<20:15:03>[300]000000\r\n")
-            .IsCourseRecord());
+    EXPECT_FALSE(CourseRecord::FromBytes("<20:15:03>[202]000HH{a}(b)\r\n<20:15:03>[300]000000\r\n")
+                     .IsCourseRecord());
     EXPECT_FALSE(CourseRecord::FromBytes("20:15:03>[300]000000\r\nx\r\n").IsCourseRecord());
     // A continuation line is enough for the second line.
     EXPECT_TRUE(CourseRecord::FromBytes("<20:15:03>[300]000000\r\nx").IsCourseRecord());
@@ -163,9 +163,8 @@ class CourseRecordFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::path(::testing::TempDir()) /
-                ("course_record_" + std::string(::testing::UnitTest::GetInstance()
-                                                    ->current_test_info()
-                                                    ->name()));
+                ("course_record_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }

@@ -1,12 +1,11 @@
 // Course-record playback: what each event does to the board and the chat, and seeking, stepping
 // back and playing forward landing on the same position.
-#include "records/RecordPlayer.h"
-
 #include <gmock/gmock.h>
 
 #include <map>
 
 #include "board/BoardPanel.h"
+#include "records/RecordPlayer.h"
 
 namespace {
 
@@ -98,9 +97,13 @@ std::ostream& operator<<(std::ostream& out, const Position& p) {
 }
 
 Position PositionOf(const BoardPanel& board, bool withMarks = true) {
-    Position p{board.m_mainList.m_total, board.m_mainList.m_current, Moves(board.m_mainList),
-               withMarks ? board.m_mainList.m_marks : std::string(), {}};
-    for (const RenjuPoint& point : board.m_judge.Forbidden()) p.forbidden.emplace_back(point.x, point.y);
+    Position p{board.m_mainList.m_total,
+               board.m_mainList.m_current,
+               Moves(board.m_mainList),
+               withMarks ? board.m_mainList.m_marks : std::string(),
+               {}};
+    for (const RenjuPoint& point : board.m_judge.Forbidden())
+        p.forbidden.emplace_back(point.x, point.y);
     return p;
 }
 
@@ -129,47 +132,61 @@ std::string Moves225() {
 }
 
 const SeekCase kSeekCases[] = {
-    {"PlainMoves", "[300]000000",
+    {"PlainMoves",
+     "[300]000000",
      {Message("202", "0HH"), Message("202", "1II"), Message("202", "0JJ"), Message("202", "1GG")}},
-    {"BackAtMoveOne", "[300]000000",
+    {"BackAtMoveOne",
+     "[300]000000",
      {Message("202", "0HH"), Message("203", ""), Message("203", ""), Message("202", "1II")}},
     {"BackOnEmptyBoard", "[300]000000", {Message("203", ""), Message("202", "0HH")}},
-    {"ForwardAtLastMove", "[300]000000",
+    {"ForwardAtLastMove",
+     "[300]000000",
      {Message("202", "0HH"), Message("202", "1II"), Message("204", ""), Message("203", ""),
       Message("204", ""), Message("204", "")}},
-    {"FirstOnEmptyBoard", "[300]000000",
+    {"FirstOnEmptyBoard",
+     "[300]000000",
      {Message("205", ""), Message("206", ""), Message("202", "0HH"), Message("205", "")}},
-    {"JumpToZero", "[300]000000",
+    {"JumpToZero",
+     "[300]000000",
      {Message("202", "0HH"), Message("202", "1II"), Message("202", "0JJ"), Message("208", "000"),
       Message("202", "1KK")}},
-    {"JumpsOutOfRange", "[300]000000",
+    {"JumpsOutOfRange",
+     "[300]000000",
      {Message("208", "005"), Message("202", "0HH"), Message("202", "1II"), Message("208", "099"),
       Message("208", "001"), Message("208", "226"), Message("206", "")}},
-    {"LastAndFirst", "[300]000000",
+    {"LastAndFirst",
+     "[300]000000",
      {Message("202", "0HH"), Message("202", "1II"), Message("202", "0JJ"), Message("205", ""),
       Message("206", ""), Message("205", ""), Message("202", "1AA")}},
-    {"ClearAndLoad", "[300]000000",
+    {"ClearAndLoad",
+     "[300]000000",
      {Message("202", "0HH"), Message("207", ""), Message("205", ""),
       "[201]00{Author}(" + kRole + ")0030HH1II0JJ", Message("203", ""), Message("212", "002KKA"),
       "[201]00{Author}(" + kRole + ")000", Message("204", "")}},
-    {"Marks", "[300]000000",
+    {"Marks",
+     "[300]000000",
      {Message("212", "000HHA"), Message("202", "0HH"), Message("212", "001IIB"),
       Message("212", "001IIC"), Message("212", "001HHD"), Message("212", "001JJ "),
       Message("202", "1II"), Message("212", "002JJE"), Message("203", ""), Message("202", "1KK"),
       Message("212", "002LLF"), Message("212", "002LL "), Message("204", "")}},
-    {"SnapshotWithMarks", "[300]0030030HH1II0JJ001KKA003LLB002HHC",
+    {"SnapshotWithMarks",
+     "[300]0030030HH1II0JJ001KKA003LLB002HHC",
      {Message("203", ""), Message("212", "002MMD"), Message("202", "1NN")}},
-    {"SnapshotBeforeItsEnd", "[300]0030010HH1II0JJ001KKA",
+    {"SnapshotBeforeItsEnd",
+     "[300]0030010HH1II0JJ001KKA",
      {Message("204", ""), Message("206", ""), Message("202", "1NN")}},
     {"SnapshotAtMoveZero", "[300]0020000HH1II", {Message("204", ""), Message("203", "")}},
-    {"MalformedEventsSkipped", "[300]000000",
+    {"MalformedEventsSkipped",
+     "[300]000000",
      {Message("202", "0PH"), Message("202", "2HH"), Message("202", "0HH"), Message("209", ""),
       Message("212", "001II1"), Message("208", "0x1"), "[201]00Author(" + kRole + ")0010AA",
       "[201]00{Author}(" + kRole + ")0050AA", Message("203", "")}},
-    {"ChatWithContinuationLines", "[300]000000",
+    {"ChatWithContinuationLines",
+     "[300]000000",
      {Message("202", "0HH"), "[100]00{Author}(" + kRole + ")<4>one\r\ntwo\r\nthree",
       Message("202", "1II"), "[306]", "[316]a b", Message("203", "")}},
-    {"MoveAfterAFullBoard", "[300]000000",
+    {"MoveAfterAFullBoard",
+     "[300]000000",
      {Moves225(), Message("202", "0HH"), Message("203", ""), Message("202", "1AA")},
      false},
     {"DamagedSnapshot", "[300]00x000", {Message("202", "0HH"), Message("203", "")}},
@@ -241,11 +258,13 @@ TEST_P(RecordSeek, StepBackEqualsPlayingForwardExceptMarks) {
     while (!atStart) {
         atStart = m_forward.player.StepBack();
         const std::size_t cursor = m_forward.player.Cursor();
-        EXPECT_EQ(Of(m_forward.board, false), [&] {
-            Position p = m_positions.at(cursor);
-            p.marks.clear();
-            return p;
-        }()) << "back to " << cursor;
+        EXPECT_EQ(Of(m_forward.board, false),
+                  [&] {
+                      Position p = m_positions.at(cursor);
+                      p.marks.clear();
+                      return p;
+                  }())
+            << "back to " << cursor;
     }
     EXPECT_EQ(m_forward.player.Cursor(), 0u);
 }
@@ -283,8 +302,7 @@ TEST(RecordPlayerLoad, SnapshotGoesOntoTheMainListWithoutChat) {
     p.board.m_moveControl = kAlternateBlack;
     // Three moves, position 2; the marks start three bytes after move 2, so filler keeps them
     // on six-byte steps behind move 3.
-    const CourseRecord record =
-        Record("[300]0030020HH1II0JJ   002KKA002KKB", {Message("207", "")});
+    const CourseRecord record = Record("[300]0030020HH1II0JJ   002KKA002KKB", {Message("207", "")});
     ASSERT_TRUE(p.player.Load(record));
     EXPECT_EQ(p.board.m_mainList.m_total, 3);
     EXPECT_EQ(p.board.m_mainList.m_current, 2);
@@ -315,8 +333,8 @@ TEST(RecordPlayerLoad, NotACourseRecordLeavesTheBoard) {
 
 TEST(RecordPlayerSteps, OneStoneRecordPlaysAndRewinds) {
     Player p;
-    const CourseRecord record =
-        CourseRecord::FromBytes("<20:15:03>[300]000000\r\n<20:15:10>[202]000HH{Author}(" + kRole + ")\r\n");
+    const CourseRecord record = CourseRecord::FromBytes(
+        "<20:15:03>[300]000000\r\n<20:15:10>[202]000HH{Author}(" + kRole + ")\r\n");
     ASSERT_TRUE(p.player.Load(record));
 
     EXPECT_FALSE(p.player.StepForward());  // the snapshot: empty board, no chat
@@ -344,8 +362,8 @@ TEST(RecordPlayerSteps, OneStoneRecordPlaysAndRewinds) {
 TEST(RecordPlayerSteps, SeekClampsAndCountsAChatWithContinuationsAsOneEvent) {
     Player p;
     const CourseRecord record = Record(
-        "[300]000000", {Message("202", "0HH"), "[100]00{A}(" + kRole + ")<4>one\r\ntwo",
-                        Message("202", "1II")});
+        "[300]000000",
+        {Message("202", "0HH"), "[100]00{A}(" + kRole + ")<4>one\r\ntwo", Message("202", "1II")});
     ASSERT_EQ(record.LineCount(), 5u);
     ASSERT_TRUE(p.player.Load(record));
     // Line 3 continues the chat of line 2: the seek lands on the chat's event line.
@@ -365,8 +383,8 @@ TEST(RecordPlayerSteps, SeekClampsAndCountsAChatWithContinuationsAsOneEvent) {
 
 TEST(RecordPlayerSteps, SeekSetsTheMoveControlFromTheLastShownMove) {
     Player p;
-    const CourseRecord record = Record(
-        "[300]000000", {Message("202", "0HH"), Message("202", "0II"), Message("207", "")});
+    const CourseRecord record =
+        Record("[300]000000", {Message("202", "0HH"), Message("202", "0II"), Message("207", "")});
     ASSERT_TRUE(p.player.Load(record));
     ASSERT_TRUE(p.player.SeekTo(3));
     EXPECT_EQ(p.board.m_moveControl, kAlternateWhite);
@@ -384,17 +402,31 @@ struct ApplyCase {
 };
 
 const ApplyCase kApplyCases[] = {
-    {"Move", Message("202", "1AO"), {"Author - \xB0\xD7" "A15"}, 3, 3},
+    {"Move",
+     Message("202", "1AO"),
+     {"Author - \xB0\xD7"
+      "A15"},
+     3,
+     3},
     {"Back", Message("203", ""), {"Author - \xBB\xD8\xCD\xCB"}, 2, 1},
     {"Forward", Message("204", ""), {"Author - \xC7\xB0\xBD\xF8"}, 2, 2},
     {"First", Message("205", ""), {"Author - \xBB\xD8\xB5\xDA\xD2\xBB\xCA\xD6"}, 2, 1},
     {"Last", Message("206", ""), {"Author - \xB5\xBD\xD7\xEE\xBA\xF3\xD2\xBB\xCA\xD6"}, 2, 2},
     {"Clear", Message("207", ""), {"Author - \xC7\xE5\xBF\xD5\xC6\xE5\xC5\xCC"}, 0, 0},
-    {"Jump", Message("208", "001"), {"Author - \xCC\xF8\xD7\xAA\xB5\xBD\xB5\xDA" "1\xCA\xD6"}, 2, 1},
+    {"Jump",
+     Message("208", "001"),
+     {"Author - \xCC\xF8\xD7\xAA\xB5\xBD\xB5\xDA"
+      "1\xCA\xD6"},
+     2,
+     1},
     {"Mark", Message("212", "002JJA"), {"Author - \xB1\xEA\xBC\xC7 J10(A)"}, 2, 2},
     {"Unmark", Message("212", "002JJ "), {"Author - \xC8\xA1\xCF\xFB\xB1\xEA\xBC\xC7 J10"}, 2, 2},
-    {"Load", "[201]00{Author}(" + kRole + ")0020AA1BB",
-     {"Author - \xB5\xF7\xC8\xEB" "2\xCA\xD6\xC6\xE5"}, 2, 2},
+    {"Load",
+     "[201]00{Author}(" + kRole + ")0020AA1BB",
+     {"Author - \xB5\xF7\xC8\xEB"
+      "2\xCA\xD6\xC6\xE5"},
+     2,
+     2},
     {"OtherCode", Message("209", ""), {}, 2, 2},
     {"BadColumn", Message("202", "0PH"), {}, 2, 2},
     {"BadMarkLetter", Message("212", "002JJa"), {}, 2, 2},
@@ -459,8 +491,8 @@ TEST(RecordApplyChat, ChatColoursByLevel) {
         const char* level;
         std::uint32_t rgb;
     };
-    for (const Case& c : {Case{"4", 0x7F00FF}, Case{"5", 0xA52A2A}, Case{"1", 0x000000},
-                          Case{"x", 0x000000}}) {
+    for (const Case& c :
+         {Case{"4", 0x7F00FF}, Case{"5", 0xA52A2A}, Case{"1", 0x000000}, Case{"x", 0x000000}}) {
         Player p;
         ApplyRecordEvent(p.board, p.sink,
                          Stamped("[100]00{\x82\x7D}(" + kRole + ")<" + c.level + ">hi\r\nthere"));

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-
 namespace {
 
 const QString kToolDir = QStringLiteral(VOREL_SOURCE_DIR "/tests/tool");
@@ -76,8 +75,8 @@ Transcript ParseTranscript(const QString& path) {
 
 std::vector<std::string> TranscriptNames() {
     std::vector<std::string> names;
-    const QStringList files = QDir(kToolDir + "/golden").entryList({"*.txt"}, QDir::Files,
-                                                                    QDir::Name);
+    const QStringList files =
+        QDir(kToolDir + "/golden").entryList({"*.txt"}, QDir::Files, QDir::Name);
     for (const QString& file : files) names.push_back(file.toStdString());
     return names;
 }
