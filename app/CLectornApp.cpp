@@ -20,6 +20,7 @@
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
+#pragma comment(lib, "ws2_32.lib")
 #endif
 
 namespace {

@@ -13,6 +13,7 @@
 #ifdef Q_OS_WIN
 #include <QSettings>
 #include <shlobj.h>
+#pragma comment(lib, "shell32.lib")
 #endif
 
 namespace ShellIntegration {

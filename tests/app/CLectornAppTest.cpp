@@ -1,0 +1,287 @@
+// Start-up and exit of the application object against the seams' doubles: the stored keys, the
+// password's move into the credential store, the working folder and the command-line file.
+#include "app/CLectornApp.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/CMainFrame.h"
+#include "app/PasswordScramble.h"
+#include "platform/GbkCodec.h"
+#include "platform/QtSettingsStore.h"
+#include "tests/support/TestPlatform.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+const QStringList kAllKeys = {"ShowNumber", "ShowMoveInfo", "ShowEnterExit", "ShowForbidden",
+                              "MoveSound",  "InfoSound",    "EnterSound",    "SavePassword",
+                              "BitmapBoard", "Password",    "Server",        "UserID",
+                              "Speed"};
+
+// Each test runs with its own XDG data home, so the file-type entries land in a temporary folder.
+class CLectornAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", m_oldDataHome); }
+
+    // One whole run that never logs in.
+    void RunOnce(const QStringList& args = {"vorel"}) {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup(args));
+        app.Exit();
+    }
+
+    static QString OldClientForm(const char* utf8Password) {
+        return QString::fromStdString(
+            ScramblePassword(*GbkCodec::Encode(QString::fromUtf8(utf8Password))));
+    }
+
+    QTemporaryDir m_dataHome;
+    QByteArray m_oldDataHome;
+    TestPlatform m_platform;
+};
+
+TEST_F(CLectornAppTest, FirstStartHasTheDefaultsAndWritesAllThirteenKeysInOrder) {
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        const AppState& st = app.State();
+        const AppSettings& s = st.settings;
+        EXPECT_TRUE(s.showNumber && s.showMoveInfo && s.showEnterExit && s.showForbidden &&
+                    s.moveSound && s.infoSound && s.enterSound && s.bitmapBoard);
+        EXPECT_FALSE(s.savePassword);
+        EXPECT_EQ(s.password, QString());
+        EXPECT_EQ(s.server, QStringLiteral("localhost:6666"));
+        EXPECT_EQ(s.userId, QString());
+        EXPECT_EQ(s.speed, 1200);
+        EXPECT_EQ(st.titleText, QStringLiteral("Vorel"));
+        EXPECT_EQ(st.clientVersion, QStringLiteral("021"));
+        EXPECT_EQ(st.playbackPath, QString());
+        EXPECT_FALSE(st.doNotDisturb);
+        EXPECT_TRUE(st.loadCustomPhrases);
+        EXPECT_TRUE(st.credentialStoreAvailable);
+        ASSERT_NE(app.MainFrame(), nullptr);
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(app.MainFrame()->acceptDrops());
+        EXPECT_TRUE(m_platform.settings.writes.isEmpty()) << "nothing is written before exit";
+    }
+    EXPECT_EQ(m_platform.settings.writes, kAllKeys);
+    const auto& v = m_platform.settings.values;
+    for (const char* key : {"ShowNumber", "ShowMoveInfo", "ShowEnterExit", "ShowForbidden",
+                            "MoveSound", "InfoSound", "EnterSound", "BitmapBoard"})
+        EXPECT_EQ(v.value(key).toInt(), 1) << key;
+    EXPECT_EQ(v.value("SavePassword").toInt(), 0);
+    EXPECT_EQ(v.value("Password").toString(), QString());
+    EXPECT_EQ(v.value("Server").toString(), QStringLiteral("localhost:6666"));
+    EXPECT_EQ(v.value("UserID").toString(), QString());
+    EXPECT_EQ(v.value("Speed").toInt(), 1200);
+    EXPECT_TRUE(m_platform.credentials.passwords.isEmpty());
+}
+
+TEST_F(CLectornAppTest, ARunWithoutLoginWritesBackWhatWasRead) {
+    struct Case {
+        const char* name;
+        QMap<QString, QVariant> stored;
+    };
+    const Case cases[] = {
+        {"switches off, odd values",
+         {{"ShowNumber", 0}, {"ShowMoveInfo", 0}, {"ShowEnterExit", 1}, {"ShowForbidden", 0},
+          {"MoveSound", 0}, {"InfoSound", 1}, {"EnterSound", 0}, {"SavePassword", 0},
+          {"BitmapBoard", 0}, {"Password", ""}, {"Server", "10.1.2.3:805"},
+          {"UserID", QString::fromUtf8("张三")}, {"Speed", 777}}},
+        {"texts as the registry gives them back",
+         {{"ShowNumber", "1"}, {"ShowMoveInfo", "0"}, {"ShowEnterExit", "0"},
+          {"ShowForbidden", "1"}, {"MoveSound", "1"}, {"InfoSound", "0"}, {"EnterSound", "1"},
+          {"SavePassword", "1"}, {"BitmapBoard", "1"}, {"Password", ""},
+          {"Server", "host.example:6666"}, {"UserID", "guest"}, {"Speed", "2000"}}},
+    };
+    for (const Case& c : cases) {
+        m_platform.settings.values = c.stored;
+        m_platform.settings.writes.clear();
+        RunOnce();
+        EXPECT_EQ(m_platform.settings.writes, kAllKeys) << c.name;
+        for (const QString& key : kAllKeys)
+            EXPECT_EQ(m_platform.settings.values.value(key).toString(), c.stored.value(key).toString())
+                << c.name << " " << key.toStdString();
+    }
+}
+
+TEST_F(CLectornAppTest, OldClientPasswordMovesIntoTheCredentialStoreAndLeavesTheSettings) {
+    auto& v = m_platform.settings.values;
+    v["SavePassword"] = 1;
+    v["UserID"] = QString::fromUtf8("王老师");
+    v["Password"] = OldClientForm("密码abc");
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_EQ(app.State().settings.password, QString::fromUtf8("密码abc"));
+    }
+    EXPECT_EQ(v.value("Password").toString(), QString());
+    EXPECT_EQ(m_platform.credentials.passwords.value(QString::fromUtf8("王老师")),
+              QString::fromUtf8("密码abc"));
+
+    // The next run finds it in the credential store.
+    CLectornApp app(m_platform.Get());
+    ASSERT_TRUE(app.Startup({"vorel"}));
+    EXPECT_EQ(app.State().settings.password, QString::fromUtf8("密码abc"));
+}
+
+TEST_F(CLectornAppTest, WithoutACredentialStoreThePasswordLastsForThisRunOnly) {
+    m_platform.credentials.available = false;
+    auto& v = m_platform.settings.values;
+    v["SavePassword"] = 1;
+    v["UserID"] = "alice";
+    v["Password"] = OldClientForm("pw1");
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_FALSE(app.State().credentialStoreAvailable);
+        EXPECT_EQ(app.State().settings.password, QStringLiteral("pw1"));
+        app.State().settings.password = QStringLiteral("typed at login");
+    }
+    EXPECT_EQ(v.value("Password").toString(), QString());
+    EXPECT_EQ(v.value("SavePassword").toInt(), 1);
+    m_platform.credentials.available = true;
+    EXPECT_TRUE(m_platform.credentials.passwords.isEmpty());
+}
+
+TEST_F(CLectornAppTest, TheCredentialStoreKeepsOnlyTheLastRememberedLogin) {
+    auto& creds = m_platform.credentials.passwords;
+    auto& v = m_platform.settings.values;
+    v["SavePassword"] = 1;
+    v["UserID"] = "alice";
+    creds["alice"] = "a-pw";
+    {  // another user logs in and asks to be remembered
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_EQ(app.State().settings.password, QStringLiteral("a-pw"));
+        app.State().settings.userId = "bob";
+        app.State().settings.password = "b-pw";
+    }
+    EXPECT_THAT(creds.keys(), ElementsAre("bob"));
+    EXPECT_EQ(creds.value("bob"), QStringLiteral("b-pw"));
+    {  // and then unticks "save password"
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        app.State().settings.savePassword = false;
+    }
+    EXPECT_TRUE(creds.isEmpty());
+    EXPECT_EQ(v.value("Password").toString(), QString());
+}
+
+TEST_F(CLectornAppTest, AGarbledOldPasswordIsDroppedNotUsed) {
+    auto& v = m_platform.settings.values;
+    v["SavePassword"] = 1;
+    v["UserID"] = "alice";
+    v["Password"] = "abc";  // odd length: no password scrambles to it
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_EQ(app.State().settings.password, QString());
+    }
+    EXPECT_EQ(v.value("Password").toString(), QString());
+    EXPECT_TRUE(m_platform.credentials.passwords.isEmpty());
+}
+
+TEST_F(CLectornAppTest, SettingsFileRoundTripsThroughTwoRuns) {
+    QTemporaryDir folder;
+    QtSettingsStore store(folder.path());
+    Platform platform = m_platform.Get();
+    platform.settings = &store;
+    {
+        CLectornApp app(platform);
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        AppSettings& s = app.State().settings;
+        s.showNumber = false;
+        s.bitmapBoard = false;
+        s.savePassword = true;
+        s.userId = QString::fromUtf8("学员一");
+        s.password = "pw";
+        s.server = "192.168.1.9:805";
+    }
+    QFile file(store.Location());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("[Settings]")) << text.constData();
+    EXPECT_TRUE(text.contains("Password=\n")) << text.constData();
+    EXPECT_FALSE(text.contains("=pw")) << "the password never reaches the file";
+    CLectornApp app(platform);
+    ASSERT_TRUE(app.Startup({"vorel"}));
+    const AppSettings& s = app.State().settings;
+    EXPECT_FALSE(s.showNumber);
+    EXPECT_FALSE(s.bitmapBoard);
+    EXPECT_TRUE(s.showForbidden);
+    EXPECT_TRUE(s.savePassword);
+    EXPECT_EQ(s.userId, QString::fromUtf8("学员一"));
+    EXPECT_EQ(s.password, QStringLiteral("pw"));  // from the credential store
+    EXPECT_EQ(s.server, QStringLiteral("192.168.1.9:805"));
+    EXPECT_EQ(s.speed, 1200);
+    EXPECT_EQ(store.Value("Password", "x").toString(), QString());
+}
+
+TEST_F(CLectornAppTest, NoStartupMeansNothingIsWritten) {
+    m_platform.settings.values["UserID"] = "alice";
+    {
+        CLectornApp app(m_platform.Get());
+    }
+    EXPECT_TRUE(m_platform.settings.writes.isEmpty());
+    EXPECT_EQ(m_platform.settings.values.value("UserID").toString(), QStringLiteral("alice"));
+}
+
+TEST_F(CLectornAppTest, AppFolderIsTheWorkingFolderOfTheRun) {
+    QTemporaryDir other;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(other.path()));
+    CLectornApp app(m_platform.Get());
+    QDir::setCurrent(before);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(other.path()).canonicalFilePath());
+    EXPECT_EQ(app.State().appFolder, folder + QDir::separator());
+    const AppState& st = app.State();
+    EXPECT_EQ(st.DataPath("Sound\\Move.wav"),
+              folder + QDir::separator() + "Sound" + QDir::separator() + "Move.wav");
+    EXPECT_EQ(st.DataPath("UserChat.txt"), folder + QDir::separator() + "UserChat.txt");
+    EXPECT_EQ(st.DataPath("AutoUpdate.ini"), folder + QDir::separator() + "AutoUpdate.ini");
+}
+
+TEST_F(CLectornAppTest, ACourseRecordOnTheCommandLinePlaysAndLeavesThePhrasesEmpty) {
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    CLectornApp app(m_platform.Get());
+    const bool started = app.Startup({"vorel", "-style=fusion", "lesson.lcr"});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app.State().playbackPath, QFileInfo(folder.path() + "/lesson.lcr").absoluteFilePath());
+    EXPECT_FALSE(app.State().loadCustomPhrases);
+}
+
+TEST_F(CLectornAppTest, OnlyClosingTheMainWindowEndsTheEventLoop) {
+    CLectornApp app(m_platform.Get());
+    ASSERT_TRUE(app.Startup({"vorel"}));
+    bool otherClosed = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = new QWidget;  // stands for a message box shown and closed meanwhile
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        box->close();
+        otherClosed = true;
+        QTimer::singleShot(0, [&] { app.MainFrame()->close(); });
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });  // safety net only
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(otherClosed);
+    EXPECT_FALSE(app.MainFrame()->isVisible());
+}
+
+}  // namespace
