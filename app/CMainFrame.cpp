@@ -1,17 +1,77 @@
 #include "app/CMainFrame.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
+
 #include "app/AppState.h"
+#include "app/CLectornApp.h"
+#include "app/CLectornView.h"
 #include "net/CLectornDoc.h"
+#include "platform/Prompter.h"
+
+// The pictures live in a static library, whose resource registration the linker would drop.
+static void InitAppResources() { Q_INIT_RESOURCE(app); }
+
+const QString CMainFrame::kRecordFilter = QStringLiteral("Vorel课程文件 (*.lcr)");
+const QString CMainFrame::kCannotOpenText = QStringLiteral("无法打开课程记录文件：\n%1");
 
 CMainFrame::CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_app(app) {
+    : QMainWindow(parent), m_doc(doc), m_app(app), m_view((InitAppResources(), new CLectornView(doc, app, this))) {
     setWindowTitle(m_app.titleText);
+    setWindowIcon(QIcon(QStringLiteral(":/app/about_icon.png")));
+    setCentralWidget(m_view);
+    setAcceptDrops(true);
     resize(1024, 768);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, this, &CMainFrame::OnFileOpen);
+    m_view->OnInitialUpdate();
 }
 
 CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OpenCourseRecord(const QString& path) {
-    m_app.playbackPath = path;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) return false;
+    m_app.playbackPath = info.absoluteFilePath();
+    // As when a document is opened: the view shows the file in the study room.
+    m_view->OnInitialUpdate();
     return true;
+}
+
+void CMainFrame::OnFileOpen() {
+    if (!m_app.platform.prompter) return;
+    const QString path =
+        m_app.platform.prompter->GetOpenFileName(this, QString(), m_app.appFolder, kRecordFilter);
+    if (!path.isEmpty()) OpenOrReport(path);
+}
+
+void CMainFrame::OpenOrReport(const QString& path) {
+    if (OpenCourseRecord(path) || !m_app.platform.prompter) return;
+    m_app.platform.prompter->ShowMessage(this, kCannotOpenText.arg(QDir::toNativeSeparators(path)),
+                                         CLectornApp::kBoxCaption, PromptIcon::Warning,
+                                         PromptButtons::Ok);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        OpenOrReport(url.toLocalFile());
+        return;
+    }
 }

@@ -1,21 +1,39 @@
-// The main window: caption, menus, accelerators, drop target; holds the one view.
+// The main window: no menu, tool or status bar; holds the one view; opens course records by
+// Ctrl+O or by dropping them on it. Its caption is written by the room tab control only.
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 
 struct AppState;
 class CLectornDoc;
+class CLectornView;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
+    static const QString kRecordFilter;
+    static const QString kCannotOpenText;
+
     CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Sets PlaybackPath and adds or reloads the study room; false when the file cannot be opened.
     bool OpenCourseRecord(const QString& path);
+    // Ctrl+O: asks for a course-record file and opens it.
+    void OnFileOpen();
+
+    CLectornView& View() { return *m_view; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Opens `path`, telling the user when it cannot be opened.
+    void OpenOrReport(const QString& path);
+
     CLectornDoc& m_doc;
     AppState& m_app;
+    CLectornView* m_view;
 };

@@ -1,4 +1,4 @@
-// Base of every tab page: knows its page key and ignores Enter and Escape.
+// Base of every tab page: knows its page key and its tab position, and ignores Enter and Escape.
 #pragma once
 
 #include <QKeyEvent>
@@ -17,6 +17,10 @@ public:
     explicit CTabPage(int pageKey, QWidget* parent = nullptr) : QWidget(parent), m_pageKey(pageKey) {}
     int PageKey() const { return m_pageKey; }
 
+    // Position in the room tab control; the control keeps it current whenever pages move.
+    int TabIndex() const { return m_tabIndex; }
+    void SetTabIndex(int index) { m_tabIndex = index; }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
@@ -28,4 +32,5 @@ protected:
 
 private:
     int m_pageKey;
+    int m_tabIndex = 0;
 };

@@ -1,8 +1,45 @@
 // Handlers of the login answers: keep-alive probe, login confirmed, refused, logged in elsewhere,
 // client too old.
-#include "net/CLectornDoc.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
-void CLectornDoc::OnKeepAliveProbe(const ProtocolMessage&) {}
+#include "app/AppState.h"
+#include "app/CLectornApp.h"
+#include "app/CLectornView.h"
+#include "app/CLobbyPage.h"
+#include "net/CLectornDoc.h"
+#include "net/LoginCommand.h"
+#include "platform/GbkCodec.h"
+#include "platform/Prompter.h"
+#include "platform/Shell.h"
+
+QString LoginTexts::RefusalText(int code, const QString& userName) {
+    switch (code) {
+        case 400: return kWrongPassword;
+        case 401: return kAddressBlocked;
+        case 402: return kAccountBlockedBefore + userName + kAccountBlockedAfter;
+        case 403: return kNoGuestsInLesson;
+        case 404: return kNoSuchAccount;
+        case 407: return kServerStopping;
+        default: return {};
+    }
+}
+
+namespace {
+
+PromptAnswer Ask(AppState& app, CLectornView* view, const QString& text, PromptButtons buttons) {
+    if (!app.platform.prompter) return PromptAnswer::No;
+    return app.platform.prompter->ShowMessage(view ? view->window() : nullptr, text,
+                                              CLectornApp::kBoxCaption, PromptIcon::Warning,
+                                              buttons);
+}
+
+}  // namespace
+
+void CLectornDoc::OnKeepAliveProbe(const ProtocolMessage&) { SendText(ToServer::KeepAlive()); }
 
 void CLectornDoc::OnUserOnline(const ProtocolMessage& m) {
     const auto name = m.Brace();
@@ -11,13 +48,75 @@ void CLectornDoc::OnUserOnline(const ProtocolMessage& m) {
         OnOtherUserOnline(m);
         return;
     }
-    // The own login confirmed.
+    OnLoginConfirmed(m);
 }
 
-void CLectornDoc::OnLoginConfirmed(const ProtocolMessage&) {}
+// Own [005] and [006]: the [006] name is the server's choice (a guest may get a name of its own).
+void CLectornDoc::OnLoginConfirmed(const ProtocolMessage& m) {
+    const auto name = m.Brace();
+    if (!name || !m.Paren() || !m.Angle()) return;
+    if (m.Code() == 6) m_userName = *name;
+    m_level = static_cast<int>(ToUserLevel(m.LevelDigit()));
+    m_app.titleText = LoginTexts::kOnlineTitle.arg(GbkCodec::Decode(m_userName));
+    m_loggedIn = true;
+    if (!m_view) return;
+    if (CLobbyPage* lobby = m_view->FindLobbyPage()) {
+        lobby->UpdateButtons();
+        lobby->EnterRoom(0);
+    }
+}
 
-void CLectornDoc::OnLoggedInElsewhere(const ProtocolMessage&) {}
+void CLectornDoc::OnLoggedInElsewhere(const ProtocolMessage&) {
+    Ask(m_app, m_view,
+        LoginTexts::kElsewhereBefore + GbkCodec::Decode(m_userName) + LoginTexts::kElsewhereAfter,
+        PromptButtons::Ok);
+    // The box ran a loop of its own: look the lobby up again.
+    CLobbyPage* lobby = m_view ? m_view->FindLobbyPage() : nullptr;
+    if (lobby)
+        lobby->LeaveClassroom();
+    else
+        Disconnect();
+}
 
-void CLectornDoc::OnLoginRefused(const ProtocolMessage&) {}
+void CLectornDoc::OnLoginRefused(const ProtocolMessage& m) {
+    const QString text = LoginTexts::RefusalText(m.Code(), GbkCodec::Decode(m_userName));
+    if (text.isEmpty()) return;
+    Ask(m_app, m_view, text, PromptButtons::Ok);
+    ResetConnection(false);
+}
 
-void CLectornDoc::OnClientTooOld(const ProtocolMessage&) {}
+void CLectornDoc::OnClientTooOld(const ProtocolMessage& m) {
+    const auto updaterText = m.Brace();
+    if (!updaterText) return;
+    QFile ini(m_app.appFolder + LoginTexts::kUpdateIni);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const std::string bytes = *updaterText + "\r\n";
+    const bool written = ini.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    ini.close();
+    if (!written) return;
+    ResetConnection(false);
+
+    const std::string& text = m.Text();
+    const int version = m.NumberAt(text.size() - 3, 3);
+    const QString versionText = QString::asprintf("%.1f", version / 10.0);
+    if (Ask(m_app, m_view, LoginTexts::kUpdateQuestion.arg(versionText), PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return;
+
+    // Only the updater beside our own executable: a name looked up on the search path (or in
+    // the working folder) could start any program of that name.
+    const QString updater =
+        QDir(QCoreApplication::applicationDirPath()).filePath(LoginTexts::kUpdaterProgram);
+    const QString shown = QDir::toNativeSeparators(updater);
+    if (!QFileInfo(updater).isFile()) {
+        Ask(m_app, m_view, LoginTexts::kUpdaterMissing.arg(shown), PromptButtons::Ok);
+        return;
+    }
+    if (!m_app.platform.shell ||
+        !m_app.platform.shell->StartProgram(updater, {}, m_app.appFolder)) {
+        Ask(m_app, m_view, LoginTexts::kUpdaterFailed.arg(shown), PromptButtons::Ok);
+        return;
+    }
+    // The updater needs the client gone; the settings are still written on the way out.
+    QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+}

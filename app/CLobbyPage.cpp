@@ -1,0 +1,266 @@
+#include "app/CLobbyPage.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QUrl>
+
+#include "app/AppState.h"
+#include "app/CAboutDlg.h"
+#include "app/CLectornView.h"
+#include "app/CPersonalSettingsDlg.h"
+#include "app/CRoomTabCtrl.h"
+#include "app/LobbyLayout.h"
+#include "app/RunModal.h"
+#include "net/CLectornDoc.h"
+#include "net/LoginCommand.h"
+#include "platform/Prompter.h"
+#include "platform/Shell.h"
+#include "records/CPlaybackPage.h"
+#include "rooms/CClassroomPage.h"
+
+const QString CLobbyPage::kLoginText = QStringLiteral("登录教室");
+const QString CLobbyPage::kLeaveText = QStringLiteral("离开教室");
+const QString CLobbyPage::kPlaybackText = QStringLiteral("课程回放");
+const QString CLobbyPage::kRecordingText = QStringLiteral("课程录制");
+const QString CLobbyPage::kSettingsText = QStringLiteral("个人设置");
+const QString CLobbyPage::kProgramText = QStringLiteral("程序说明");
+const QString CLobbyPage::kServerManagementText = QStringLiteral("服务器管理");
+const QString CLobbyPage::kEnterClassroomText = QStringLiteral("进入教室");
+const QString CLobbyPage::kSeminarLabelText = QStringLiteral("进入研讨室");
+const QString CLobbyPage::kPlaybackFilter = QStringLiteral("Vorel课程记录文件 (*.lcr)");
+
+namespace {
+
+struct WebLink {
+    const char16_t* caption;
+    const char* page;
+};
+// Left column, top to bottom.
+constexpr WebLink kWebLinks[6] = {
+    {u"教室主页", "index.asp"},     {u"学员注册", "register.asp"}, {u"学员列表", "studentlist.asp"},
+    {u"课堂作业", "exercise.asp"},  {u"老师介绍", "introduce.asp"}, {u"资料下载", "download.asp"},
+};
+
+struct MenuCommand {
+    int id;
+    const char16_t* text;
+};
+constexpr MenuCommand kServerCommands[4] = {
+    {CLectornView::kStudentIpManagement, u"学生IP管理..."},
+    {CLectornView::kCourseRecordDownload, u"下载课程记录..."},
+    {CLectornView::kServerSettings, u"服务器设置..."},
+    {CLectornView::kUserDatabaseRefresh, u"更新用户数据库"},
+};
+
+void Place(QWidget* w, const LayoutRect& r) {
+    if (w) w->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+}  // namespace
+
+CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
+    : CTabPage(PageKeys::kLobby, parent), m_doc(doc), m_app(app) {
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        m_links[i] = MakeButton(QString::fromUtf16(kWebLinks[i].caption));
+        connect(m_links[i], &QPushButton::clicked, this, [this, i] { OnLinkButton(int(i)); });
+    }
+    m_login = MakeButton(kLoginText);
+    m_leave = MakeButton(kLeaveText);
+    m_playback = MakeButton(kPlaybackText);
+    m_recording = MakeButton(kRecordingText);
+    m_settings = MakeButton(kSettingsText);
+    m_program = MakeButton(kProgramText);
+    m_enterClassroom = MakeButton(kEnterClassroomText);
+    for (int n = 1; n <= 10; ++n) {
+        QPushButton* b = MakeButton(CRoomTabCtrl::kRoomNumerals[static_cast<std::size_t>(n)]);
+        m_seminars[static_cast<std::size_t>(n - 1)] = b;
+        connect(b, &QPushButton::clicked, this, [this, n] { EnterRoom(n); });
+    }
+    m_leave->setEnabled(false);
+    m_enterClassroom->setEnabled(false);
+    for (QPushButton* b : m_seminars) b->setEnabled(false);
+
+    m_seminarLabel = new QLabel(kSeminarLabelText, this);
+    m_seminarLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_caption = new QLabel(CAboutDlg::kProductText, this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_picture = new QLabel(this);
+    m_picture->setPixmap(QPixmap(QStringLiteral(":/app/lobby.png")));
+    m_picture->setScaledContents(true);
+
+    connect(m_login, &QPushButton::clicked, this, &CLobbyPage::OnLogin);
+    connect(m_leave, &QPushButton::clicked, this, &CLobbyPage::LeaveClassroom);
+    connect(m_playback, &QPushButton::clicked, this, &CLobbyPage::OnPlayback);
+    connect(m_recording, &QPushButton::clicked, this, &CLobbyPage::OnRecording);
+    connect(m_settings, &QPushButton::clicked, this, &CLobbyPage::OnPersonalSettings);
+    connect(m_program, &QPushButton::clicked, this, &CLobbyPage::OnProgramButton);
+    connect(m_enterClassroom, &QPushButton::clicked, this, [this] { EnterRoom(0); });
+
+    m_serverMenu = new QMenu(kServerManagementText, this);
+    for (const MenuCommand& c : kServerCommands) {
+        QAction* action = m_serverMenu->addAction(QString::fromUtf16(c.text));
+        action->setData(c.id);
+        const int id = c.id;
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (CLectornView* view = m_doc.View()) view->RunCommand(id);
+        });
+    }
+    connect(m_serverMenu, &QMenu::aboutToShow, this, [this] {
+        CLectornView* view = m_doc.View();
+        for (QAction* action : m_serverMenu->actions())
+            action->setEnabled(view && view->IsCommandEnabled(action->data().toInt()));
+    });
+
+    m_doc.m_refreshLobby = [this] { UpdateButtons(); };
+    m_doc.m_startLogin = [this] {
+        if (CLectornView* view = m_doc.View()) view->TabCtrl().ActivatePage(0);
+        OnLogin();
+    };
+
+    m_keepAlive.setInterval(kKeepAlivePeriodMs);
+    connect(&m_keepAlive, &QTimer::timeout, this, &CLobbyPage::OnKeepAliveTimer);
+    m_keepAlive.start();
+    Layout();
+}
+
+CLobbyPage::~CLobbyPage() {
+    m_doc.m_refreshLobby = nullptr;
+    m_doc.m_startLogin = nullptr;
+}
+
+QPushButton* CLobbyPage::MakeButton(const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void CLobbyPage::UpdateButtons() {
+    const bool in = m_doc.m_loggedIn;
+    m_login->setEnabled(!in);
+    m_leave->setEnabled(in);
+    m_enterClassroom->setEnabled(in);
+    for (int n = 1; n <= 10; ++n)
+        SeminarButton(n)->setEnabled(in && (m_doc.m_roomOpen[static_cast<std::size_t>(n)] ||
+                                            m_doc.m_level > 0));
+    m_program->setText(in && m_doc.m_level == 5 ? kServerManagementText : kProgramText);
+}
+
+void CLobbyPage::OnKeepAliveTimer() {
+    if (m_doc.m_loggedIn) m_doc.SendText(ToServer::KeepAlive());
+}
+
+void CLobbyPage::OnLogin() { RunLoginCommand(m_doc, this, m_login); }
+
+void CLobbyPage::EnterRoom(int room) {
+    if (room < 0 || room > 10) return;
+    CLectornView* view = m_doc.View();
+    if (!view) return;
+    CClassroomPage* page = view->FindRoomPage(room);
+    if (page) {
+        view->TabCtrl().ActivatePage(page->TabIndex());
+    } else {
+        // Refused only with 20 tabs, which the client's pages never reach; nothing is asked of
+        // the server for a page that could not be made.
+        if (!view->TabCtrl().AddRoomPage(room, m_doc.m_level, true)) return;
+        m_doc.SendText(ToServer::EnterRoom(room));
+        page = view->FindRoomPage(room);
+        if (!page) return;
+    }
+    page->SetupPopupMenus(m_doc.m_level);
+    if (room >= 1)
+        page->SetMayUseBoard(m_doc.m_roomOpen[static_cast<std::size_t>(room)] || m_doc.m_level > 0);
+}
+
+void CLobbyPage::LeaveClassroom() {
+    if (m_doc.m_loggedIn) {
+        m_doc.Disconnect();
+        UpdateButtons();
+        // Private chat windows and the student IP dialog close here once the client has them.
+    }
+    CLectornView* view = m_doc.View();
+    if (!view) return;
+    for (int room = 0; room <= 10; ++room)
+        if (CClassroomPage* page = view->FindRoomPage(room))
+            view->TabCtrl().RemovePage(page->TabIndex(), true);
+    view->TabCtrl().ActivatePage(0);
+    view->update();
+}
+
+QString CLobbyPage::WebSiteBase() const {
+    const QString& server = m_app.settings.server;
+    const int colon = server.indexOf(QLatin1Char(':'));
+    const QString host = (colon < 0 ? server : server.left(colon)).trimmed();
+    if (host.isEmpty()) return {};
+    // The host comes from what the user typed: it must stay a host and not become a path.
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return {};
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void CLobbyPage::OnLinkButton(int index) {
+    if (index < 0 || index >= int(m_links.size())) return;
+    const QString base = WebSiteBase();
+    if (base.isEmpty() || !m_app.platform.shell) return;
+    // Failures are not reported.
+    m_app.platform.shell->OpenUrl(base + QStringLiteral("/vorelclass/") +
+                                  QString::fromLatin1(kWebLinks[index].page));
+}
+
+void CLobbyPage::OnPlayback() {
+    if (!m_app.platform.prompter) return;
+    const QString path =
+        m_app.platform.prompter->GetOpenFileName(this, QString(), m_app.appFolder, kPlaybackFilter);
+    if (path.isEmpty()) return;
+    m_app.playbackPath = path;
+    CLectornView* view = m_doc.View();
+    if (!view) return;
+    if (CPlaybackPage* study = view->FindStudyRoomPage()) {
+        study->LoadCourseRecord(path);
+        view->TabCtrl().ActivatePage(study->TabIndex());
+    } else {
+        view->TabCtrl().AddStudyRoomPage(true);
+    }
+}
+
+void CLobbyPage::OnRecording() {
+    CLectornView* view = m_doc.View();
+    if (!view) return;
+    const int index = view->TabCtrl().FindKey(PageKeys::kRecordingRoom);
+    if (index >= 0)
+        view->TabCtrl().ActivatePage(index);
+    else
+        view->TabCtrl().AddRecordingRoomPage(true);
+}
+
+void CLobbyPage::OnPersonalSettings() { CPersonalSettingsDlg::Run(m_app, window()); }
+
+void CLobbyPage::OnProgramButton() {
+    if (m_doc.m_loggedIn && m_doc.m_level == 5) {
+        m_serverMenu->popup(QCursor::pos());
+        return;
+    }
+    CAboutDlg about(window());
+    RunModal(m_app, about);
+}
+
+void CLobbyPage::resizeEvent(QResizeEvent* event) {
+    CTabPage::resizeEvent(event);
+    Layout();
+}
+
+void CLobbyPage::Layout() {
+    const LobbyRects r = LobbyLayout(width(), height());
+    Place(m_picture, r.picture);
+    Place(m_caption, r.caption);
+    for (std::size_t i = 0; i < m_links.size(); ++i) Place(m_links[i], r.links[i]);
+    QPushButton* commands[6] = {m_login, m_leave, m_playback, m_recording, m_settings, m_program};
+    for (std::size_t i = 0; i < 6; ++i) Place(commands[i], r.commands[i]);
+    Place(m_enterClassroom, r.enterClassroom);
+    Place(m_seminarLabel, r.seminarLabel);
+    for (std::size_t i = 0; i < m_seminars.size(); ++i) Place(m_seminars[i], r.seminarRooms[i]);
+}
