@@ -35,15 +35,19 @@ PromptAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, const
     QMessageBox box(ToBoxIcon(icon), caption, text, ToBoxButtons(buttons), parent);
     // Text from the server or a file must never be read as markup.
     box.setTextFormat(Qt::PlainText);
-    // A Yes/No box closed by Escape or the title bar answers No, as the system box does.
+    // Escape on a Yes/No box answers No, as the system box does.
     if (buttons == PromptButtons::YesNo) box.setEscapeButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok: return PromptAnswer::Ok;
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
     case QMessageBox::Retry: return PromptAnswer::Retry;
-    default: return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Cancel;
+    default: break;
     }
+    // Closed without a button: what the box's escape would have answered.
+    if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+    if (buttons == PromptButtons::YesNo) return PromptAnswer::No;
+    return PromptAnswer::Cancel;
 }
 
 QString QtPrompter::GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
