@@ -205,8 +205,8 @@ void CLectornApp::StorePassword() {
     CredentialStore& credentials = *m_state.platform.credentials;
     const AppSettings& s = m_state.settings;
     const bool keep = s.savePassword && !s.password.isEmpty() && !s.userId.isEmpty();
-    if (keep && (m_migratingPassword || s.userId != m_storedAccount ||
-                 s.password != m_storedPassword))
+    if (keep &&
+        (m_migratingPassword || s.userId != m_storedAccount || s.password != m_storedPassword))
         credentials.WritePassword(s.userId, s.password);
     // One remembered login, as the settings hold one user name.
     if (!m_storedAccount.isEmpty() && (!keep || m_storedAccount != s.userId))
@@ -217,7 +217,8 @@ void CLectornApp::SaveSettings() {
     StorePassword();
     SettingsStore& store = *m_state.platform.settings;
     const AppSettings& s = m_state.settings;
-    for (const SwitchKey& k : kSwitchKeys) store.SetValue(QLatin1String(k.key), s.*k.member ? 1 : 0);
+    for (const SwitchKey& k : kSwitchKeys)
+        store.SetValue(QLatin1String(k.key), s.*k.member ? 1 : 0);
     // Never the password itself: that lives in the credential store.
     store.SetValue(kPasswordKey, QString());
     store.SetValue(kServerKey, s.server);

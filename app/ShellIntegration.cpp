@@ -11,8 +11,9 @@
 #include "platform/Shell.h"
 
 #ifdef Q_OS_WIN
-#include <QSettings>
 #include <shlobj.h>
+
+#include <QSettings>
 #pragma comment(lib, "shell32.lib")
 #endif
 
@@ -74,7 +75,8 @@ enum class WriteResult { Unchanged, Written, Failed };
 
 WriteResult WriteIfDifferent(const QString& path, const QByteArray& content) {
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) return WriteResult::Unchanged;
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return WriteResult::Unchanged;
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return WriteResult::Failed;
     QSaveFile out(path);
@@ -99,19 +101,21 @@ QString DataHome() {
 
 QString DesktopEntry(const QString& executable, const QString& workingFolder) {
     QString entry = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=%1\n"
-        "Comment=%2\n"
-        "Exec=%3 %f\n")
+                        "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Name=%1\n"
+                        "Comment=%2\n"
+                        "Exec=%3 %f\n")
                         .arg(kApplicationName, kFileTypeName, ExecArgument(executable));
     if (!workingFolder.isEmpty()) {
         QString folder = QDir::cleanPath(workingFolder);
         entry += QStringLiteral("Path=") + PlainValue(folder) + QLatin1Char('\n');
     }
-    entry += QStringLiteral("MimeType=") + kMimeType + QStringLiteral(";\n"
-                                                                      "NoDisplay=true\n"
-                                                                      "Terminal=false\n");
+    entry += QStringLiteral("MimeType=") + kMimeType +
+             QStringLiteral(
+                 ";\n"
+                 "NoDisplay=true\n"
+                 "Terminal=false\n");
     return entry;
 }
 
@@ -133,11 +137,12 @@ bool RegisterCourseRecordType(const QString& executable, const QString& workingF
     const QString mimeFolder = home + QStringLiteral("/mime");
     const QString appsFolder = home + QStringLiteral("/applications");
 
-    const WriteResult mime = WriteIfDifferent(mimeFolder + QStringLiteral("/packages/") + kMimePackageName,
-                                              MimePackage().toUtf8());
+    const WriteResult mime = WriteIfDifferent(
+        mimeFolder + QStringLiteral("/packages/") + kMimePackageName, MimePackage().toUtf8());
     const WriteResult desktop = WriteIfDifferent(appsFolder + QLatin1Char('/') + kDesktopFileName,
                                                  DesktopEntry(executable, workingFolder).toUtf8());
-    if (mime == WriteResult::Written) RunCacheTool(shell, QStringLiteral("update-mime-database"), mimeFolder);
+    if (mime == WriteResult::Written)
+        RunCacheTool(shell, QStringLiteral("update-mime-database"), mimeFolder);
     if (desktop == WriteResult::Written)
         RunCacheTool(shell, QStringLiteral("update-desktop-database"), appsFolder);
     return mime != WriteResult::Failed && desktop != WriteResult::Failed;

@@ -2,9 +2,10 @@
 // outside the running client's event handling, so a short local loop per job is safe there.
 #include "platform/QtCredentialStore.h"
 
+#include <qt6keychain/keychain.h>
+
 #include <QEventLoop>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 #include "platform/ApplicationName.h"
 

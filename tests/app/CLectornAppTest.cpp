@@ -1,7 +1,5 @@
 // Start-up and exit of the application object against the seams' doubles: the stored keys, the
 // password's move into the credential store, the working folder and the command-line file.
-#include "app/CLectornApp.h"
-
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -11,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/CLectornApp.h"
 #include "app/CMainFrame.h"
 #include "app/PasswordScramble.h"
 #include "platform/GbkCodec.h"
@@ -21,9 +20,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const QStringList kAllKeys = {"ShowNumber", "ShowMoveInfo", "ShowEnterExit", "ShowForbidden",
-                              "MoveSound",  "InfoSound",    "EnterSound",    "SavePassword",
-                              "BitmapBoard", "Password",    "Server",        "UserID",
+const QStringList kAllKeys = {"ShowNumber",  "ShowMoveInfo", "ShowEnterExit", "ShowForbidden",
+                              "MoveSound",   "InfoSound",    "EnterSound",    "SavePassword",
+                              "BitmapBoard", "Password",     "Server",        "UserID",
                               "Speed"};
 
 // Each test runs with its own XDG data home, so the file-type entries land in a temporary folder.
@@ -96,15 +95,33 @@ TEST_F(CLectornAppTest, ARunWithoutLoginWritesBackWhatWasRead) {
     };
     const Case cases[] = {
         {"switches off, odd values",
-         {{"ShowNumber", 0}, {"ShowMoveInfo", 0}, {"ShowEnterExit", 1}, {"ShowForbidden", 0},
-          {"MoveSound", 0}, {"InfoSound", 1}, {"EnterSound", 0}, {"SavePassword", 0},
-          {"BitmapBoard", 0}, {"Password", ""}, {"Server", "10.1.2.3:805"},
-          {"UserID", QString::fromUtf8("张三")}, {"Speed", 777}}},
+         {{"ShowNumber", 0},
+          {"ShowMoveInfo", 0},
+          {"ShowEnterExit", 1},
+          {"ShowForbidden", 0},
+          {"MoveSound", 0},
+          {"InfoSound", 1},
+          {"EnterSound", 0},
+          {"SavePassword", 0},
+          {"BitmapBoard", 0},
+          {"Password", ""},
+          {"Server", "10.1.2.3:805"},
+          {"UserID", QString::fromUtf8("张三")},
+          {"Speed", 777}}},
         {"texts as the registry gives them back",
-         {{"ShowNumber", "1"}, {"ShowMoveInfo", "0"}, {"ShowEnterExit", "0"},
-          {"ShowForbidden", "1"}, {"MoveSound", "1"}, {"InfoSound", "0"}, {"EnterSound", "1"},
-          {"SavePassword", "1"}, {"BitmapBoard", "1"}, {"Password", ""},
-          {"Server", "host.example:6666"}, {"UserID", "guest"}, {"Speed", "2000"}}},
+         {{"ShowNumber", "1"},
+          {"ShowMoveInfo", "0"},
+          {"ShowEnterExit", "0"},
+          {"ShowForbidden", "1"},
+          {"MoveSound", "1"},
+          {"InfoSound", "0"},
+          {"EnterSound", "1"},
+          {"SavePassword", "1"},
+          {"BitmapBoard", "1"},
+          {"Password", ""},
+          {"Server", "host.example:6666"},
+          {"UserID", "guest"},
+          {"Speed", "2000"}}},
     };
     for (const Case& c : cases) {
         m_platform.settings.values = c.stored;
@@ -112,7 +129,8 @@ TEST_F(CLectornAppTest, ARunWithoutLoginWritesBackWhatWasRead) {
         RunOnce();
         EXPECT_EQ(m_platform.settings.writes, kAllKeys) << c.name;
         for (const QString& key : kAllKeys)
-            EXPECT_EQ(m_platform.settings.values.value(key).toString(), c.stored.value(key).toString())
+            EXPECT_EQ(m_platform.settings.values.value(key).toString(),
+                      c.stored.value(key).toString())
                 << c.name << " " << key.toStdString();
     }
 }
@@ -232,9 +250,7 @@ TEST_F(CLectornAppTest, SettingsFileRoundTripsThroughTwoRuns) {
 
 TEST_F(CLectornAppTest, NoStartupMeansNothingIsWritten) {
     m_platform.settings.values["UserID"] = "alice";
-    {
-        CLectornApp app(m_platform.Get());
-    }
+    { CLectornApp app(m_platform.Get()); }
     EXPECT_TRUE(m_platform.settings.writes.isEmpty());
     EXPECT_EQ(m_platform.settings.values.value("UserID").toString(), QStringLiteral("alice"));
 }
@@ -262,7 +278,8 @@ TEST_F(CLectornAppTest, ACourseRecordOnTheCommandLinePlaysAndLeavesThePhrasesEmp
     const bool started = app.Startup({"vorel", "-style=fusion", "lesson.lcr"});
     QDir::setCurrent(before);
     ASSERT_TRUE(started);
-    EXPECT_EQ(app.State().playbackPath, QFileInfo(folder.path() + "/lesson.lcr").absoluteFilePath());
+    EXPECT_EQ(app.State().playbackPath,
+              QFileInfo(folder.path() + "/lesson.lcr").absoluteFilePath());
     EXPECT_FALSE(app.State().loadCustomPhrases);
 }
 

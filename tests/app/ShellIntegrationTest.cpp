@@ -1,7 +1,5 @@
 // The ".lcr" registration under a temporary XDG data home: the entries, and a second run that
 // finds nothing to do.
-#include "app/ShellIntegration.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/CLectornApp.h"
+#include "app/ShellIntegration.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -70,7 +69,8 @@ TEST_F(ShellIntegrationTest, RegistersTheTypeOnceAndThenLeavesItAlone) {
 
 TEST_F(ShellIntegrationTest, ExecLineQuotesWhatTheShellWouldReadOtherwise) {
     const QString entry = ShellIntegration::DesktopEntry("/opt/my $dir/100%/vo\"rel", {});
-    EXPECT_TRUE(entry.contains(R"(Exec="/opt/my \\$dir/100%%/vo\\"rel" %f)")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(R"(Exec="/opt/my \\$dir/100%%/vo\\"rel" %f)"))
+        << entry.toStdString();
     EXPECT_FALSE(entry.contains("Path="));
 }
 
@@ -88,7 +88,8 @@ TEST_F(ShellIntegrationTest, StartupRegistersTheRunningProgram) {
         ASSERT_TRUE(app.Startup({"vorel"}));
     }
     const QByteArray desktop = Read(DesktopPath());
-    EXPECT_TRUE(desktop.contains(("Exec=\"" + QCoreApplication::applicationFilePath() + "\" %f").toUtf8()))
+    EXPECT_TRUE(
+        desktop.contains(("Exec=\"" + QCoreApplication::applicationFilePath() + "\" %f").toUtf8()))
         << desktop.constData();
 }
 

@@ -1,7 +1,7 @@
 // The old clients' password form: length, character range, and an exact way back.
-#include "app/PasswordScramble.h"
-
 #include <gtest/gtest.h>
+
+#include "app/PasswordScramble.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(PasswordScramble, PasswordsOfNBytesTake2NCharactersAndReadBackUnchanged) {
         "a",
         "secret123",
         "\xCE\xE5\xD7\xD3\xBD\xCC\xCA\xD2",  // 五子教室 in GBK
-        "\x82\x7D\xD5\x7B" "ab",            // trail bytes equal to '}' and '{'
+        "\x82\x7D\xD5\x7B"
+        "ab",  // trail bytes equal to '}' and '{'
         std::string("\x80\xFF\x7F\x01", 4),
     };
     for (const std::string& pw : cases) {
@@ -47,9 +48,9 @@ TEST(PasswordScramble, DistinctBytesNeverShareAStoredForm) {
 TEST(PasswordScramble, TextsNoPasswordScramblesToReadAsEmpty) {
     const std::string good = ScramblePassword("pw");
     const std::string cases[] = {
-        good.substr(0, 3),          // odd length
-        std::string("\0\0", 2),     // zero characters
-        "~~",                       // beyond every pair
+        good.substr(0, 3),                                         // odd length
+        std::string("\0\0", 2),                                    // zero characters
+        "~~",                                                      // beyond every pair
         std::string(1, good[0]) + static_cast<char>(good[1] + 1),  // off by one in the remainder
     };
     for (const std::string& s : cases) EXPECT_EQ(UnscramblePassword(s), "") << s;

@@ -1,6 +1,4 @@
 // The real message box behind Prompter: what it shows, and which answer each button gives.
-#include "platform/QtPrompter.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,6 +6,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+
+#include "platform/QtPrompter.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ struct Seen {
 
 // Presses `button` (or closes the box when it is NoButton) once the box runs its loop.
 PromptAnswer Answer(PromptButtons buttons, QMessageBox::StandardButton button, Seen& seen,
-                    const QString& text = QStringLiteral("请确认"), PromptIcon icon = PromptIcon::Warning) {
+                    const QString& text = QStringLiteral("请确认"),
+                    PromptIcon icon = PromptIcon::Warning) {
     QTimer::singleShot(0, [&seen, button] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;

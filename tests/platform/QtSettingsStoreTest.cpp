@@ -1,10 +1,10 @@
 // The Qt settings store at a temporary folder: layout on disk, defaults, and a round trip.
-#include "platform/QtSettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "platform/QtSettingsStore.h"
 
 namespace {
 

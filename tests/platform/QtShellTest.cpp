@@ -1,10 +1,10 @@
 // Programs start only by absolute path; addresses must parse.
-#include "platform/QtShell.h"
-
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include "platform/QtShell.h"
 
 namespace {
 

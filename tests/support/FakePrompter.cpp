@@ -8,9 +8,8 @@ std::vector<FakePrompter::Record> FakePrompter::Messages() const {
     return out;
 }
 
-PromptAnswer FakePrompter::ShowMessage(QWidget* parent, const QString& text,
-                                       const QString& caption, PromptIcon icon,
-                                       PromptButtons buttons) {
+PromptAnswer FakePrompter::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                                       PromptIcon icon, PromptButtons buttons) {
     m_records.push_back({Kind::Message, parent, text, caption, icon, buttons, {}, {}});
     const Record record = m_records.back();
     PromptAnswer answer;
@@ -30,8 +29,8 @@ PromptAnswer FakePrompter::ShowMessage(QWidget* parent, const QString& text,
 
 QString FakePrompter::FileDialog(Kind kind, QWidget* parent, const QString& caption,
                                  const QString& dir, const QString& filter) {
-    m_records.push_back({kind, parent, {}, caption, PromptIcon::None, PromptButtons::OkCancel, dir,
-                         filter});
+    m_records.push_back(
+        {kind, parent, {}, caption, PromptIcon::None, PromptButtons::OkCancel, dir, filter});
     const Record record = m_records.back();
     QString path;
     if (!m_fileNames.empty()) {

@@ -14,12 +14,12 @@ public:
     struct Record {
         Kind kind;
         QWidget* parent;
-        QString text;     // message text; empty for file dialogs
+        QString text;  // message text; empty for file dialogs
         QString caption;
         PromptIcon icon;  // None for file dialogs
         PromptButtons buttons;
-        QString dir;      // file dialogs only
-        QString filter;   // file dialogs only
+        QString dir;     // file dialogs only
+        QString filter;  // file dialogs only
     };
 
     // Answers are used in order. Without a queued answer a box returns what closing it gives

@@ -17,7 +17,5 @@ struct TestPlatform {
     FakeClock clock;
     FakeShell shell;
 
-    Platform Get() {
-        return Platform{&prompter, &sound, &settings, &credentials, &clock, &shell};
-    }
+    Platform Get() { return Platform{&prompter, &sound, &settings, &credentials, &clock, &shell}; }
 };
