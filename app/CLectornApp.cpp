@@ -17,6 +17,7 @@
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -135,6 +136,7 @@ bool CLectornApp::Startup(const QStringList& arguments) {
     LoadSettings();
     m_state.playbackPath.clear();
     m_state.doNotDisturb = false;
+    PreloadSounds();
 
     const QString courseRecord = CourseRecordArgument(arguments);
     m_state.loadCustomPhrases = courseRecord.isEmpty();
@@ -165,6 +167,14 @@ void CLectornApp::Exit() {
     m_doc.reset();  // logs out first when still logged in
     if (m_settingsLoaded) SaveSettings();
     if (m_socketsUp) CloseSocketLayer();
+}
+
+void CLectornApp::PreloadSounds() {
+    if (!m_state.platform.sound) return;
+    // Loaded ahead so that the first move's sound is not late.
+    const QDir folder(m_state.DataPath(QStringLiteral("Sound")));
+    for (const QString& name : folder.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name))
+        m_state.platform.sound->Preload(QDir::toNativeSeparators(folder.filePath(name)));
 }
 
 void CLectornApp::LoadSettings() {

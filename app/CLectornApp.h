@@ -38,6 +38,7 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
 private:
+    void PreloadSounds();
     void LoadSettings();
     void SaveSettings();
     void LoadPassword(const QString& oldClientForm);

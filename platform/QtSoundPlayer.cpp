@@ -13,10 +13,12 @@ QtSoundPlayer::QtSoundPlayer() : m_silent(QMediaDevices::audioOutputs().isEmpty(
 QtSoundPlayer::~QtSoundPlayer() { qDeleteAll(m_effects); }
 
 QSoundEffect* QtSoundPlayer::EffectFor(const QString& path) {
-    if (auto it = m_effects.find(path); it != m_effects.end()) return it.value();
+    // One effect per file however the path was spelt.
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (auto it = m_effects.find(key); it != m_effects.end()) return it.value();
     auto* effect = new QSoundEffect;
-    effect->setSource(QUrl::fromLocalFile(path));
-    m_effects.insert(path, effect);
+    effect->setSource(QUrl::fromLocalFile(key));
+    m_effects.insert(key, effect);
     return effect;
 }
 

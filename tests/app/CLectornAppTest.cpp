@@ -270,6 +270,23 @@ TEST_F(CLectornAppTest, AppFolderIsTheWorkingFolderOfTheRun) {
     EXPECT_EQ(st.DataPath("AutoUpdate.ini"), folder + QDir::separator() + "AutoUpdate.ini");
 }
 
+TEST_F(CLectornAppTest, TheRunFoldersSoundsArePreloaded) {
+    QTemporaryDir run;
+    ASSERT_TRUE(QDir(run.path()).mkdir("Sound"));
+    for (const char* name : {"Move.wav", "Back.wav", "notes.txt"}) {
+        QFile f(run.filePath(QStringLiteral("Sound/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(run.path()));
+    CLectornApp app(m_platform.Get());
+    QDir::setCurrent(before);
+    ASSERT_TRUE(app.Startup({"vorel"}));
+    const QString sound = app.State().DataPath("Sound\\");
+    EXPECT_EQ(m_platform.sound.preloaded, QStringList({sound + "Back.wav", sound + "Move.wav"}));
+    EXPECT_TRUE(m_platform.sound.played.isEmpty());
+}
+
 TEST_F(CLectornAppTest, ACourseRecordOnTheCommandLinePlaysAndLeavesThePhrasesEmpty) {
     QTemporaryDir folder;
     const QString before = QDir::currentPath();
