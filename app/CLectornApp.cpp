@@ -1,4 +1,10 @@
 // Start-up and exit of the client, and the settings it keeps between runs.
+#ifdef _WIN32
+// Before anything that may bring in <windows.h>.
+#include <winsock2.h>
+#pragma comment(lib, "ws2_32.lib")
+#endif
+
 #include "app/CLectornApp.h"
 
 #include <QCoreApplication>
@@ -18,11 +24,6 @@
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
-
-#ifdef Q_OS_WIN
-#include <winsock2.h>
-#pragma comment(lib, "ws2_32.lib")
-#endif
 
 namespace {
 
