@@ -20,6 +20,7 @@ CBoardWidget::CBoardWidget(BoardPanel& panel, QWidget* page)
     setFocusPolicy(Qt::NoFocus);
     if (page) {
         page->installEventFilter(this);
+        BoardGeometry::ForClientSize(page->width(), page->height()).ApplyTo(m_panel);
         setGeometry(page->rect());
     }
     lower();
