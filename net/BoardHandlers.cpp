@@ -1,25 +1,347 @@
 // Handlers of the shared boards, the lesson and the board permissions.
-#include "net/CLectornDoc.h"
+#include <algorithm>
+#include <initializer_list>
 
-void CLectornDoc::OnWholeBoard(const ProtocolMessage&) {}
-void CLectornDoc::OnGameLoaded(const ProtocolMessage&) {}
-void CLectornDoc::OnMovePlayed(const ProtocolMessage&) {}
-void CLectornDoc::OnStepBack(const ProtocolMessage&) {}
-void CLectornDoc::OnStepForward(const ProtocolMessage&) {}
-void CLectornDoc::OnGoToFirstMove(const ProtocolMessage&) {}
-void CLectornDoc::OnGoToLastMove(const ProtocolMessage&) {}
-void CLectornDoc::OnBoardCleared(const ProtocolMessage&) {}
-void CLectornDoc::OnJumpToMove(const ProtocolMessage&) {}
-void CLectornDoc::OnMarkSet(const ProtocolMessage&) {}
-void CLectornDoc::OnAbsentTooLong(const ProtocolMessage&) {}
-void CLectornDoc::OnRollCallAnswered(const ProtocolMessage&) {}
-void CLectornDoc::OnLessonStarted(const ProtocolMessage&) {}
-void CLectornDoc::OnRollCallStarted(const ProtocolMessage&) {}
-void CLectornDoc::OnLessonEnded(const ProtocolMessage&) {}
-void CLectornDoc::OnLessonInProgress(const ProtocolMessage&) {}
-void CLectornDoc::OnRollCallEnded(const ProtocolMessage&) {}
-void CLectornDoc::OnBoardUseAllowed(const ProtocolMessage&) {}
-void CLectornDoc::OnBoardUseForbidden(const ProtocolMessage&) {}
-void CLectornDoc::OnBoardOpenToAll(const ProtocolMessage&) {}
-void CLectornDoc::OnBoardTeachersOnly(const ProtocolMessage&) {}
-void CLectornDoc::OnSeminarBoardAllowed(const ProtocolMessage&) {}
+#include "app/AppState.h"
+#include "net/CLectornDoc.h"
+#include "net/RoomPages.h"
+#include "platform/GbkCodec.h"
+#include "rooms/LessonFlow.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" - ");
+const QString kLoadedText = QStringLiteral("调入%1手棋");
+const QString kBlack = QStringLiteral("黑");
+const QString kWhite = QStringLiteral("白");
+const QString kBackText = QStringLiteral("回退");
+const QString kForwardText = QStringLiteral("前进");
+const QString kFirstText = QStringLiteral("回第一手");
+const QString kLastText = QStringLiteral("到最后一手");
+const QString kClearText = QStringLiteral("清空棋盘");
+const QString kJumpHead = QStringLiteral("跳转到第");
+const QString kJumpTail = QStringLiteral("手");
+const QString kMarkText = QStringLiteral("标记 %1%2(%3)");
+const QString kUnmarkText = QStringLiteral("取消标记 %1%2");
+const QString kAllowedText = QStringLiteral(" 被允许使用棋盘。");
+const QString kForbiddenText = QStringLiteral(" 被禁止使用棋盘。");
+constexpr std::uint32_t kBoardActionRgb = 0xC000C0;
+constexpr std::uint32_t kPermissionRgb = 0x7F0000;
+
+// The sender's name, " - " and the action's pieces, the last ending the line; only with
+// "ShowMoveInfo" on.
+void ShowBoardAction(const AppState& app, CClassroomPage& page, const std::string& name,
+                     std::initializer_list<QString> action) {
+    if (!app.settings.showMoveInfo) return;
+    page.AppendChatLine(GbkCodec::Decode(name), kBoardActionRgb, false, false, false);
+    page.AppendChatLine(kSeparator, kBoardActionRgb, false, false, false);
+    std::size_t i = 0;
+    for (const QString& piece : action) {
+        page.AppendChatLine(piece, kBoardActionRgb, false, false, ++i == action.size());
+    }
+}
+
+// The row number people read from a row letter ("A" is row 1, at the bottom).
+int RowNumberOf(char rowLetter) { return rowLetter - 'A' + 1; }
+
+// The sound switch is off while a whole board is rebuilt; one move sound follows instead.
+class SilentRebuild {
+public:
+    explicit SilentRebuild(BoardPanel& board) : m_board(board), m_soundOn(board.m_soundOn) {
+        board.m_soundOn = false;
+    }
+    ~SilentRebuild() {
+        m_board.m_soundOn = m_soundOn;
+        m_board.PlayBoardSound(BoardSound::Move);
+    }
+    SilentRebuild(const SilentRebuild&) = delete;
+    SilentRebuild& operator=(const SilentRebuild&) = delete;
+
+private:
+    BoardPanel& m_board;
+    bool m_soundOn;
+};
+
+// The page and sender of a board step message ([NNN]NN{name}(x)); null when either is missing.
+CClassroomPage* BoardStepPage(const CLectornDoc& doc, const ProtocolMessage& m, std::string& name) {
+    CClassroomPage* page = RoomPageOf(doc, m);
+    const auto brace = m.Brace();
+    if (!page || !brace || !m.Paren()) return nullptr;
+    name = *brace;
+    return page;
+}
+
+}  // namespace
+
+void CLectornDoc::OnWholeBoard(const ProtocolMessage& m) {
+    CClassroomPage* page = RoomPageOf(*this, m);
+    if (!page) return;
+    const std::string& text = m.Text();
+    const int a = m.NumberAt(7, 3);
+    const int b = m.NumberAt(10, 3);
+    BoardPanel& board = page->Board();
+    const SilentRebuild silent(board);
+    // A whole board replaces the shown position; analysis ends first as the box would end it,
+    // so the rebuild lands on the shared game and the box reads off.
+    page->LeaveAnalysis();
+    board.ClearBoard();
+    for (int i = 0; i < a; ++i) {
+        const std::size_t at = 13 + 3 * static_cast<std::size_t>(i);
+        if (at >= text.size()) break;
+        board.AddMove(std::string_view(text).substr(at, 3));
+    }
+    // The marks start after b moves' worth of bytes (the server pads to keep them aligned).
+    const std::size_t marks = 13 + 3 * static_cast<std::size_t>(std::max(0, b));
+    for (std::size_t at = marks; at + 6 <= text.size(); at += 6) {
+        board.SetMark(std::string_view(text).substr(at, 6));
+    }
+    if (b != a) board.JumpTo(b);
+}
+
+void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    const std::string& text = m.Text();
+    const std::size_t paren = FindDelimiter(text, ')');
+    const std::string_view moves = std::string_view(text).substr(paren + 1);
+    const int count = TextToInt(moves.substr(0, 3));
+    BoardPanel& board = page->Board();
+    {
+        const SilentRebuild silent(board);
+        if (board.m_analysis) {
+            // The shared game restarts unseen; its marks stay for later.
+            board.m_mainList.m_total = 0;
+            board.m_mainList.m_current = 0;
+        } else {
+            board.ClearBoard();
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = 3 + 3 * static_cast<std::size_t>(i);
+            if (at >= moves.size()) break;
+            const std::string_view code = moves.substr(at, 3);
+            if (board.m_analysis) {
+                board.AppendMainMove(code);
+            } else {
+                board.AddMove(code);
+            }
+        }
+    }
+    ShowBoardAction(m_app, *page, name, {kLoadedText.arg(count)});
+}
+
+void CLectornDoc::OnMovePlayed(const ProtocolMessage& m) {
+    const std::string& text = m.Text();
+    if (text.size() < 10) return;
+    const char colour = text[7];
+    const char column = text[8];
+    const char row = text[9];
+    if ((colour != '0' && colour != '1') || !IsPointLetter(column) || !IsPointLetter(row)) return;
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    const std::string_view code = std::string_view(text).substr(7, 3);
+    if (board.m_analysis) {
+        board.AppendMainMove(code, true);
+    } else {
+        board.AddMove(code);
+    }
+    ShowBoardAction(m_app, *page, name,
+                    {(colour == '0' ? kBlack : kWhite) + QLatin1Char(column) +
+                     QString::number(RowNumberOf(row))});
+}
+
+void CLectornDoc::OnStepBack(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    if (board.m_analysis) {
+        board.m_mainList.m_current = std::max(0, board.m_mainList.m_current - 1);
+    } else {
+        board.GoBack();
+    }
+    ShowBoardAction(m_app, *page, name, {kBackText});
+}
+
+void CLectornDoc::OnStepForward(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    if (board.m_analysis) {
+        MoveList& list = board.m_mainList;
+        list.m_current = std::min(list.m_total, list.m_current + 1);
+    } else {
+        board.GoForward();
+    }
+    ShowBoardAction(m_app, *page, name, {kForwardText});
+}
+
+void CLectornDoc::OnGoToFirstMove(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    if (board.m_analysis) {
+        MoveList& list = board.m_mainList;
+        list.m_current = std::min(1, list.m_total);
+    } else {
+        board.GoFirst();
+    }
+    ShowBoardAction(m_app, *page, name, {kFirstText});
+}
+
+void CLectornDoc::OnGoToLastMove(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    if (board.m_analysis) {
+        board.m_mainList.m_current = board.m_mainList.m_total;
+    } else {
+        board.GoLast();
+    }
+    ShowBoardAction(m_app, *page, name, {kLastText});
+}
+
+void CLectornDoc::OnBoardCleared(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    if (board.m_analysis) {
+        board.m_mainList.m_total = 0;
+        board.m_mainList.m_current = 0;
+    } else {
+        board.ClearBoard();
+    }
+    ShowBoardAction(m_app, *page, name, {kClearText});
+}
+
+void CLectornDoc::OnJumpToMove(const ProtocolMessage& m) {
+    const int number = m.NumberAt(7, 3);
+    if (number < 0 || number > kMaxMoves) return;
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    BoardPanel& board = page->Board();
+    if (board.m_analysis) {
+        MoveList& list = board.m_mainList;
+        list.m_current = std::min(number, static_cast<int>(list.m_total));
+    } else {
+        board.JumpTo(number);
+    }
+    ShowBoardAction(m_app, *page, name, {kJumpHead, QString::number(number), kJumpTail});
+}
+
+void CLectornDoc::OnMarkSet(const ProtocolMessage& m) {
+    const std::string& text = m.Text();
+    if (text.size() < 13 || !IsMarkLetter(text[12])) return;
+    std::string name;
+    CClassroomPage* page = BoardStepPage(*this, m, name);
+    if (!page) return;
+    const std::string_view record = std::string_view(text).substr(7, 6);
+    BoardPanel& board = page->Board();
+    if (!board.m_analysis && TextToInt(record.substr(0, 3)) == board.m_mainList.m_current) {
+        board.SetMark(record);
+    } else {
+        board.StoreMark(record);
+    }
+    const QChar column = QLatin1Char(record[3]);
+    const int row = RowNumberOf(record[4]);
+    const char letter = record[5];
+    ShowBoardAction(m_app, *page, name,
+                    {letter == ' ' ? kUnmarkText.arg(column).arg(row)
+                                   : kMarkText.arg(column).arg(row).arg(QLatin1Char(letter))});
+}
+
+void CLectornDoc::OnAbsentTooLong(const ProtocolMessage& m) {
+    CClassroomPage* page = RoomPage(*this, 0);
+    const auto name = m.Brace();
+    if (!page || !name || !m.Paren()) return;
+    LessonFlow::AbsentTooLong(*this, *page, *name, *name == m_userName);
+}
+
+void CLectornDoc::OnRollCallAnswered(const ProtocolMessage& m) {
+    CClassroomPage* page = RoomPage(*this, 0);
+    const auto name = m.Brace();
+    if (!page || !name || name->empty()) return;
+    LessonFlow::RollCallAnswered(*this, *page, *name);
+}
+
+namespace {
+// The name list of [300], [306] and [316]: their tail, used only when there is one.
+std::string NameList(const ProtocolMessage& m) {
+    return m.Text().size() > 5 ? m.TailAfterCode() : std::string();
+}
+}  // namespace
+
+void CLectornDoc::OnLessonStarted(const ProtocolMessage& m) {
+    LessonFlow::LessonStarted(*this, RoomPage(*this, 0), NameList(m));
+}
+
+void CLectornDoc::OnRollCallStarted(const ProtocolMessage&) {
+    CClassroomPage* page = RoomPage(*this, 0);
+    if (!page) return;
+    LessonFlow::RollCallStarted(*this, *page);
+}
+
+void CLectornDoc::OnLessonEnded(const ProtocolMessage& m) {
+    LessonFlow::LessonEnded(*this, RoomPage(*this, 0), NameList(m));
+}
+
+void CLectornDoc::OnLessonInProgress(const ProtocolMessage&) {
+    if (m_level != 4) return;
+    LessonFlow::LessonInProgress(*this, RoomPage(*this, 0));
+}
+
+void CLectornDoc::OnRollCallEnded(const ProtocolMessage& m) {
+    LessonFlow::RollCallEnded(*this, RoomPage(*this, 0), NameList(m));
+}
+
+namespace {
+// [301] and [302]: room 00 and a name; the classroom page.
+CClassroomPage* PermissionPage(const CLectornDoc& doc, const ProtocolMessage& m,
+                               std::string& name) {
+    const auto brace = m.Brace();
+    if (m.RoomNumber() != 0 || !brace || brace->empty()) return nullptr;
+    name = *brace;
+    return RoomPage(doc, 0);
+}
+}  // namespace
+
+void CLectornDoc::OnBoardUseAllowed(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = PermissionPage(*this, m, name);
+    if (!page) return;
+    if (name == m_userName) page->SetMayUseBoard(true);
+    page->AppendChatLine(GbkCodec::Decode(name) + kAllowedText, kPermissionRgb, false, false, true);
+}
+
+void CLectornDoc::OnBoardUseForbidden(const ProtocolMessage& m) {
+    std::string name;
+    CClassroomPage* page = PermissionPage(*this, m, name);
+    if (!page) return;
+    if (name == m_userName) page->SetMayUseBoard(false);
+    page->AppendChatLine(GbkCodec::Decode(name) + kForbiddenText, kPermissionRgb, false, false,
+                         true);
+}
+
+void CLectornDoc::OnBoardOpenToAll(const ProtocolMessage&) {
+    if (m_level == 0) return;
+    if (CClassroomPage* page = RoomPage(*this, 0)) page->SetMayUseBoard(true);
+}
+
+void CLectornDoc::OnBoardTeachersOnly(const ProtocolMessage&) {
+    if (m_level == 4) return;
+    if (CClassroomPage* page = RoomPage(*this, 0)) page->SetMayUseBoard(false);
+}
+
+void CLectornDoc::OnSeminarBoardAllowed(const ProtocolMessage& m) {
+    CClassroomPage* page = RoomPageOf(*this, m);
+    const auto name = m.Brace();
+    if (!page || !name || *name != m_userName) return;
+    page->SetMayUseBoard(true);
+}

@@ -1,16 +1,327 @@
+// Room page: controls, layout, user list, chat display and the page's own commands.
 #include "rooms/CClassroomPage.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QCheckBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
+#include "app/AppState.h"
+#include "app/CLectornView.h"
 #include "app/CRoomTabCtrl.h"
+#include "app/SoundTable.h"
+#include "net/CLectornDoc.h"
+#include "net/ServerMessages.h"
+#include "platform/GbkCodec.h"
+#include "rooms/ChatView.h"
+#include "rooms/UserListOrder.h"
 
-CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidget* parent)
-    : CTabPage(room, parent), m_doc(doc), m_app(app), m_roomId(room) {
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(CRoomTabCtrl::RoomLabel(room), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+namespace {
+
+const QString kNameHeader = QStringLiteral("帐号");
+const QString kNameHeaderCount = QStringLiteral("帐号 (%1)");
+const QString kLevelHeader = QStringLiteral("级别");
+const QString kOriginHeader = QStringLiteral("来自");
+const QString kSendText = QStringLiteral("发送");
+const QString kChatText = QStringLiteral("聊天");
+const QString kLeaveText = QStringLiteral("离开");
+const QString kStartText = QStringLiteral("开始");
+const QString kRollCallText = QStringLiteral("点名");
+const QString kEndText = QStringLiteral("结束");
+const QString kEndTextTeacher = QStringLiteral("下课");
+const QString kEndTextAdministrator = QStringLiteral("显示听课学分");
+const QString kDownloadText = QStringLiteral("下载课程记录");
+const QString kAnswerText = QStringLiteral("答到\n(剩余20秒)");
+const QString kLeftText = QStringLiteral(" 离开了。");
+
+constexpr std::uint32_t kLeftRgb = 0xC00000;
+constexpr int kChatInputLimit = 500;
+constexpr int kLevelRole = Qt::UserRole;     // item data: the row's level
+constexpr int kNameRole = Qt::UserRole + 1;  // the name's GBK bytes
+
+QColor ColourOf(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-void CClassroomPage::SetupPopupMenus(int level) { m_menuLevel = level; }
+void Place(QWidget* w, const PixelRect& r) {
+    if (w) w->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
+}
+
+QPushButton* MakeButton(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidget* parent)
+    : CTabPage(room, parent),
+      m_doc(doc),
+      m_app(app),
+      m_roomId(room),
+      m_board(*this),
+      m_target(
+          room, [this] { return m_doc.m_userName; },
+          [this](std::string text) { m_doc.SendText(std::move(text)); }) {
+    const AppSettings& s = m_app.settings;
+    m_board.m_soundOn = s.moveSound || s.infoSound || s.enterSound;
+    m_board.m_showNumbers = s.showNumber;
+    m_board.m_showForbidden = s.showForbidden;
+    m_board.m_bitmapBoard = s.bitmapBoard;
+    CreateControls();
+    RefreshControls();
+}
+
+CClassroomPage::~CClassroomPage() = default;
+
+void CClassroomPage::CreateControls() {
+    m_canvas = new CBoardWidget(m_board, this);
+    m_canvas->SetWatermark(BoardWatermark::ForRoom(m_roomId));
+    SetCanvas(m_canvas);
+    m_controls = BoardControls::Create(this, true);
+    m_interaction = new BoardInteraction(
+        m_board, BoardPageKind::Classroom, [this] { return Actor(); }, &m_target, this);
+    m_interaction->SetDialogParent(this);
+    if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
+    m_interaction->Attach(m_canvas, m_controls);
+
+    m_userList = new QTreeWidget(this);
+    m_userList->setRootIsDecorated(false);
+    m_userList->setUniformRowHeights(true);
+    m_userList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_userList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_userList->setAllColumnsShowFocus(true);
+    m_userList->setColumnCount(2);
+    m_userList->setHeaderLabels({kNameHeader, kLevelHeader});
+    m_userList->header()->setStretchLastSection(false);
+    m_userList->header()->setSectionsMovable(false);
+    m_userList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_userList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OnUserDoubleClicked(item); });
+    connect(m_userList, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { OnUserListMenu(pos); });
+
+    m_chatView = new ChatView(this);
+    m_chatInput = new QPlainTextEdit(this);
+    connect(m_chatInput, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_chatInput->toPlainText();
+        if (text.size() <= kChatInputLimit) return;
+        const QSignalBlocker block(m_chatInput);
+        m_chatInput->setPlainText(text.left(kChatInputLimit));
+        m_chatInput->moveCursor(QTextCursor::End);
+    });
+    m_sendButton = MakeButton(kSendText, this);
+    m_sendButton->hide();
+    m_chatButton = MakeButton(kChatText, this);
+    connect(m_chatButton, &QPushButton::clicked, this,
+            [this] { m_menus.PhrasePopup()->popup(QCursor::pos()); });
+    m_leaveButton = MakeButton(kLeaveText, this);
+    connect(m_leaveButton, &QPushButton::clicked, this, [this] { OnLeave(); });
+
+    m_startButton = MakeButton(kStartText, this);
+    m_rollCallButton = MakeButton(kRollCallText, this);
+    m_endButton = MakeButton(kEndText, this);
+    m_downloadButton = MakeButton(kDownloadText, this);
+    m_answerButton = MakeButton(kAnswerText, this);
+    m_answerButton->hide();
+    for (QPushButton* b : {m_startButton, m_rollCallButton, m_endButton, m_downloadButton}) {
+        b->hide();
+    }
+    // Above the canvas, so it lies over the board.
+    m_answerButton->raise();
+}
+
+BoardActor CClassroomPage::Actor() const {
+    return {m_doc.m_loggedIn, m_mayUseBoard, m_doc.m_level, false};
+}
+
+void CClassroomPage::SetPageLevel(int level) {
+    m_pageLevel = level;
+    ApplyLayout();
+}
+
+void CClassroomPage::SetupPopupMenus(int level) {
+    m_menus.ExtendUserListPopup(level, m_roomId == 0);
+}
+
+void CClassroomPage::SetMayUseBoard(bool may) {
+    m_mayUseBoard = may;
+    RefreshControls();
+}
+
+void CClassroomPage::resizeEvent(QResizeEvent* event) {
+    CTabPage::resizeEvent(event);
+    ApplyLayout();
+}
+
+void CClassroomPage::ApplyLayout() {
+    const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId);
+    const BoardControls& c = m_controls;
+    Place(c.sound, l.sound);
+    Place(c.numbers, l.numbers);
+    Place(c.forbidden, l.forbidden);
+    Place(c.bitmap, l.bitmap);
+    Place(c.moveControl, l.moveControl);
+    Place(c.analysis, l.analysis);
+    Place(m_chatInput, l.chatInput);
+    Place(m_sendButton, l.send);
+    Place(m_chatButton, l.chatMenu);
+    Place(m_leaveButton, l.leave);
+    Place(m_answerButton, l.answer);
+
+    m_startButton->setVisible(l.startShown);
+    m_rollCallButton->setVisible(l.rollCallShown);
+    m_endButton->setVisible(l.endShown);
+    m_downloadButton->setVisible(l.downloadShown);
+    if (l.startShown) Place(m_startButton, l.start);
+    if (l.rollCallShown) Place(m_rollCallButton, l.rollCall);
+    if (l.endShown) {
+        Place(m_endButton, l.end);
+        m_endButton->setText(l.kind == ClassroomLayoutKind::Administrator ? kEndTextAdministrator
+                                                                          : kEndTextTeacher);
+    }
+    if (l.downloadShown) Place(m_downloadButton, l.download);
+
+    Place(m_userList, l.userList);
+    Place(m_chatView, l.chatView);
+    const int w = m_userList->maximumViewportSize().width();
+    const UserListColumnWidths cols = ComputeUserListColumns(l.kind, w);
+    if (HasOriginColumn(l.kind) && m_listColumns == 2) {
+        m_userList->setColumnCount(3);
+        m_userList->headerItem()->setText(2, kOriginHeader);
+        m_userList->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+        m_listColumns = 3;
+    }
+    m_userList->setColumnWidth(0, cols.name);
+    m_userList->setColumnWidth(1, cols.level);
+    if (m_listColumns == 3) m_userList->setColumnWidth(2, cols.origin);
+
+    Place(c.first, l.first);
+    Place(c.back, l.back);
+    Place(c.forward, l.forward);
+    Place(c.last, l.last);
+    Place(c.jump, l.jump);
+    Place(c.jumpField, l.jumpField);
+    Place(c.refresh, l.refresh);
+    Place(c.open, l.open);
+    Place(c.save, l.save);
+    Place(c.clear, l.clear);
+}
+
+std::string CClassroomPage::RowName(const QTreeWidgetItem* item) {
+    return item ? item->data(0, kNameRole).toByteArray().toStdString() : std::string();
+}
+
+void CClassroomPage::AddUser(const std::string& name, int level, const std::string& origin) {
+    const int lv = static_cast<int>(ToUserLevel(level));
+    std::vector<UserRow> rows;
+    rows.reserve(static_cast<std::size_t>(m_userList->topLevelItemCount()));
+    for (int i = 0; i < m_userList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_userList->topLevelItem(i);
+        rows.push_back({RowName(item), item->data(0, kLevelRole).toInt()});
+    }
+    const UserListPlace place = PlaceUser(rows, name, lv);
+    QTreeWidgetItem* item = nullptr;
+    switch (place.kind) {
+        case UserListPlace::Update:
+            item = m_userList->topLevelItem(static_cast<int>(place.from));
+            break;
+        case UserListPlace::Move:
+            item = m_userList->takeTopLevelItem(static_cast<int>(place.from));
+            m_userList->insertTopLevelItem(static_cast<int>(place.to), item);
+            break;
+        case UserListPlace::Insert:
+            item = new QTreeWidgetItem;
+            m_userList->insertTopLevelItem(static_cast<int>(place.to), item);
+            break;
+    }
+    item->setText(0, GbkCodec::Decode(name));
+    item->setData(0, kNameRole, QByteArray::fromStdString(name));
+    item->setText(1, GbkCodec::Decode(std::string(ServerMessages::RoleText(lv))));
+    if (m_listColumns == 3) item->setText(2, GbkCodec::Decode(origin));
+    item->setData(0, kLevelRole, lv);
+    const QColor colour = ColourOf(UserLevelRgb(lv));
+    for (int col = 0; col < 3; ++col) item->setForeground(col, colour);
+    UpdateUserCount();
+}
+
+void CClassroomPage::RemoveUser(const std::string& name) {
+    for (int i = 0; i < m_userList->topLevelItemCount(); ++i) {
+        if (RowName(m_userList->topLevelItem(i)) != name) continue;
+        delete m_userList->takeTopLevelItem(i);
+        // A name that was not listed here has not left this room.
+        if (m_app.settings.showEnterExit) {
+            AppendChatLine(GbkCodec::Decode(name) + kLeftText, kLeftRgb, false, false, true);
+        }
+        break;
+    }
+    UpdateUserCount();
+}
+
+void CClassroomPage::UpdateUserCount() {
+    m_userList->headerItem()->setText(0, kNameHeaderCount.arg(m_userList->topLevelItemCount()));
+}
+
+void CClassroomPage::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
+                                    bool endOfLine) {
+    m_chatView->AppendChatLine(text, rgb, bold, italic, endOfLine);
+}
+
+void CClassroomPage::RefreshControls() {
+    m_interaction->ApplyButtonStates();
+    if (m_roomId != 0) return;
+    const int level = m_doc.m_level;
+    const bool lesson = m_doc.m_lessonActive;
+    const bool rollCall = m_doc.m_rollCallActive;
+    m_startButton->setEnabled(level == 4 && !lesson);
+    m_rollCallButton->setEnabled(level == 4 && lesson && !rollCall);
+    m_downloadButton->setEnabled(level == 5);
+    if (level == 4) m_endButton->setEnabled(lesson && !rollCall);
+    if (level == 5) m_endButton->setEnabled(!lesson);
+    const bool answer = level >= 1 && level <= 5 && level != 4 && rollCall;
+    m_answerButton->setVisible(answer);
+    m_answerButton->setEnabled(answer);
+}
+
+void CClassroomPage::LeaveAnalysis() {
+    if (!m_board.m_analysis) return;
+    if (m_controls.analysis) {
+        const QSignalBlocker block(m_controls.analysis);
+        m_controls.analysis->setChecked(false);
+    }
+    m_interaction->SetAnalysis(false);
+}
+
+void CClassroomPage::OnLeave() {
+    // Sent even when logged out; the closed link drops it.
+    m_doc.SendText(ToServer::LeaveRoom(m_roomId));
+    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
+}
+
+void CClassroomPage::OnUserDoubleClicked(QTreeWidgetItem* item) {
+    if (!item || RowName(item) == m_doc.m_userName) return;
+    // Private chat windows open here once the client has them.
+}
+
+void CClassroomPage::OnUserListMenu(const QPoint& pos) {
+    m_menus.UserListPopup()->popup(m_userList->viewport()->mapToGlobal(pos));
+}
+
+bool CClassroomPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
+
+void CClassroomPage::PlayBoardSound(BoardSound sound) {
+    // BoardPanel has checked the page's box and the setting already.
+    PlayPageSound(m_app, sound, true);
+}
+
+void CClassroomPage::AppendChatPiece(const ChatPiece& piece) { m_chatView->AppendChatPiece(piece); }
+
+void CClassroomPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(number); }

@@ -1,31 +1,115 @@
-// The page of one room: the classroom (room 0) or seminar room 1..10. For now a plain page that
-// holds the room's identity and permissions, so the lobby's room commands work end to end.
+// The page of one room: the classroom (room 0) or seminar room 1..10, with the teaching board,
+// the people present, the chat display and input, and in the classroom the lesson controls.
 #pragma once
 
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "app/CTabPage.h"
+#include "board/BoardInteraction.h"
+#include "board/BoardPanel.h"
+#include "board/CBoardWidget.h"
+#include "rooms/ClassroomLayout.h"
+#include "rooms/ClassroomMenus.h"
 
 struct AppState;
 class CLectornDoc;
+class ChatView;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-class CClassroomPage : public CTabPage {
+class CClassroomPage : public CTabPage, public CanvasBoardHost {
     Q_OBJECT
 public:
     CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidget* parent = nullptr);
+    ~CClassroomPage() override;
 
     int RoomId() const { return m_roomId; }
-    // The user level of the login under which the page was made.
+    // The user level of the login under which the page was made; decides the layout.
     int PageLevel() const { return m_pageLevel; }
-    void SetPageLevel(int level) { m_pageLevel = level; }
-    // Builds the user-list menus for `level`.
+    void SetPageLevel(int level);
+    // Extends the user-list menu for `level` (custom phrases come with the chat commands).
     void SetupPopupMenus(int level);
     bool MayUseBoard() const { return m_mayUseBoard; }
-    void SetMayUseBoard(bool may) { m_mayUseBoard = may; }
+    // Followed by RefreshControls.
+    void SetMayUseBoard(bool may);
+
+    // --- Operations of the dispatcher ------------------------------------------------------
+    // `name` and `origin` are GBK bytes; `level` is the level digit as sent.
+    void AddUser(const std::string& name, int level, const std::string& origin);
+    void RemoveUser(const std::string& name);
+    void AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
+                        bool endOfLine);
+    void RefreshControls() override;
+    // Leaves analysis mode as the analysis box does, the box included.
+    void LeaveAnalysis();
+    BoardPanel& Board() { return m_board; }
+
+    // --- For the lesson flow, the user actions and tests -----------------------------------
+    QTreeWidget* UserList() const { return m_userList; }
+    ChatView* Chat() const { return m_chatView; }
+    QPlainTextEdit* ChatInput() const { return m_chatInput; }
+    const BoardControls& Controls() const { return m_controls; }
+    BoardInteraction* Interaction() const { return m_interaction; }
+    CBoardWidget* Canvas() const { return m_canvas; }
+    QPushButton* StartButton() const { return m_startButton; }
+    QPushButton* RollCallButton() const { return m_rollCallButton; }
+    QPushButton* EndButton() const { return m_endButton; }
+    QPushButton* DownloadButton() const { return m_downloadButton; }
+    QPushButton* AnswerButton() const { return m_answerButton; }
+    QPushButton* LeaveButton() const { return m_leaveButton; }
+    QPushButton* ChatButton() const { return m_chatButton; }
+    ClassroomMenus& Menus() { return m_menus; }
+    int ListColumns() const { return m_listColumns; }
+    // The name (GBK) of a user-list row.
+    static std::string RowName(const QTreeWidgetItem* item);
+
+    // BoardHost.
+    bool MoveSoundEnabled() const override;
+    void PlayBoardSound(BoardSound sound) override;
+    void AppendChatPiece(const ChatPiece& piece) override;
+    void ShowJumpNumber(int number) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void CreateControls();
+    void ApplyLayout();
+    void UpdateUserCount();
+    BoardActor Actor() const;
+    void OnLeave();
+    void OnUserDoubleClicked(QTreeWidgetItem* item);
+    void OnUserListMenu(const QPoint& pos);
+
     CLectornDoc& m_doc;
     AppState& m_app;
     int m_roomId;
     int m_pageLevel = 0;
-    int m_menuLevel = -1;
     bool m_mayUseBoard = false;
+    int m_listColumns = 2;
+
+    BoardPanel m_board;
+    ServerBoardTarget m_target;
+    CBoardWidget* m_canvas = nullptr;
+    BoardControls m_controls;
+    BoardInteraction* m_interaction = nullptr;
+
+    QTreeWidget* m_userList = nullptr;
+    ChatView* m_chatView = nullptr;
+    QPlainTextEdit* m_chatInput = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    QPushButton* m_chatButton = nullptr;
+    QPushButton* m_leaveButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_rollCallButton = nullptr;
+    QPushButton* m_endButton = nullptr;
+    QPushButton* m_downloadButton = nullptr;
+    QPushButton* m_answerButton = nullptr;
+
+    ClassroomMenus m_menus;
 };

@@ -1,0 +1,18 @@
+// How the dispatcher's handlers reach a room page: through the document's view, by room number.
+#pragma once
+
+#include "app/CLectornView.h"
+#include "net/CLectornDoc.h"
+#include "rooms/CClassroomPage.h"
+
+// The page of `room`; null without a view, for a room outside 0..10 or without a page.
+inline CClassroomPage* RoomPage(const CLectornDoc& doc, int room) {
+    CLectornView* view = doc.View();
+    return view ? view->FindRoomPage(room) : nullptr;
+}
+
+// The page of the room named at offsets 5 and 6 of a room message.
+inline CClassroomPage* RoomPageOf(const CLectornDoc& doc, const ProtocolMessage& m) {
+    const std::optional<int> room = m.Room();
+    return room ? RoomPage(doc, *room) : nullptr;
+}

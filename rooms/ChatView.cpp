@@ -1,0 +1,58 @@
+// Chat display: plain-text pieces with character formats, and the follow-the-end rule.
+#include "rooms/ChatView.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "platform/GbkCodec.h"
+
+namespace {
+constexpr int kFollowMargin = 5;  // the new end must lie this far above the bottom
+}
+
+ChatView::ChatView(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
+bool ChatView::EndIsVisible() const {
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    return cursorRect(end).top() < viewport()->height();
+}
+
+void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
+                              bool endOfLine) {
+    const bool follow = EndIsVisible();
+
+    QTextCharFormat format;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    font.setBold(bold);
+    font.setItalic(italic);
+    format.setFont(font);
+    format.setForeground(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    // insertText never interprets markup, so "<b>" stays three characters.
+    cursor.insertText(text, format);
+    if (endOfLine) cursor.insertBlock(QTextBlockFormat(), format);
+
+    if (!follow) return;
+    QScrollBar* bar = verticalScrollBar();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // One line at a time, as far as the scroll range reaches.
+    while (cursorRect(end).bottom() > viewport()->height() - kFollowMargin &&
+           bar->value() < bar->maximum()) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+}
+
+void ChatView::AppendChatPiece(const ChatPiece& piece) {
+    AppendChatLine(GbkCodec::Decode(piece.text), piece.rgb, piece.bold, piece.italic,
+                   piece.endOfLine);
+}
