@@ -44,11 +44,11 @@ constexpr WebLink kWebLinks[6] = {
     {u"课堂作业", "exercise.asp"},  {u"老师介绍", "introduce.asp"}, {u"资料下载", "download.asp"},
 };
 
-struct MenuCommand {
+struct ServerMenuEntry {
     int id;
     const char16_t* text;
 };
-constexpr MenuCommand kServerCommands[4] = {
+constexpr ServerMenuEntry kServerCommands[4] = {
     {CLectornView::kStudentIpManagement, u"学生IP管理..."},
     {CLectornView::kCourseRecordDownload, u"下载课程记录..."},
     {CLectornView::kServerSettings, u"服务器设置..."},
@@ -100,7 +100,7 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
     connect(m_enterClassroom, &QPushButton::clicked, this, [this] { EnterRoom(0); });
 
     m_serverMenu = new QMenu(kServerManagementText, this);
-    for (const MenuCommand& c : kServerCommands) {
+    for (const ServerMenuEntry& c : kServerCommands) {
         QAction* action = m_serverMenu->addAction(QString::fromUtf16(c.text));
         action->setData(c.id);
         const int id = c.id;

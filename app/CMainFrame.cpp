@@ -37,7 +37,13 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OpenCourseRecord(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) return false;
+    if (!info.isFile() || !info.isReadable()) {
+        if (m_app.platform.prompter)
+            m_app.platform.prompter->ShowMessage(
+                this, kCannotOpenText.arg(QDir::toNativeSeparators(path)),
+                CLectornApp::kBoxCaption, PromptIcon::Warning, PromptButtons::Ok);
+        return false;
+    }
     m_app.playbackPath = info.absoluteFilePath();
     // As when a document is opened: the view shows the file in the study room.
     m_view->OnInitialUpdate();
@@ -48,14 +54,7 @@ void CMainFrame::OnFileOpen() {
     if (!m_app.platform.prompter) return;
     const QString path =
         m_app.platform.prompter->GetOpenFileName(this, QString(), m_app.appFolder, kRecordFilter);
-    if (!path.isEmpty()) OpenOrReport(path);
-}
-
-void CMainFrame::OpenOrReport(const QString& path) {
-    if (OpenCourseRecord(path) || !m_app.platform.prompter) return;
-    m_app.platform.prompter->ShowMessage(this, kCannotOpenText.arg(QDir::toNativeSeparators(path)),
-                                         CLectornApp::kBoxCaption, PromptIcon::Warning,
-                                         PromptButtons::Ok);
+    if (!path.isEmpty()) OpenCourseRecord(path);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -71,7 +70,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();
-        OpenOrReport(url.toLocalFile());
+        OpenCourseRecord(url.toLocalFile());
         return;
     }
 }

@@ -18,7 +18,8 @@ public:
     CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Sets PlaybackPath and adds or reloads the study room; false when the file cannot be opened.
+    // Sets PlaybackPath and adds or reloads the study room; false, after a box, when the file
+    // cannot be opened.
     bool OpenCourseRecord(const QString& path);
     // Ctrl+O: asks for a course-record file and opens it.
     void OnFileOpen();
@@ -30,9 +31,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Opens `path`, telling the user when it cannot be opened.
-    void OpenOrReport(const QString& path);
-
     CLectornDoc& m_doc;
     AppState& m_app;
     CLectornView* m_view;

@@ -291,6 +291,9 @@ TEST_F(CLectornAppTest, ACourseRecordOnTheCommandLinePlaysAndLeavesThePhrasesEmp
     QTemporaryDir folder;
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QFile record(folder.path() + "/lesson.lcr");
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.close();
     CLectornApp app(m_platform.Get());
     const bool started = app.Startup({"vorel", "-style=fusion", "lesson.lcr"});
     QDir::setCurrent(before);

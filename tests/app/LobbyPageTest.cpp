@@ -1,0 +1,158 @@
+// The lobby's buttons through every login state, room entry and leaving, and button 1012.
+#include <QMenu>
+
+#include "app/CAboutDlg.h"
+#include "rooms/CClassroomPage.h"
+#include "tests/app/ClientFixture.h"
+
+namespace {
+
+// What the lobby's state table fixes for one state.
+struct ButtonState {
+    bool login, leave, enterClassroom;
+    unsigned seminars;  // bit n - 1 for seminar room n
+    QString program;
+    bool operator==(const ButtonState&) const = default;
+    friend void PrintTo(const ButtonState& s, std::ostream* os) {
+        *os << "login " << s.login << " leave " << s.leave << " enter " << s.enterClassroom
+            << " seminars 0x" << std::hex << s.seminars << std::dec << " program "
+            << s.program.toStdString();
+    }
+};
+
+constexpr unsigned kAllSeminars = 0x3FF;
+
+class LobbyPageTest : public ClientFixture {
+protected:
+    ButtonState State() {
+        CLobbyPage& l = Lobby();
+        ButtonState s{l.LoginButton()->isEnabled(), l.LeaveButton()->isEnabled(),
+                      l.EnterClassroomButton()->isEnabled(), 0, l.ProgramButton()->text()};
+        for (int n = 1; n <= 10; ++n)
+            if (l.SeminarButton(n)->isEnabled()) s.seminars |= 1u << (n - 1);
+        // The links and the other commands are never disabled.
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(l.LinkButton(i)->isEnabled());
+        EXPECT_TRUE(l.PlaybackButton()->isEnabled());
+        EXPECT_TRUE(l.RecordingButton()->isEnabled());
+        EXPECT_TRUE(l.SettingsButton()->isEnabled());
+        EXPECT_TRUE(l.ProgramButton()->isEnabled());
+        return s;
+    }
+    const ButtonState kLoggedOut{true, false, false, 0, QStringLiteral("程序说明")};
+    const ButtonState kPending{false, false, false, 0, QStringLiteral("程序说明")};
+};
+
+TEST_F(LobbyPageTest, LoggedOutWhileTheDialogIsOpenAndWhileWaiting) {
+    EXPECT_EQ(State(), kLoggedOut);
+
+    std::optional<ButtonState> duringDialog;
+    m_app.runModal = [&](QDialog&) {
+        duringDialog = State();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(Lobby().LoginButton(), Qt::LeftButton);
+    ASSERT_TRUE(duringDialog);
+    EXPECT_EQ(*duringDialog, kPending);
+    EXPECT_EQ(State(), kLoggedOut);  // cancelled
+
+    PressLogin("gina", "pw");
+    EXPECT_EQ(State(), kPending);
+}
+
+TEST_F(LobbyPageTest, LoggedInStatesFollowTheLevelAndTheOpenRooms) {
+    const struct {
+        int level;
+        const char* openStates;  // sent before the check
+        ButtonState expected;
+    } cases[] = {
+        {0, "[011]0", {false, true, true, 0, QStringLiteral("程序说明")}},
+        // [011]6: bits 1 and 2, so a guest may enter "一" and "二" only.
+        {0, "[011]6", {false, true, true, 0x3, QStringLiteral("程序说明")}},
+        {1, "[011]0", {false, true, true, kAllSeminars, QStringLiteral("程序说明")}},
+        {2, "[011]1", {false, true, true, kAllSeminars, QStringLiteral("程序说明")}},
+        {3, "[011]0", {false, true, true, kAllSeminars, QStringLiteral("程序说明")}},
+        {4, "[011]0", {false, true, true, kAllSeminars, QStringLiteral("程序说明")}},
+        {5, "[011]0", {false, true, true, kAllSeminars, QStringLiteral("服务器管理")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " " << c.openStates);
+        LogIn(QStringLiteral("hank"), c.level);
+        SendAndSettle(c.openStates);
+        EXPECT_EQ(State(), c.expected);
+        PressLeave();
+        EXPECT_EQ(State(), kLoggedOut);
+    }
+}
+
+TEST_F(LobbyPageTest, GuestSeminarButtonsFollowTheOpenStatesAtOnce) {
+    LogIn(QStringLiteral("Guest"), 0);
+    SendAndSettle("[011]2046");
+    EXPECT_EQ(State().seminars, kAllSeminars);
+    SendAndSettle("[011]8");
+    EXPECT_EQ(State().seminars, 0x4u);
+    // Entering an open seminar room as a guest gives the board to the page.
+    QTest::mouseClick(Lobby().SeminarButton(3), Qt::LeftButton);
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    EXPECT_EQ(LastText(), "[209]3");
+    ASSERT_NE(View().FindRoomPage(3), nullptr);
+    EXPECT_TRUE(View().FindRoomPage(3)->MayUseBoard());
+}
+
+TEST_F(LobbyPageTest, EnteringAnOpenRoomActivatesItAndSendsNothing) {
+    LogIn(QStringLiteral("ivy"), 1);
+    QTest::mouseClick(Lobby().SeminarButton(10), Qt::LeftButton);
+    ASSERT_TRUE(m_server.WaitForFrames(3));
+    EXPECT_EQ(LastText(), "[209]10");
+    EXPECT_EQ(Tabs().TabBar()->tabText(2), QStringLiteral("研讨室 十"));
+    Tabs().ActivatePage(0);
+    QTest::mouseClick(Lobby().EnterClassroomButton(), Qt::LeftButton);
+    EXPECT_EQ(Tabs().Current(), 1);
+    SendAndSettle("[011]0");
+    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"[000]{ivy}<pw>021", "[209]0",
+                                                          "[209]10", "[003]"}));
+}
+
+TEST_F(LobbyPageTest, ProgramButtonShowsTheServerMenuOnlyToAnAdministrator) {
+    int aboutBoxes = 0;
+    m_app.runModal = [&](QDialog& d) {
+        if (auto* about = qobject_cast<CAboutDlg*>(&d)) {
+            ++aboutBoxes;
+            EXPECT_EQ(about->windowTitle(), QStringLiteral("关于Vorel客户程序"));
+            about->OkButton()->click();
+        }
+        return d.result();
+    };
+    QTest::mouseClick(Lobby().ProgramButton(), Qt::LeftButton);
+    EXPECT_EQ(aboutBoxes, 1);
+
+    LogIn(QStringLiteral("jack"), 4);
+    m_app.runModal = [&](QDialog& d) {
+        if (qobject_cast<CAboutDlg*>(&d)) ++aboutBoxes;
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(Lobby().ProgramButton(), Qt::LeftButton);
+    EXPECT_EQ(aboutBoxes, 2);
+    EXPECT_FALSE(Lobby().ServerMenu()->isVisible());
+    PressLeave();
+
+    LogIn(QStringLiteral("jack"), 5);
+    QTest::mouseClick(Lobby().ProgramButton(), Qt::LeftButton);
+    EXPECT_EQ(aboutBoxes, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().ServerMenu()->isVisible(); }));
+    const auto actions = Lobby().ServerMenu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("学生IP管理..."));
+    for (QAction* a : actions) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    Lobby().ServerMenu()->hide();
+}
+
+TEST_F(LobbyPageTest, ServerCommandsAreEnabledByLevel) {
+    EXPECT_FALSE(View().IsCommandEnabled(CLectornView::kStudentIpManagement));
+    LogIn(QStringLiteral("kim"), 4);
+    EXPECT_TRUE(View().IsCommandEnabled(CLectornView::kStudentIpManagement));
+    EXPECT_FALSE(View().IsCommandEnabled(CLectornView::kCourseRecordDownload));
+    EXPECT_FALSE(View().IsCommandEnabled(CLectornView::kServerSettings));
+    EXPECT_FALSE(View().IsCommandEnabled(CLectornView::kUserDatabaseRefresh));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Login end to end against a scripted server: the login message, the confirmations, every
+// refusal, logging in elsewhere, the updater hand-off and the keep-alive.
+#include <QDir>
+#include <QFile>
+
+#include "app/CLectornApp.h"
+#include "net/LoginCommand.h"
+#include "records/CPlaybackPage.h"
+#include "tests/app/ClientFixture.h"
+
+namespace {
+
+using LoginTest = ClientFixture;
+
+TEST_F(LoginTest, LoginMessageCarriesNamePasswordAndVersionExactly) {
+    struct Case {
+        QString user, password;
+        bool guestClick;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"alice", "s3cret", false, "[000]{alice}<s3cret>021"},
+        {QString::fromUtf8("王小明"), "pw", false, "[000]{\xCD\xF5\xD0\xA1\xC3\xF7}<pw>021"},
+        // The guest box replaces the name and empties the password.
+        {"bob", "pw", true, "[000]{Guest}<>021"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        PressLogin(c.user, c.password, c.guestClick);
+        EXPECT_EQ(LastText(), c.expected);
+        EXPECT_FALSE(Lobby().LoginButton()->isEnabled());
+        EXPECT_FALSE(m_loginButtonWhileDialogOpen);
+        // Back to logged out for the next case: the refusal resets the link, logging out.
+        m_server.SendFrame("[404]");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LastText().rfind("[001]", 0) == 0; }));
+        ASSERT_TRUE(Lobby().LoginButton()->isEnabled());
+    }
+    EXPECT_EQ(m_app.settings.userId, QStringLiteral("Guest"));
+}
+
+TEST_F(LoginTest, OwnUserOnlineLogsInSetsTheCaptionAndEntersTheClassroom) {
+    LogIn("alice", 1);
+    EXPECT_EQ(m_doc->m_level, 1);
+    EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel - alice 在线"));
+    EXPECT_EQ(LastText(), "[209]0");
+    ASSERT_EQ(Tabs().Count(), 2);
+    EXPECT_EQ(Tabs().TabBar()->tabText(1), QStringLiteral("五子教室"));
+    EXPECT_EQ(Tabs().Current(), 1);
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - alice 在线 - [五子教室]"));
+}
+
+TEST_F(LoginTest, OtherUsersOnlineNoticeDoesNotLogIn) {
+    PressLogin("alice", "pw");
+    SendAndSettle("[005]{alicia}(x)<y>1");
+    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_EQ(Tabs().Count(), 1);
+}
+
+TEST_F(LoginTest, ServerGivenNameReplacesTheTypedOne) {
+    PressLogin("bob", "", true);
+    m_server.SendFrame("[006]{Guest07}(x)<10.0.0.9>0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->m_loggedIn; }));
+    EXPECT_EQ(m_doc->m_userName, "Guest07");
+    EXPECT_EQ(m_doc->m_level, 0);
+    EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel - Guest07 在线"));
+    // Later messages use the server's name: the logout, for one.
+    PressLeave();
+    EXPECT_EQ(LastText(), "[001]{Guest07}");
+}
+
+TEST_F(LoginTest, EachRefusalShowsItsTextAndEnablesTheLoginButtonAgain) {
+    const struct {
+        const char* code;
+        QString text;
+    } cases[] = {
+        {"[400]", QStringLiteral("抱歉，您输入的密码不正确。")},
+        {"[401]", QStringLiteral("抱歉，您的IP地址被服务器禁止访问。")},
+        {"[402]", QStringLiteral("抱歉，您的帐号carol被服务器禁止访问。")},
+        {"[403]", QStringLiteral("抱歉，上课期间过客无法登录。\n请您注册学员帐号或者在上课前登录服务器。")},
+        {"[404]", QStringLiteral("抱歉，您输入的帐号不存在。\n请输入正确帐号或者使用过客登录。")},
+        {"[407]", QStringLiteral("抱歉，服务器停机。请稍后再连。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        m_platform.prompter.Clear();
+        PressLogin("carol", "pw");
+        const std::size_t sent = m_server.Received().size();
+        m_server.SendFrame(c.code);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().LoginButton()->isEnabled(); }));
+        const auto boxes = m_platform.prompter.Messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+        EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
+        EXPECT_FALSE(m_doc->m_loggedIn);
+        EXPECT_FALSE(m_doc->Link().HasSocket());
+        // The reset logs out on the way.
+        ASSERT_TRUE(m_server.WaitForFrames(sent + 1));
+        EXPECT_EQ(LastText(), "[001]{carol}");
+        EXPECT_EQ(Tabs().Count(), 1);
+    }
+}
+
+TEST_F(LoginTest, LoggedInElsewhereLeavesEveryRoomButKeepsTheStudyRoom) {
+    LogIn("dave", 2);
+    QTest::mouseClick(Lobby().SeminarButton(3), Qt::LeftButton);
+    ASSERT_TRUE(m_server.WaitForFrames(3));
+    EXPECT_EQ(LastText(), "[209]3");
+    ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
+    ASSERT_EQ(Tabs().Count(), 4);
+
+    m_server.SendFrame("[007]");
+    ASSERT_TRUE(m_server.WaitForFrames(4));
+    EXPECT_EQ(LastText(), "[001]{dave}");
+    const auto boxes = m_platform.prompter.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("帐号dave从其它客户端上线，本连接将被断开。"));
+    EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
+    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_EQ(View().FindRoomPage(0), nullptr);
+    EXPECT_EQ(View().FindRoomPage(3), nullptr);
+    ASSERT_EQ(Tabs().Count(), 2);
+    ASSERT_NE(View().FindStudyRoomPage(), nullptr);
+    EXPECT_EQ(View().FindStudyRoomPage()->TabIndex(), 1);
+    EXPECT_EQ(Tabs().Current(), 0);
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [教学大楼]"));
+    EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+}
+
+class ClientTooOldTest : public ClientFixture {
+protected:
+    QString IniPath() const { return m_app.appFolder + QStringLiteral("AutoUpdate.ini"); }
+    QByteArray IniBytes() const {
+        QFile f(IniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The login is refused as too old; waits for the question (or the reset when none comes).
+    void RefuseAsTooOld(const std::string& text) {
+        PressLogin("erin", "pw");
+        m_server.SendFrame(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().LoginButton()->isEnabled(); }));
+    }
+};
+
+TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
+    {
+        QFile old(IniPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older and much longer hand-off text\r\n");
+    }
+    m_platform.prompter.QueueAnswer(PromptAnswer::No);
+    RefuseAsTooOld("[405]{http://h/u \xC9\xFD\xBC\xB6 v=2}(x)022");
+    EXPECT_EQ(IniBytes(), QByteArray("http://h/u \xC9\xFD\xBC\xB6 v=2\r\n"));
+    const auto boxes = m_platform.prompter.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("客户端版本过期。\n服务器要求使用版本 2.2 以上的客户端登录。\n是否开始自动升级？"));
+    EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(boxes[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(m_platform.shell.started.empty());
+    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->Link().HasSocket());
+}
+
+TEST_F(ClientTooOldTest, WithoutABraceFieldNothingHappens) {
+    PressLogin("erin", "pw");
+    SendAndSettle("[405]no field here 022");
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    EXPECT_TRUE(m_platform.prompter.Messages().empty());
+    EXPECT_TRUE(m_doc->Link().IsSendOpen());
+}
+
+TEST_F(ClientTooOldTest, YesWithoutTheUpdaterBesideTheProgramSaysSoAndStaysRunning) {
+    const QString updater =
+        QDir(QCoreApplication::applicationDirPath()).filePath(LoginTexts::kUpdaterProgram);
+    ASSERT_FALSE(QFile::exists(updater));
+    // A program of that name in the working folder must not be taken for it.
+    QFile decoy(m_app.appFolder + LoginTexts::kUpdaterProgram);
+    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+    decoy.close();
+
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
+    RefuseAsTooOld("[405]{x}031");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.prompter.Messages().size() == 2; }));
+    const auto boxes = m_platform.prompter.Messages();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("3.1")));
+    EXPECT_EQ(boxes[1].text, LoginTexts::kUpdaterMissing.arg(QDir::toNativeSeparators(updater)));
+    EXPECT_TRUE(m_platform.shell.started.empty());
+    EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+    EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(LoginTest, KeepAliveTimerSendsOnlyWhileLoggedIn) {
+    EXPECT_EQ(Lobby().KeepAliveTimer().interval(), 120000);
+    EXPECT_TRUE(Lobby().KeepAliveTimer().isActive());
+
+    PressLogin("frank", "pw");
+    // Waiting for the confirmation: the link is up but nothing is sent on a tick.
+    Lobby().OnKeepAliveTimer();
+    // The server's probe is answered even so.
+    m_server.SendFrame("[003]");
+    ASSERT_TRUE(m_server.WaitForFrames(2));
+    // A tick's text would have come before the answer; a second probe flushes anything later.
+    SendAndSettle("[003]");
+    ASSERT_TRUE(m_server.WaitForFrames(4));
+    const std::size_t waiting = m_server.Received().size();
+    EXPECT_EQ(m_server.Texts(),
+              (std::vector<std::string>{"[000]{frank}<pw>021", "[003]", "[003]", "[003]"}));
+
+    m_server.SendFrame("[005]{frank}(x)<y>1");
+    ASSERT_TRUE(m_server.WaitForFrames(waiting + 1));  // [209]0
+    Lobby().OnKeepAliveTimer();
+    ASSERT_TRUE(m_server.WaitForFrames(waiting + 2));
+    EXPECT_EQ(LastText(), "[003]");
+
+    PressLeave();
+    Lobby().OnKeepAliveTimer();
+    EXPECT_EQ(m_server.Received().size(), waiting + 3);
+    EXPECT_EQ(LastText(), "[001]{frank}");
+}
+
+}  // namespace
