@@ -163,16 +163,15 @@ void BoardInteraction::Attach(CBoardWidget* canvas, const BoardControls& control
         if (!m_dialogParent) m_dialogParent = canvas->parentWidget();
     }
     const BoardControls& c = m_controls;
-    auto box = [&](QCheckBox* b, bool on, auto slot) {
-        if (!b) return;
-        b->setChecked(on);
-        connect(b, &QCheckBox::clicked, this, slot);
+    ShowDisplaySwitches();
+    auto box = [&](QCheckBox* b, auto slot) {
+        if (b) connect(b, &QCheckBox::clicked, this, slot);
     };
-    box(c.sound, m_panel.m_soundOn, [this] { ReadDisplaySwitches(false); });
-    box(c.numbers, m_panel.m_showNumbers, [this] { ReadDisplaySwitches(true); });
-    box(c.forbidden, m_panel.m_showForbidden, [this] { ReadDisplaySwitches(true); });
-    box(c.bitmap, m_panel.m_bitmapBoard, [this] { ReadDisplaySwitches(true); });
-    box(c.analysis, m_panel.m_analysis, [this](bool on) { SetAnalysis(on); });
+    box(c.sound, [this] { ReadDisplaySwitches(false); });
+    box(c.numbers, [this] { ReadDisplaySwitches(true); });
+    box(c.forbidden, [this] { ReadDisplaySwitches(true); });
+    box(c.bitmap, [this] { ReadDisplaySwitches(true); });
+    box(c.analysis, [this](bool on) { SetAnalysis(on); });
 
     auto button = [&](QPushButton* b, auto slot) {
         if (b) connect(b, &QPushButton::clicked, this, slot);
@@ -344,8 +343,20 @@ void BoardInteraction::PressMoveControl() {
 }
 
 void BoardInteraction::SetAnalysis(bool on) {
+    if (m_controls.analysis) m_controls.analysis->setChecked(on);
+    if (on == m_panel.m_analysis) return;
     m_panel.ToggleAnalysis(on);
     emit AnalysisToggled(on);
+}
+
+void BoardInteraction::ShowDisplaySwitches() {
+    const BoardControls& c = m_controls;
+    // setChecked does not emit clicked, so nothing is read back or redrawn here.
+    if (c.sound) c.sound->setChecked(m_panel.m_soundOn);
+    if (c.numbers) c.numbers->setChecked(m_panel.m_showNumbers);
+    if (c.forbidden) c.forbidden->setChecked(m_panel.m_showForbidden);
+    if (c.bitmap) c.bitmap->setChecked(m_panel.m_bitmapBoard);
+    if (c.analysis) c.analysis->setChecked(m_panel.m_analysis);
 }
 
 void BoardInteraction::ReadDisplaySwitches(bool redraw) {

@@ -119,9 +119,14 @@ public:
     void RightClick() { Press(BoardButton::Back); }
     void Press(BoardButton button);
     void PressMoveControl();
+    // Switches analysis mode as the "打谱分析" box does, and keeps the box in step when the
+    // switch comes from elsewhere (a whole-board message, the study room's play). No change
+    // when the mode is already `on`.
     void SetAnalysis(bool on);
     // Reads the display boxes into the panel and redraws; the sound box only reads.
     void ReadDisplaySwitches(bool redraw);
+    // Shows the panel's switches in the check boxes, after the page changed them directly.
+    void ShowDisplaySwitches();
     // The jump field changed to `value`; returns what it must show.
     int JumpFieldChanged(int value);
 

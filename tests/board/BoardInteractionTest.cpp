@@ -356,7 +356,7 @@ TEST(BoardInteraction, AnalysisActsLocallyAndSendsNothing) {
     std::string codes;
     for (int i = 0; i < 12; ++i) codes += MoveCodeOf({1 + i, 1 + (i % 2), i % 2});
     page.Play(codes);
-    QTest::mouseClick(page.controls.analysis, Qt::LeftButton);
+    page.controls.analysis->click();
     ASSERT_TRUE(page.panel.m_analysis);
     EXPECT_FALSE(page.controls.refresh->isEnabled());
 
@@ -378,10 +378,36 @@ TEST(BoardInteraction, AnalysisActsLocallyAndSendsNothing) {
     EXPECT_EQ(page.panel.m_mainList.m_current, 12);
     EXPECT_TRUE(page.panel.m_mainList.m_marks.empty());
 
-    QTest::mouseClick(page.controls.analysis, Qt::LeftButton);
+    page.controls.analysis->click();
     EXPECT_FALSE(page.panel.m_analysis);
     page.interaction->Press(BoardButton::First);
     EXPECT_THAT(page.sent, ElementsAre("[205]00{lee}"));
+
+    // Switched from elsewhere, the box follows; switching to the mode in force keeps the copy.
+    page.interaction->SetAnalysis(true);
+    EXPECT_TRUE(page.controls.analysis->isChecked());
+    page.panel.GoFirst();
+    page.interaction->SetAnalysis(true);
+    EXPECT_EQ(page.panel.m_analysisList.m_current, 1);
+    page.interaction->SetAnalysis(false);
+    EXPECT_FALSE(page.controls.analysis->isChecked());
+    EXPECT_FALSE(page.panel.m_analysis);
+}
+
+TEST(BoardInteraction, DisplayBoxesReadIntoThePanel) {
+    BoardTestPage page(BoardPageKind::Classroom);
+    page.show();
+    page.panel.m_showNumbers = true;
+    page.interaction->ShowDisplaySwitches();
+    EXPECT_TRUE(page.controls.numbers->isChecked());
+    page.controls.numbers->click();
+    page.controls.forbidden->click();
+    page.controls.bitmap->click();
+    page.controls.sound->click();
+    EXPECT_FALSE(page.panel.m_showNumbers);
+    EXPECT_TRUE(page.panel.m_showForbidden);
+    EXPECT_TRUE(page.panel.m_bitmapBoard);
+    EXPECT_TRUE(page.panel.m_soundOn);
 }
 
 TEST(BoardInteraction, StudyRoomBoardIsOffUntilAnalysis) {

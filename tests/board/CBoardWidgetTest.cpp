@@ -96,3 +96,28 @@ TEST(CBoardWidget, StonePlacementRepaintsOnlyTheChangedCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes a picture of a whole page when VOREL_BOARD_SHOTS names a folder.
+TEST(CBoardWidget, Screenshot) {
+    const QString dir = qEnvironmentVariable("VOREL_BOARD_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_BOARD_SHOTS to write screenshots";
+    for (bool graphic : {true, false}) {
+        BoardTestPage page(BoardPageKind::Classroom, 10);
+        page.actor = {true, true, 1, false};
+        page.panel.m_bitmapBoard = graphic;
+        page.panel.m_showForbidden = true;
+        page.panel.m_showNumbers = !graphic;
+        page.interaction->ShowDisplaySwitches();
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        // Black F8 G8 H6 H7 leave H8 a double three.
+        page.Play("0FH1AA0GH1BA0HF1CA0HG1DA");
+        page.panel.SetMark("008IIA");
+        page.panel.RedrawBoard();
+        page.grab().save(dir + (graphic ? "/page_graphic.png" : "/page_plain.png"));
+    }
+}
+
+}  // namespace
