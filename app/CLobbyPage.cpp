@@ -40,8 +40,8 @@ struct WebLink {
 };
 // Left column, top to bottom.
 constexpr WebLink kWebLinks[6] = {
-    {u"教室主页", "index.asp"},     {u"学员注册", "register.asp"}, {u"学员列表", "studentlist.asp"},
-    {u"课堂作业", "exercise.asp"},  {u"老师介绍", "introduce.asp"}, {u"资料下载", "download.asp"},
+    {u"教室主页", "index.asp"},    {u"学员注册", "register.asp"},  {u"学员列表", "studentlist.asp"},
+    {u"课堂作业", "exercise.asp"}, {u"老师介绍", "introduce.asp"}, {u"资料下载", "download.asp"},
 };
 
 struct ServerMenuEntry {
@@ -143,8 +143,8 @@ void CLobbyPage::UpdateButtons() {
     m_leave->setEnabled(in);
     m_enterClassroom->setEnabled(in);
     for (int n = 1; n <= 10; ++n)
-        SeminarButton(n)->setEnabled(in && (m_doc.m_roomOpen[static_cast<std::size_t>(n)] ||
-                                            m_doc.m_level > 0));
+        SeminarButton(n)->setEnabled(
+            in && (m_doc.m_roomOpen[static_cast<std::size_t>(n)] || m_doc.m_level > 0));
     m_program->setText(in && m_doc.m_level == 5 ? kServerManagementText : kProgramText);
 }
 

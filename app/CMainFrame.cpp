@@ -21,7 +21,10 @@ const QString CMainFrame::kRecordFilter = QStringLiteral("Vorel课程文件 (*.l
 const QString CMainFrame::kCannotOpenText = QStringLiteral("无法打开课程记录文件：\n%1");
 
 CMainFrame::CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_app(app), m_view((InitAppResources(), new CLectornView(doc, app, this))) {
+    : QMainWindow(parent),
+      m_doc(doc),
+      m_app(app),
+      m_view((InitAppResources(), new CLectornView(doc, app, this))) {
     setWindowTitle(m_app.titleText);
     setWindowIcon(QIcon(QStringLiteral(":/app/about_icon.png")));
     setCentralWidget(m_view);
@@ -40,8 +43,8 @@ bool CMainFrame::OpenCourseRecord(const QString& path) {
     if (!info.isFile() || !info.isReadable()) {
         if (m_app.platform.prompter)
             m_app.platform.prompter->ShowMessage(
-                this, kCannotOpenText.arg(QDir::toNativeSeparators(path)),
-                CLectornApp::kBoxCaption, PromptIcon::Warning, PromptButtons::Ok);
+                this, kCannotOpenText.arg(QDir::toNativeSeparators(path)), CLectornApp::kBoxCaption,
+                PromptIcon::Warning, PromptButtons::Ok);
         return false;
     }
     m_app.playbackPath = info.absoluteFilePath();

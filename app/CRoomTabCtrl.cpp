@@ -205,8 +205,8 @@ void CRoomTabCtrl::RemoveAllPages() {
 }
 
 QRect CRoomTabCtrl::PageRect() const {
-    const int tabHeight = m_tabBar->count() > 0 ? m_tabBar->tabRect(0).height()
-                                                : m_tabBar->TabSize().height();
+    const int tabHeight =
+        m_tabBar->count() > 0 ? m_tabBar->tabRect(0).height() : m_tabBar->TabSize().height();
     return QRect(3, 3, width() - 8, height() - tabHeight - 8);
 }
 
@@ -214,7 +214,8 @@ QString CRoomTabCtrl::CaptionFor(int index) const {
     QString caption = m_app.titleText + QStringLiteral(" - [") + m_tabBar->tabText(index);
     if (KeyAt(index) != PageKeys::kStudyRoom) return caption + QStringLiteral("]");
     const QString& path = m_app.playbackPath;
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
+    const int cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
     return caption + QStringLiteral("] - ") + path.mid(cut + 1);
 }
 

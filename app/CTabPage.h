@@ -14,7 +14,8 @@ constexpr int kFree = -99;
 
 class CTabPage : public QWidget {
 public:
-    explicit CTabPage(int pageKey, QWidget* parent = nullptr) : QWidget(parent), m_pageKey(pageKey) {}
+    explicit CTabPage(int pageKey, QWidget* parent = nullptr)
+        : QWidget(parent), m_pageKey(pageKey) {}
     int PageKey() const { return m_pageKey; }
 
     // Position in the room tab control; the control keeps it current whenever pages move.

@@ -17,7 +17,7 @@ std::array<LayoutRect, 6> Column(int x, int c, int f, int g, int gap) {
 }  // namespace
 
 LobbyRects LobbyLayout(int cx, int cy) {
-    const int e = cx >= 751 ? 571 : cx - 180;  // picture width
+    const int e = cx >= 751 ? 571 : cx - 180;       // picture width
     const int d = cx >= 751 ? (cx - 571) / 2 : 90;  // picture left
 
     int f, c, g, a, b;  // picture height and top, button height, left and right gaps
@@ -43,7 +43,7 @@ LobbyRects LobbyLayout(int cx, int cy) {
     }
 
     const int h = e > 300 ? 30 : (e + 180) / 16;  // room-row step
-    const int l = e > 300 ? (cx - 480) / 2 : 0;  // room-row start
+    const int l = e > 300 ? (cx - 480) / 2 : 0;   // room-row start
 
     LobbyRects r;
     r.picture = {d, c, e, f};

@@ -7,15 +7,24 @@
 
 QString SoundFileName(AppSound sound) {
     switch (sound) {
-        case AppSound::Move: return QStringLiteral("Move.wav");
-        case AppSound::Back: return QStringLiteral("Back.wav");
-        case AppSound::Next: return QStringLiteral("Next.wav");
-        case AppSound::Start: return QStringLiteral("Start.wav");
-        case AppSound::Attention: return QStringLiteral("Attention.wav");
-        case AppSound::System: return QStringLiteral("System.wav");
-        case AppSound::End: return QStringLiteral("End.wav");
-        case AppSound::Warn: return QStringLiteral("Warn.wav");
-        case AppSound::Boot: return QStringLiteral("Boot.wav");
+        case AppSound::Move:
+            return QStringLiteral("Move.wav");
+        case AppSound::Back:
+            return QStringLiteral("Back.wav");
+        case AppSound::Next:
+            return QStringLiteral("Next.wav");
+        case AppSound::Start:
+            return QStringLiteral("Start.wav");
+        case AppSound::Attention:
+            return QStringLiteral("Attention.wav");
+        case AppSound::System:
+            return QStringLiteral("System.wav");
+        case AppSound::End:
+            return QStringLiteral("End.wav");
+        case AppSound::Warn:
+            return QStringLiteral("Warn.wav");
+        case AppSound::Boot:
+            return QStringLiteral("Boot.wav");
     }
     return {};
 }
@@ -30,9 +39,12 @@ bool IsBoardSound(AppSound sound) {
 
 AppSound FromBoardSound(BoardSound sound) {
     switch (sound) {
-        case BoardSound::Move: return AppSound::Move;
-        case BoardSound::Back: return AppSound::Back;
-        case BoardSound::Next: return AppSound::Next;
+        case BoardSound::Move:
+            return AppSound::Move;
+        case BoardSound::Back:
+            return AppSound::Back;
+        case BoardSound::Next:
+            return AppSound::Next;
     }
     return AppSound::Move;
 }

@@ -13,7 +13,8 @@
 
 const QString CLoginDlg::kCaption = QStringLiteral("登录Vorel服务器");
 const QString CLoginDlg::kGuestName = QStringLiteral("Guest");
-const QString CLoginDlg::kRunOnlyNote = QStringLiteral("本机没有可用的密码库，密码只在本次运行中保存。");
+const QString CLoginDlg::kRunOnlyNote =
+    QStringLiteral("本机没有可用的密码库，密码只在本次运行中保存。");
 
 namespace {
 // The combo box's one list entry: the default host on the service's usual port.
@@ -30,7 +31,8 @@ CLoginDlg::CLoginDlg(QWidget* parent) : QDialog(parent) {
 
     m_serverBox = new QComboBox(this);
     m_serverBox->setEditable(true);
-    m_serverBox->addItem(kDefaultServerHost + QLatin1Char(':') + QString::number(kListedServerPort));
+    m_serverBox->addItem(kDefaultServerHost + QLatin1Char(':') +
+                         QString::number(kListedServerPort));
     m_serverBox->setInsertPolicy(QComboBox::NoInsert);
     m_userNameEdit = new QLineEdit(this);
     m_passwordEdit = new QLineEdit(this);

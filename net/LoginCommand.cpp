@@ -80,14 +80,15 @@ void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* login
     }
 
     const std::string version = app.clientVersion.toStdString();
-    doc.ConnectToServer(host, port, [&doc, enableButton, user = *user, password = *password,
-                                     version](bool connected) {
-        if (!connected) {
-            enableButton();
-            return;
-        }
-        // From here on UpdateButtons decides the login button.
-        doc.m_userName = user;
-        doc.SendText(ToServer::Login(user, password, version));
-    });
+    doc.ConnectToServer(
+        host, port,
+        [&doc, enableButton, user = *user, password = *password, version](bool connected) {
+            if (!connected) {
+                enableButton();
+                return;
+            }
+            // From here on UpdateButtons decides the login button.
+            doc.m_userName = user;
+            doc.SendText(ToServer::Login(user, password, version));
+        });
 }

@@ -12,7 +12,8 @@ namespace LoginTexts {
 inline const QString kAddressCaption = QStringLiteral("服务器地址与端口错误");
 inline const QString kBadAddress = QStringLiteral("请输入正确的服务器地址及端口号！");
 inline const QString kNoUserName = QStringLiteral("请输入用户名");
-inline const QString kUnsendable = QStringLiteral("用户名或密码中有无法发送的字符，请修改后再登录。");
+inline const QString kUnsendable =
+    QStringLiteral("用户名或密码中有无法发送的字符，请修改后再登录。");
 
 // Answers of the server to the login.
 inline const QString kOnlineTitle = QStringLiteral("Vorel - %1 在线");
@@ -29,8 +30,10 @@ inline const QString kNoSuchAccount =
 inline const QString kServerStopping = QStringLiteral("抱歉，服务器停机。请稍后再连。");
 inline const QString kUpdateQuestion = QStringLiteral(
     "客户端版本过期。\n服务器要求使用版本 %1 以上的客户端登录。\n是否开始自动升级？");
-inline const QString kUpdaterMissing = QStringLiteral("找不到自动升级程序：\n%1\n客户端将保持离线。");
-inline const QString kUpdaterFailed = QStringLiteral("无法启动自动升级程序：\n%1\n客户端将保持离线。");
+inline const QString kUpdaterMissing =
+    QStringLiteral("找不到自动升级程序：\n%1\n客户端将保持离线。");
+inline const QString kUpdaterFailed =
+    QStringLiteral("无法启动自动升级程序：\n%1\n客户端将保持离线。");
 inline const QString kUpdateIni = QStringLiteral("AutoUpdate.ini");
 #ifdef Q_OS_WIN
 inline const QString kUpdaterProgram = QStringLiteral("AutoUpdate.exe");

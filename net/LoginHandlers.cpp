@@ -18,13 +18,20 @@
 
 QString LoginTexts::RefusalText(int code, const QString& userName) {
     switch (code) {
-        case 400: return kWrongPassword;
-        case 401: return kAddressBlocked;
-        case 402: return kAccountBlockedBefore + userName + kAccountBlockedAfter;
-        case 403: return kNoGuestsInLesson;
-        case 404: return kNoSuchAccount;
-        case 407: return kServerStopping;
-        default: return {};
+        case 400:
+            return kWrongPassword;
+        case 401:
+            return kAddressBlocked;
+        case 402:
+            return kAccountBlockedBefore + userName + kAccountBlockedAfter;
+        case 403:
+            return kNoGuestsInLesson;
+        case 404:
+            return kNoSuchAccount;
+        case 407:
+            return kServerStopping;
+        default:
+            return {};
     }
 }
 

@@ -71,7 +71,8 @@ void DrawGrid(QPainter& p, QPointF origin, int lines, double step) {
     p.setBrush(kInk);
     for (QPoint star : {QPoint(3, 3), QPoint(7, 7), QPoint(3, 11), QPoint(11, 3), QPoint(11, 11)})
         if (star.x() < lines && star.y() < lines)
-            p.drawEllipse(QPointF(origin.x() + star.x() * step, origin.y() + star.y() * step), 3, 3);
+            p.drawEllipse(QPointF(origin.x() + star.x() * step, origin.y() + star.y() * step), 3,
+                          3);
     p.restore();
 }
 
@@ -141,7 +142,8 @@ QImage Banner() {
     p.drawText(QRectF(14, 0, 180, 64), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vorel"));
     p.setPen(kInk);
     p.setFont(Font(13, false));
-    p.drawText(QRectF(110, 0, 90, 64), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("登录教室"));
+    p.drawText(QRectF(110, 0, 90, 64), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("登录教室"));
     p.end();
     return img;
 }

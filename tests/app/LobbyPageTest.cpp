@@ -108,8 +108,8 @@ TEST_F(LobbyPageTest, EnteringAnOpenRoomActivatesItAndSendsNothing) {
     QTest::mouseClick(Lobby().EnterClassroomButton(), Qt::LeftButton);
     EXPECT_EQ(Tabs().Current(), 1);
     SendAndSettle("[011]0");
-    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"[000]{ivy}<pw>021", "[209]0",
-                                                          "[209]10", "[003]"}));
+    EXPECT_EQ(m_server.Texts(),
+              (std::vector<std::string>{"[000]{ivy}<pw>021", "[209]0", "[209]10", "[003]"}));
 }
 
 TEST_F(LobbyPageTest, ProgramButtonShowsTheServerMenuOnlyToAnAdministrator) {

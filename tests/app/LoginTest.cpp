@@ -76,7 +76,8 @@ TEST_F(LoginTest, EachRefusalShowsItsTextAndEnablesTheLoginButtonAgain) {
         {"[400]", QStringLiteral("抱歉，您输入的密码不正确。")},
         {"[401]", QStringLiteral("抱歉，您的IP地址被服务器禁止访问。")},
         {"[402]", QStringLiteral("抱歉，您的帐号carol被服务器禁止访问。")},
-        {"[403]", QStringLiteral("抱歉，上课期间过客无法登录。\n请您注册学员帐号或者在上课前登录服务器。")},
+        {"[403]",
+         QStringLiteral("抱歉，上课期间过客无法登录。\n请您注册学员帐号或者在上课前登录服务器。")},
         {"[404]", QStringLiteral("抱歉，您输入的帐号不存在。\n请输入正确帐号或者使用过客登录。")},
         {"[407]", QStringLiteral("抱歉，服务器停机。请稍后再连。")},
     };
@@ -154,7 +155,10 @@ TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
     EXPECT_EQ(IniBytes(), QByteArray("http://h/u \xC9\xFD\xBC\xB6 v=2\r\n"));
     const auto boxes = m_platform.prompter.Messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("客户端版本过期。\n服务器要求使用版本 2.2 以上的客户端登录。\n是否开始自动升级？"));
+    EXPECT_EQ(
+        boxes[0].text,
+        QStringLiteral(
+            "客户端版本过期。\n服务器要求使用版本 2.2 以上的客户端登录。\n是否开始自动升级？"));
     EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
     EXPECT_EQ(boxes[0].buttons, PromptButtons::YesNo);
     EXPECT_TRUE(m_platform.shell.started.empty());

@@ -1,7 +1,7 @@
 // The lobby's layout formulas on wide, narrow and low pages.
-#include "app/LobbyLayout.h"
-
 #include <gmock/gmock.h>
+
+#include "app/LobbyLayout.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(LobbyLayoutTest, LowPageShrinksTheButtonsByTheThreeRules) {
         {261, 201, 25, 10, 10},
         {260, 200, 25, 10, 12},  // 150 < f <= 200: gaps (cy - 210) / 5 and / 4
         {211, 151, 25, 0, 0},
-        {210, 150, 25, 0, 0},    // f <= 150: g = f / 6, no gaps
+        {210, 150, 25, 0, 0},  // f <= 150: g = f / 6, no gaps
         {150, 90, 15, 0, 0},
     };
     for (const auto& c : cases) {
