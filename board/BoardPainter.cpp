@@ -130,6 +130,10 @@ void Painter::Background() {
 }
 
 void Painter::Labels() {
+    // The row numbers stand left of the square, the column letters below it.
+    const QRect rows(0, m_t - m_c, m_l, 17 * m_c);
+    const QRect columns(m_l - m_c, m_t + 15 * m_c, 17 * m_c, 40);
+    if (!Dirty(rows) && !Dirty(columns)) return;
     m_p.setFont(MakeFont(QStringLiteral("Arial"), 12, m_c > 28));
     for (int i = 0; i < 15; ++i) {
         DrawText(m_p, QString(QChar('A' + i)), m_l + m_half + i * m_c, m_t + 15 * m_c + 5,
@@ -143,8 +147,11 @@ void Painter::Watermark(const BoardWatermark& watermark) {
     m_p.setFont(MakeFont(watermark.family, m_c < 35 ? 200 : 290, watermark.bold));
     const QFontMetrics fm(m_p.font());
     const int centre = 7 * m_c + m_half;
-    DrawText(m_p, watermark.text, m_l + centre, m_t + centre - fm.height() / 2,
-             BoardColours::kAnalysisPaper);
+    const int width = fm.horizontalAdvance(watermark.text);
+    const int top = m_t + centre - fm.height() / 2;
+    // A glyph this large is filled as a path; skip it when the repaint lies elsewhere.
+    if (!Dirty(QRect(m_l + centre - width / 2, top, width, fm.height()))) return;
+    DrawText(m_p, watermark.text, m_l + centre, top, BoardColours::kAnalysisPaper);
 }
 
 void Painter::Grid() {

@@ -311,7 +311,6 @@ TEST(BoardArt, CommittedPicturesAreInTheResources) {
         const QImage tile(BoardArt::TexturePath(analysis));
         EXPECT_EQ(tile.size(), QSize(50, 200));
     }
-    BoardArtCache::Instance();  // registers the resources
     for (int s = BoardArt::kMinStone; s <= BoardArt::kMaxStone; ++s) {
         for (int colour : {0, 1}) {
             const QImage stone(BoardArt::StonePath(s, colour));
