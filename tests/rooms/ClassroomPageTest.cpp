@@ -1,0 +1,252 @@
+// The room page's own behaviour: requests it sends, who may send them, the enabling rules of the
+// lesson controls, the layout on a real page, the menus and the chat display's scrolling.
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "tests/rooms/RoomFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kFiveMoves = "[200]000050050GG1IG0GI1II0FF";
+
+class ClassroomPage : public RoomFixture {
+protected:
+    // Clicks `button` and returns what reached the server because of it.
+    std::vector<std::string> SendsOf(QPushButton* button) {
+        const std::size_t before = m_server.Received().size();
+        button->click();
+        // A probe of our own marks the end of whatever the click sent.
+        m_doc->SendText(std::string("[003]"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_server.Received().size() > before && Sent().back() == "[003]"; }, 5000));
+        std::vector<std::string> texts = Sent();
+        texts.erase(texts.begin(), texts.begin() + static_cast<long>(before));
+        texts.pop_back();
+        return texts;
+    }
+};
+
+TEST_F(ClassroomPage, LeavingSendsTheRoomAsPlainDecimalAndClosesTheTab) {
+    Connect();
+    CClassroomPage& page = Enter(3);
+    const int tabs = Tabs().Count();
+    EXPECT_THAT(SendsOf(page.LeaveButton()), ElementsAre("[210]3"));
+    EXPECT_EQ(Tabs().Count(), tabs - 1);
+    EXPECT_EQ(View().FindRoomPage(3), nullptr);
+}
+
+TEST_F(ClassroomPage, AStudentWithoutPermissionSeesDisabledButtonsUntilAllowed) {
+    Connect();
+    CClassroomPage& page = Enter(0);
+    Feed(kFiveMoves);
+    const BoardControls& c = page.Controls();
+    for (QWidget* w : std::initializer_list<QWidget*>{c.first, c.back, c.forward, c.last, c.clear,
+                                                      c.open, c.moveControl}) {
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    }
+    EXPECT_TRUE(c.refresh->isEnabled());
+    EXPECT_TRUE(c.save->isEnabled());
+
+    Feed("[301]00{other}");
+    EXPECT_FALSE(c.back->isEnabled());
+    Feed("[301]00{me}");
+    EXPECT_TRUE(page.MayUseBoard());
+    EXPECT_TRUE(c.back->isEnabled() && c.first->isEnabled() && c.clear->isEnabled());
+    EXPECT_FALSE(c.forward->isEnabled());  // at the last move
+    EXPECT_THAT(SendsOf(c.back), ElementsAre("[203]00{me}"));
+    EXPECT_THAT(SendsOf(c.first), ElementsAre("[205]00{me}"));
+    EXPECT_THAT(SendsOf(c.clear), ElementsAre("[207]00{me}"));
+    EXPECT_THAT(SendsOf(c.refresh), ElementsAre("[200]00"));
+    // Nothing changes locally: the board waits for the server's relay.
+    EXPECT_EQ(page.Board().m_mainList.m_current, 5);
+    EXPECT_THAT(ChatLines(page.Chat()),
+                ElementsAre("[other 被允许使用棋盘。#7f0000 n]", "[me 被允许使用棋盘。#7f0000 n]"));
+
+    Feed("[302]00{me}");
+    EXPECT_FALSE(page.MayUseBoard());
+    EXPECT_FALSE(c.back->isEnabled());
+    Feed("[302]03{me}");  // only room 00 counts
+    EXPECT_EQ(ChatLines(page.Chat()).size(), 3u);
+}
+
+TEST_F(ClassroomPage, JumpEqualToThePositionIsDisabledAndTheFieldClamps) {
+    Connect();
+    CClassroomPage& page = Enter(0);
+    page.SetMayUseBoard(true);
+    Feed(kFiveMoves);
+    const BoardControls& c = page.Controls();
+    EXPECT_EQ(c.jumpField->value(), 5);
+    EXPECT_FALSE(c.jump->isEnabled());
+    EXPECT_THAT(SendsOf(c.jump), IsEmpty());
+    c.jumpField->setValue(30);
+    EXPECT_EQ(c.jumpField->value(), 5);  // clamped to the move count
+    c.jumpField->setValue(0);
+    EXPECT_EQ(c.jumpField->value(), 1);
+    EXPECT_TRUE(c.jump->isEnabled());
+    EXPECT_THAT(SendsOf(c.jump), ElementsAre("[208]00001{me}"));
+}
+
+TEST_F(ClassroomPage, LoggedOutOrInAnalysisNothingIsSent) {
+    Connect();
+    CClassroomPage& page = Enter(0);
+    page.SetMayUseBoard(true);
+    Feed(kFiveMoves);
+    m_doc->m_loggedIn = false;
+    EXPECT_THAT(SendsOf(page.Controls().back), IsEmpty());
+    EXPECT_THAT(SendsOf(page.Controls().refresh), IsEmpty());
+    m_doc->m_loggedIn = true;
+    page.Controls().analysis->click();
+    EXPECT_FALSE(page.Controls().refresh->isEnabled());
+    EXPECT_THAT(SendsOf(page.Controls().back), IsEmpty());
+    EXPECT_EQ(page.Board().m_analysisList.m_current, 4);  // acted locally instead
+}
+
+TEST_F(ClassroomPage, ASeminarRoomSendsItsOwnRoomNumber) {
+    Connect();
+    m_doc->m_level = 2;
+    CClassroomPage& page = Enter(7);
+    EXPECT_TRUE(page.MayUseBoard());  // a member may use a seminar board
+    Feed("[200]07002002" + std::string("0GG1IG"));
+    EXPECT_THAT(SendsOf(page.Controls().back), ElementsAre("[203]07{me}"));
+}
+
+struct LessonCase {
+    int level;
+    bool lesson, rollCall;
+    bool start, rollCallButton, end, download, answer;
+};
+
+TEST_F(ClassroomPage, LessonControlsFollowLevelLessonAndRollCall) {
+    const std::vector<LessonCase> cases = {
+        // level lesson roll | start roll end  download answer
+        {4, false, false, true, false, false, false, false},
+        {4, true, false, false, true, true, false, false},
+        {4, true, true, false, false, false, false, false},
+        {5, false, false, false, false, true, true, false},
+        {5, true, true, false, false, false, true, true},
+        {1, true, true, false, false, false, false, true},
+        {3, true, false, false, false, false, false, false},
+        {0, true, true, false, false, false, false, false},
+    };
+    for (const LessonCase& c : cases) {
+        m_doc->m_level = c.level;
+        CClassroomPage& page = Enter(0);
+        m_doc->m_lessonActive = c.lesson;
+        m_doc->m_rollCallActive = c.rollCall;
+        page.RefreshControls();
+        const std::string what = std::to_string(c.level) + (c.lesson ? " lesson" : "") +
+                                 (c.rollCall ? " roll call" : "");
+        EXPECT_EQ(page.StartButton()->isEnabled(), c.start) << what;
+        EXPECT_EQ(page.RollCallButton()->isEnabled(), c.rollCallButton) << what;
+        if (c.level == 4 || c.level == 5) {
+            EXPECT_EQ(page.EndButton()->isEnabled(), c.end) << what;
+        }
+        EXPECT_EQ(page.DownloadButton()->isEnabled(), c.download) << what;
+        EXPECT_EQ(page.AnswerButton()->isVisible(), c.answer) << what;
+        EXPECT_EQ(page.AnswerButton()->isEnabled(), c.answer) << what;
+        page.LeaveButton()->click();
+        QTest::qWait(0);
+    }
+}
+
+TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
+    struct Case {
+        int level, room;
+        bool start, end, download;
+        QString endText;
+    };
+    for (const Case& c :
+         {Case{4, 0, true, true, false, QStringLiteral("下课")},
+          Case{5, 0, false, true, true, QStringLiteral("显示听课学分")},
+          Case{4, 1, false, false, false, QString()}, Case{1, 0, false, false, false, QString()}}) {
+        m_doc->m_level = c.level;
+        CClassroomPage& page = Enter(c.room);
+        EXPECT_EQ(page.StartButton()->isVisible(), c.start) << c.level;
+        EXPECT_EQ(page.RollCallButton()->isVisible(), c.start) << c.level;
+        EXPECT_EQ(page.EndButton()->isVisible(), c.end) << c.level;
+        EXPECT_EQ(page.DownloadButton()->isVisible(), c.download) << c.level;
+        if (c.end) {
+            EXPECT_EQ(page.EndButton()->text(), c.endText);
+        }
+        const ClassroomLayout l =
+            ComputeClassroomLayout(page.width(), page.height(), c.level, c.room);
+        EXPECT_EQ(page.UserList()->geometry(),
+                  QRect(l.userList.left, l.userList.top, l.userList.width, l.userList.height));
+        EXPECT_EQ(page.Controls().first->geometry().width(), l.first.width);
+        page.LeaveButton()->click();
+        QTest::qWait(0);
+    }
+}
+
+TEST_F(ClassroomPage, UserListMenuGetsTheTeacherAndAdministratorItemsOnce) {
+    auto texts = [](QMenu* m) {
+        std::vector<std::string> t;
+        for (QAction* a : m->actions())
+            t.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        return t;
+    };
+    m_doc->m_level = 4;
+    CClassroomPage& classroom = Enter(0);
+    classroom.SetupPopupMenus(4);  // entering again
+    EXPECT_THAT(texts(classroom.Menus().UserListPopup()),
+                ElementsAre("私聊...", "-", "允许使用棋盘", "禁止使用棋盘", "-", "严重警告",
+                            "踢出教室", "学生IP管理"));
+    CClassroomPage& seminar = Enter(2);
+    EXPECT_THAT(texts(seminar.Menus().UserListPopup()), ElementsAre("私聊..."));
+    m_doc->m_level = 5;
+    CClassroomPage& other = Enter(4);
+    other.SetupPopupMenus(5);
+    EXPECT_THAT(texts(other.Menus().UserListPopup()),
+                ElementsAre("私聊...", "-", "严重警告", "踢出教室", "学生IP管理"));
+    ASSERT_NE(classroom.Menus().FindCommand(32780), nullptr);
+    EXPECT_EQ(classroom.Menus().FindCommand(32780)->text(), QStringLiteral("/01 : 大家好！"));
+    EXPECT_EQ(classroom.Menus().FindCommand(32817)->text(), QStringLiteral("/38 : 我不是有意的"));
+    EXPECT_EQ(classroom.Menus().FindCommand(32829)->text(), QStringLiteral("/u0 : "));
+    EXPECT_EQ(classroom.Menus().FindCommand(32788), nullptr);  // "/09" has no item
+}
+
+TEST_F(ClassroomPage, ChatFollowsTheEndOnlyWhileTheEndIsVisible) {
+    CClassroomPage& page = Enter(0);
+    ChatView* chat = page.Chat();
+    QScrollBar* bar = chat->verticalScrollBar();
+    for (int i = 0; i < 60; ++i) {
+        page.AppendChatLine(QStringLiteral("line %1").arg(i), 0, false, false, true);
+    }
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(chat->EndIsVisible());
+
+    bar->setValue(0);  // the reader scrolls back
+    const int max = bar->maximum();
+    for (int i = 0; i < 5; ++i) page.AppendChatLine(QStringLiteral("more"), 0, false, false, true);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GT(bar->maximum(), max);
+
+    bar->setValue(bar->maximum());
+    page.AppendChatLine(QStringLiteral("last"), 0, true, false, true);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(chat->EndIsVisible());
+}
+
+TEST_F(ClassroomPage, EnterAndEscapeDoNotCloseThePage) {
+    CClassroomPage& page = Enter(0);
+    page.setFocus();
+    QTest::keyClick(&page, Qt::Key_Escape);
+    QTest::keyClick(&page, Qt::Key_Return);
+    EXPECT_EQ(View().FindRoomPage(0), &page);
+    EXPECT_TRUE(page.isVisible());
+}
+
+TEST_F(ClassroomPage, ChatInputKeepsAtMost500Characters) {
+    CClassroomPage& page = Enter(0);
+    page.ChatInput()->setPlainText(QString(600, QLatin1Char('x')));
+    EXPECT_EQ(page.ChatInput()->toPlainText().size(), 500);
+}
+
+}  // namespace
