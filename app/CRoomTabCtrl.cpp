@@ -74,6 +74,10 @@ void CRoomTabBar::paintEvent(QPaintEvent*) {
         p.fillRect(r, kBackground);
         p.setPen(light);
         p.drawLine(r.topLeft(), r.bottomLeft());
+        if (!selected) {
+            p.setPen(dark);
+            p.drawLine(r.topLeft(), r.topRight());
+        }
         p.setPen(dark);
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
@@ -243,6 +247,7 @@ void CRoomTabCtrl::SelectTab(int index) {
     const bool was = std::exchange(m_selecting, true);
     m_tabBar->setCurrentIndex(index);
     m_selecting = was;
+    update();
 }
 
 void CRoomTabCtrl::OnTabSelected(int index) {
@@ -254,6 +259,7 @@ void CRoomTabCtrl::OnTabSelected(int index) {
     next->show();
     next->setFocus(Qt::MouseFocusReason);
     UpdateCaption(index);
+    update();
 }
 
 void CRoomTabCtrl::SetTabFonts(int selectedWeight, bool selectedItalic, bool selectedUnderline,
@@ -299,6 +305,15 @@ void CRoomTabCtrl::paintEvent(QPaintEvent*) {
     p.drawLine(frame.topLeft(), frame.topRight());
     p.drawLine(frame.topLeft(), frame.bottomLeft());
     p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(frame.bottomLeft(), frame.bottomRight());
     p.drawLine(frame.topRight(), frame.bottomRight());
+    // The bottom edge stays open where the active tab meets the page.
+    int gapLeft = frame.right() + 1, gapRight = frame.right() + 1;
+    if (m_tabBar->currentIndex() >= 0) {
+        const QRect tab = m_tabBar->tabRect(m_tabBar->currentIndex());
+        gapLeft = m_tabBar->x() + tab.left() + 1;
+        gapRight = m_tabBar->x() + tab.right() - 1;
+    }
+    const int y = frame.bottom();
+    if (gapLeft > frame.left()) p.drawLine(frame.left(), y, std::min(gapLeft, frame.right()), y);
+    if (gapRight < frame.right()) p.drawLine(gapRight, y, frame.right(), y);
 }
