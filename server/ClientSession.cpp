@@ -62,6 +62,9 @@ void ClientSession::SendFrame(const QByteArray& frame) {
         return;
     }
     m_socket->write(frame);
+    // Straight to the kernel: waiting for each socket's write notification costs a relay to a
+    // full classroom a pass of the event loop per client.
+    m_socket->flush();
 }
 
 void ClientSession::Close() {
