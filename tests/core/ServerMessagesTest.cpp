@@ -42,7 +42,7 @@ TEST(ServerMessagesTest, WholeBoardKeepsTheMarksWhereReadersLookForThem) {
         int current;
         std::string expected;
     } cases[] = {
-        {"", 0, "[200]000000002AAB"},
+        {"", 0, "[200]00000000002AAB"},
         {"0HH1II", 2, "[200]000020020HH1II002AAB"},
         // One move beyond the one shown: filler makes the step even.
         {"0HH1II", 1, "[200]000020010HH1II000002AAB"},
