@@ -25,7 +25,7 @@ bool ChatView::EndIsVisible() const {
 
 void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
                               bool endOfLine) {
-    const bool follow = EndIsVisible();
+    const bool follow = isVisible() ? EndIsVisible() : m_followWhileHidden;
 
     QTextCharFormat format;
     QFont font(QStringLiteral("Arial"));
@@ -41,7 +41,7 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
     cursor.insertText(text, format);
     if (endOfLine) cursor.insertBlock(QTextBlockFormat(), format);
 
-    if (!follow) return;
+    if (!follow || !isVisible()) return;
     QScrollBar* bar = verticalScrollBar();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
@@ -50,6 +50,16 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
            bar->value() < bar->maximum()) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     }
+}
+
+void ChatView::hideEvent(QHideEvent* event) {
+    m_followWhileHidden = EndIsVisible();
+    QTextEdit::hideEvent(event);
+}
+
+void ChatView::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    if (m_followWhileHidden) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void ChatView::AppendChatPiece(const ChatPiece& piece) {

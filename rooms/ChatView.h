@@ -22,4 +22,13 @@ public:
 
     // Whether the end of the text lies inside the visible area.
     bool EndIsVisible() const;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // While hidden (a page in a background tab) the view has no real size to measure; it
+    // follows the end if the end was in sight when it was hidden.
+    bool m_followWhileHidden = true;
 };

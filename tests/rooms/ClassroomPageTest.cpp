@@ -250,3 +250,28 @@ TEST_F(ClassroomPage, ChatInputKeepsAtMost500Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassroomPage, ABackgroundRoomsChatShowsItsEndWhenItsTabIsSelected) {
+    CClassroomPage& seminar = Enter(3);
+    CClassroomPage& classroom = Enter(0);
+    ASSERT_FALSE(seminar.isVisible());
+    for (int i = 0; i < 60; ++i) {
+        seminar.AppendChatLine(QStringLiteral("line %1").arg(i), 0, false, false, true);
+    }
+    Tabs().ActivatePage(seminar.TabIndex());
+    ASSERT_TRUE(seminar.isVisible());
+    QScrollBar* bar = seminar.Chat()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Scrolled back before leaving the tab: it stays where the reader left it.
+    bar->setValue(0);
+    Tabs().ActivatePage(classroom.TabIndex());
+    seminar.AppendChatLine(QStringLiteral("more"), 0, false, false, true);
+    Tabs().ActivatePage(seminar.TabIndex());
+    EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace
