@@ -275,3 +275,33 @@ TEST_F(ClassroomPage, ABackgroundRoomsChatShowsItsEndWhenItsTabIsSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassroomPage, BoardPermissionMessagesSetTheFlagOfTheRightPage) {
+    struct Case {
+        int level;
+        bool before;
+        std::string message;
+        int room;
+        bool after;
+    };
+    const std::vector<Case> cases = {
+        {1, false, "[303]", 0, true},         {0, false, "[303]", 0, false},
+        {1, true, "[304]", 0, false},         {4, true, "[304]", 0, true},
+        {0, false, "[312]03{me}", 3, true},   {0, false, "[312]03{other}", 3, false},
+        {0, false, "[312]00{me}", 0, true},   {1, false, "[301]00{}", 0, false},
+        {1, true, "[302]00{other}", 0, true},
+    };
+    for (const Case& c : cases) {
+        m_doc->m_level = c.level;
+        CClassroomPage& page = Enter(c.room);
+        page.SetMayUseBoard(c.before);
+        Feed(c.message);
+        EXPECT_EQ(page.MayUseBoard(), c.after) << c.message << " level " << c.level;
+        page.LeaveButton()->click();
+        QTest::qWait(0);
+    }
+}
+
+}  // namespace
