@@ -101,9 +101,15 @@ void ClassroomServer::SendRecord(ClientSession* s, const ProtocolMessage& m) {
 
 void ClassroomServer::PumpRecord(ClientSession* s) {
     // A long record goes out as the socket takes it, within the client's output bound.
+    // Sending flushes, which reports progress at once and would come back here.
+    if (s->m_pumping) return;
+    s->m_pumping = true;
     const qint64 low = m_options.maxUnsentBytes / 4;
-    while (!s->m_pendingRecord.empty() && s->Socket()->bytesToWrite() < low) {
-        s->Send(SM::RecordLine(s->m_pendingRecord.front()));
+    while (!s->m_pendingRecord.empty() && s->Socket()->bytesToWrite() < low &&
+           s->m_state != ClientSession::State::Closing) {
+        const std::string line = std::move(s->m_pendingRecord.front());
         s->m_pendingRecord.pop_front();
+        s->Send(SM::RecordLine(line));
     }
+    s->m_pumping = false;
 }

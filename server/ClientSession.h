@@ -44,6 +44,7 @@ public:
     bool m_refused = false;  // a login was refused; waiting for the client to hang up
     // Course-record lines still to send, paced by the socket's progress.
     std::deque<std::string> m_pendingRecord;
+    bool m_pumping = false;
 
 signals:
     void TextReceived(ClientSession* session, const std::string& text);
