@@ -60,7 +60,9 @@ TEST_F(ServerProcessTest, TerminationRefusesPendingLoginsAndEndsCleanly) {
     p.terminate();
     EXPECT_TRUE(pending.Expect("[407]"));
     EXPECT_TRUE(guest.WaitClosed());
-    ASSERT_TRUE(p.waitForFinished(10000));
+    // The waits above run the event loop, so the process may have been reaped already, and
+    // waitForFinished answers false for a process that has finished.
+    ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
 }
