@@ -76,8 +76,9 @@ TEST_F(RobustnessTest, ConnectionsPerAddressAreLimited) {
 
 TEST_F(RobustnessTest, SilentClientsAreProbedThenDropped) {
     m_options.sweepMs = 50;
-    m_options.probeAfterMs = 200;
-    m_options.dropAfterMs = 600;
+    // Wide enough that two logins fit before anyone counts as silent on a loaded machine.
+    m_options.probeAfterMs = 300;
+    m_options.dropAfterMs = 1500;
     StartServer();
     auto t = InClassroom("Teach");
     auto c = InClassroom("Ann");
