@@ -19,17 +19,20 @@ bool OnBoard(const BoardMove& m) {
 
 }  // namespace
 
-JudgeResult BoardPanel::PlaceOnJudge(const BoardMove& move) {
+JudgeResult BoardPanel::PlaceOnJudge(const BoardMove& move, int number) {
     // Lists may be filled from outside; the referee never sees a point off the board.
-    if (!OnBoard(move)) return JudgeResult::Continue;
-    return m_judge.Place(move.x - 1, move.y - 1, move.colour == 1 ? RenjuJudge::kWhite
-                                                                   : RenjuJudge::kBlack);
+    const JudgeResult result =
+        OnBoard(move) ? m_judge.Place(move.x - 1, move.y - 1,
+                                      move.colour == 1 ? RenjuJudge::kWhite : RenjuJudge::kBlack)
+                      : JudgeResult::Continue;
+    m_decided.set(number - 1, result != JudgeResult::Continue);
+    return result;
 }
 
 void BoardPanel::RebuildJudge() {
     const MoveList& list = ActiveList();
     m_judge.Reset();
-    for (int i = 0; i < list.m_current; ++i) PlaceOnJudge(list.m_moves[i]);
+    for (int i = 0; i < list.m_current; ++i) PlaceOnJudge(list.m_moves[i], i + 1);
 }
 
 void BoardPanel::ShowPosition(MoveList& list, int number) {
@@ -136,7 +139,7 @@ void BoardPanel::AddMove(std::string_view code) {
     }
     MarkMarksOf(list, list.m_current - 1);  // number 000 too: those were shown on the empty board
     const CellSet before = ForbiddenCells();
-    const JudgeResult result = PlaceOnJudge(*move);
+    const JudgeResult result = PlaceOnJudge(*move, list.m_current);
     Announce(result);
     m_dirty |= before ^ ForbiddenCells();
     FlushCells();
@@ -207,6 +210,8 @@ void BoardPanel::GoBack() {
         RebuildJudge();
     } else {
         m_judge.Place(removed.x - 1, removed.y - 1, RenjuJudge::kEmpty);
+        // Back onto a win or a loss: no crosses, as when the position is rebuilt or first shown.
+        if (m_decided.test(list.m_current - 1)) m_judge.m_forbiddenCount = 0;
     }
     m_dirty |= before ^ ForbiddenCells();
     FlushCells();
@@ -229,7 +234,7 @@ void BoardPanel::GoForward() {
     }
     MarkMarksOf(list, list.m_current - 1);
     const CellSet before = ForbiddenCells();
-    PlaceOnJudge(move);
+    PlaceOnJudge(move, list.m_current);
     m_dirty |= before ^ ForbiddenCells();
     FlushCells();
     PlayBoardSound(BoardSound::Back);

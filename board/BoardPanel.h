@@ -97,7 +97,8 @@ public:
 private:
     using CellSet = std::bitset<kMaxMoves>;
 
-    JudgeResult PlaceOnJudge(const BoardMove& move);
+    // Places move `number` of the active list on the referee and remembers whether it decided.
+    JudgeResult PlaceOnJudge(const BoardMove& move, int number);
     void ShowPosition(MoveList& list, int number);
     void SetMoveControl(std::int32_t value);
     void Announce(JudgeResult result);
@@ -108,4 +109,7 @@ private:
 
     BoardHost& m_host;
     CellSet m_dirty;  // cells to repaint at the end of the running operation
+    // Bit k - 1: move k on the referee ended the game (five or forbidden). A decided position
+    // shows no forbidden points, however it was reached.
+    CellSet m_decided;
 };

@@ -349,6 +349,42 @@ TEST_F(BoardPanelTest, TakingBackRestoresTheForbiddenListExactly) {
     EXPECT_EQ(host.chat.size(), 2u);
 }
 
+// A decided position shows no forbidden points whether it is reached by the deciding move, by
+// stepping back onto it or by rebuilding it.
+TEST_F(BoardPanelTest, SteppingBackOntoADecidedPositionShowsItAsRebuilt) {
+    struct Case {
+        const char* name;
+        std::string_view decidingGame;  // after the three-three of H8
+        std::string_view next;          // a continuing move, whose list is not empty
+    };
+    const Case cases[] = {
+        {"BlackFive", "1OO 0BM 1ON 0CM 1OM 0DM 1OL 0EM 1OK 0FM", "1OI"},
+        {"WhiteFive", "1AD 0OO 1AE", "0ON"},
+        {"BlackForbidden", "1OO 0KJ 1ON 0KK 1OM 0ML 1CA 0LL 1DA 0HH", "1OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.ClearBoard();
+        Play(panel, kThreeThree);
+        Play(panel, c.decidingGame);
+        ASSERT_THAT(ForbiddenNames(panel.m_judge), IsEmpty());
+        const int decided = panel.m_mainList.m_current;
+        panel.AddMove(c.next);
+        ASSERT_THAT(ForbiddenNames(panel.m_judge), ::testing::Not(IsEmpty()));
+        const std::vector<std::string> crosses = ForbiddenNames(panel.m_judge);
+        host.Forget();
+        panel.GoBack();
+        ASSERT_EQ(panel.m_mainList.m_current, decided);
+        EXPECT_THAT(ForbiddenNames(panel.m_judge), IsEmpty());
+        ExpectJudgeMatchesList(panel);
+        // The crosses that went away are repainted with the two stones.
+        EXPECT_THAT(host.cells, ::testing::IsSupersetOf(crosses));
+        panel.GoForward();
+        EXPECT_EQ(ForbiddenNames(panel.m_judge), crosses);
+        ExpectJudgeMatchesList(panel);
+    }
+}
+
 TEST_F(BoardPanelTest, MarksOfTheTwoMoveNumbersAreRepaintedWhenStepping) {
     Play(panel, "0HH 1II 0JJ");
     host.Forget();

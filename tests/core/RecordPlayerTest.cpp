@@ -118,9 +118,6 @@ struct SeekCase {
     const char* name;
     std::string snapshot;
     std::vector<std::string> messages;
-    // A referee rebuilt onto a decided position ends with an empty list, one stepped back onto
-    // it recomputes the list; full boards are full of decided positions.
-    bool compareForbidden = true;
 };
 
 void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.name; }
@@ -187,8 +184,17 @@ const SeekCase kSeekCases[] = {
       Message("202", "1II"), "[306]", "[316]a b", Message("203", "")}},
     {"MoveAfterAFullBoard",
      "[300]000000",
-     {Moves225(), Message("202", "0HH"), Message("203", ""), Message("202", "1AA")},
-     false},
+     {Moves225(), Message("202", "0HH"), Message("203", ""), Message("202", "1AA")}},
+    // H8 is a three-three point throughout; each decided move is followed by a continuing one
+    // (whose list holds H8) and stepped back onto.
+    {"BackOntoDecidedPositions",
+     "[300]000000",
+     {Message("202", "0FH"), Message("202", "1AA"), Message("202", "0GH"), Message("202", "1AB"),
+      Message("202", "0HF"), Message("202", "1AC"), Message("202", "0HG"), Message("202", "1AD"),
+      Message("202", "0BM"), Message("202", "1AE"), Message("202", "0OO"), Message("203", ""),
+      Message("203", ""), Message("202", "1ON"), Message("202", "0HH"), Message("202", "1OM"),
+      Message("203", ""), Message("204", ""), Message("203", ""), Message("205", ""),
+      Message("206", ""), Message("203", "")}},
     {"DamagedSnapshot", "[300]00x000", {Message("202", "0HH"), Message("203", "")}},
 };
 
@@ -205,9 +211,7 @@ protected:
     }
 
     Position Of(const BoardPanel& board, bool withMarks = true) const {
-        Position p = PositionOf(board, withMarks);
-        if (!GetParam().compareForbidden) p.forbidden.clear();
-        return p;
+        return PositionOf(board, withMarks);
     }
 
     // The event lines after the first; seeking to line 0 from line 0 does nothing.
