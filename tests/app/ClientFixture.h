@@ -1,5 +1,5 @@
-// A whole client (document, main frame with view and lobby) against a ScriptedServer on
-// 127.0.0.1, with the seams' doubles; helpers that drive the real widgets.
+// A whole client logged in through the real lobby and login dialog against the ScriptedServer;
+// helpers that drive the real widgets.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -9,46 +9,24 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 #include <string>
 
-#include "app/AppState.h"
-#include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
-#include "app/CMainFrame.h"
-#include "app/CRoomTabCtrl.h"
-#include "net/CLectornDoc.h"
 #include "net/CLoginDlg.h"
 #include "platform/GbkCodec.h"
-#include "tests/support/ScriptedServer.h"
-#include "tests/support/TestPlatform.h"
+#include "tests/support/ClientWindowFixture.h"
 
-class ClientFixture : public ::testing::Test {
+class ClientFixture : public ClientWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
+        ClientWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(m_server.IsListening());
-        m_app.platform = m_platform.Get();
-        m_app.appFolder = m_folder.path() + QLatin1Char('/');
         m_app.credentialStoreAvailable = true;
         m_app.settings.server = ServerText();
-        m_doc = std::make_unique<CLectornDoc>(m_app);
-        m_frame = std::make_unique<CMainFrame>(*m_doc, m_app);
-        m_frame->show();
-    }
-    void TearDown() override {
-        m_app.runModal = nullptr;
-        m_frame.reset();
-        m_doc.reset();
     }
 
-    QString ServerText() const {
-        return ScriptedServer::Host() + QLatin1Char(':') + QString::number(m_server.Port());
-    }
-    CLectornView& View() { return m_frame->View(); }
-    CRoomTabCtrl& Tabs() { return View().TabCtrl(); }
     CLobbyPage& Lobby() { return *View().FindLobbyPage(); }
 
     // Answers the login dialog with these values; `guestClick` clicks "过客登录" after filling.
@@ -96,11 +74,6 @@ protected:
         ASSERT_TRUE(m_server.WaitForFrames(before + 1));
     }
 
-    std::string LastText() const {
-        const auto texts = m_server.Texts();
-        return texts.empty() ? std::string() : texts.back();
-    }
-
     // Presses "离开教室" and waits for the logout to reach the server.
     void PressLeave() {
         const std::size_t before = m_server.Received().size();
@@ -109,11 +82,5 @@ protected:
         ASSERT_EQ(LastText().rfind("[001]{", 0), 0u);
     }
 
-    QTemporaryDir m_folder;
-    TestPlatform m_platform;
-    AppState m_app;
-    ScriptedServer m_server;
-    std::unique_ptr<CLectornDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
     bool m_loginButtonWhileDialogOpen = true;
 };
