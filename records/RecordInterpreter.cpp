@@ -123,34 +123,6 @@ void Jump(MoveList& list, int number) {
     list.m_current = number <= 1 ? 1 : std::min(number, static_cast<int>(list.m_total));
 }
 
-// A mark of the same move and point is kept as it is; a blank letter deletes it.
-void StoreMarkIn(MoveList& list, std::string_view record) {
-    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
-    if (!mark) return;
-    const std::size_t at = list.FindMark(record);
-    if (at != std::string::npos) {
-        if (mark->letter == ' ') list.m_marks.erase(at, 6);
-    } else if (mark->letter != ' ') {
-        list.m_marks.append(record);
-    }
-}
-
-// A mark of the same move and point takes the new letter; a shown stone refuses any mark.
-void SetMarkIn(MoveList& list, std::string_view record) {
-    const std::optional<MarkRecord> mark = ParseMarkRecord(record);
-    if (!mark || list.IsShownStone(mark->x, mark->y)) return;
-    const std::size_t at = list.FindMark(record);
-    if (at != std::string::npos) {
-        if (mark->letter == ' ') {
-            list.m_marks.erase(at, 6);
-        } else {
-            list.m_marks.replace(at, 6, record);
-        }
-    } else if (mark->letter != ' ') {
-        list.m_marks.append(record);
-    }
-}
-
 // --- Chat lines. ---
 
 class ChatLine {
@@ -181,7 +153,7 @@ void ApplySnapshot(BoardPanel& board, std::string_view event) {
     for (const std::string& code : snapshot->moves) board.AddMove(code);
     // Marks of earlier moves may lie on points that later moves cover; placing them with every
     // stone shown would lose them, so they are stored as loading a record stores them.
-    for (const std::string& mark : snapshot->marks) StoreMarkIn(board.ActiveList(), mark);
+    for (const std::string& mark : snapshot->marks) board.ActiveList().StoreMark(mark);
     if (snapshot->total != snapshot->current) board.JumpTo(snapshot->current);
     board.RedrawBoard();  // the stored marks are drawn by no other step
 }
@@ -309,7 +281,7 @@ void QuickReplay(MoveList& list, std::string_view event, bool withMarks) {
             if (withMarks) list.m_marks.clear();
             for (const std::string& code : snapshot->moves) AppendMove(list, code, false);
             if (withMarks) {
-                for (const std::string& mark : snapshot->marks) StoreMarkIn(list, mark);
+                for (const std::string& mark : snapshot->marks) list.StoreMark(mark);
             }
             if (snapshot->total != snapshot->current) Jump(list, snapshot->current);
             break;
@@ -346,7 +318,7 @@ void QuickReplay(MoveList& list, std::string_view event, bool withMarks) {
             break;
         case 212:
             if (!withMarks) break;
-            if (const auto record = MarkField(event)) SetMarkIn(list, *record);
+            if (const auto record = MarkField(event)) list.SetMark(*record);
             break;
         default:
             break;
