@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "board/MoveCode.h"
@@ -56,18 +55,10 @@ CourseRecord CourseRecord::FromBytes(std::string_view bytes) {
     return CourseRecord(std::move(lines));
 }
 
-CourseRecord CourseRecord::Read(std::istream& in) {
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(bytes);
-}
-
 std::optional<CourseRecord> CourseRecord::ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return FromBytes(bytes.view());
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return FromBytes(*bytes);
 }
 
 bool CourseRecord::IsCourseRecord() const {
@@ -158,6 +149,17 @@ std::optional<RecordSnapshot> ParseSnapshot(std::string_view event) {
         snapshot.marks.emplace_back(event.substr(at, 6));
     }
     return snapshot;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
 }
 
 bool AppendRecordLine(std::ostream& out, std::string_view line) {

@@ -42,7 +42,6 @@ public:
 
     // Every non-empty line of `bytes`; CR LF, CR CR LF, LF and CR each end a line.
     static CourseRecord FromBytes(std::string_view bytes);
-    static CourseRecord Read(std::istream& in);
     // nullopt when the file cannot be opened or read.
     static std::optional<CourseRecord> ReadFile(const std::filesystem::path& path);
 
@@ -79,6 +78,10 @@ int EventCode(std::string_view event);
 // The snapshot of a [300] event; an event of 21 bytes or less is the empty board. nullopt when the
 // counts are not digits, exceed 225, CCC exceeds TTT or the moves are cut short.
 std::optional<RecordSnapshot> ParseSnapshot(std::string_view event);
+
+// The whole file's bytes, untouched. nullopt when it cannot be opened or read; a folder counts
+// as unreadable, though the stream library opens one.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Writer. Each line gets CR LF. Appending creates a missing file and never truncates one; an
 // empty path writes nothing and is not an error. All return false when the file fails.

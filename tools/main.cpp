@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,15 +51,6 @@ int UsageError(const std::string& message) {
 int FileError(const std::string& message, const std::string& path) {
     std::cerr << "vorel-tool: " << message << ": " << path << "\n";
     return kFileError;
-}
-
-std::optional<std::string> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
 }
 
 // The board needs a page; the tool has none to repaint or to sound.
@@ -128,7 +118,7 @@ int Judge(const std::vector<std::string>& codes) {
 }
 
 int Sgf(const std::string& path) {
-    const std::optional<std::string> bytes = ReadBytes(path);
+    const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) return FileError("cannot read", path);
     std::cout << ReadSgf(*bytes) << "\n";
     return kOk;

@@ -171,10 +171,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     static std::string Contents(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        return ReadFileBytes(path).value_or("(unreadable)");
     }
 
     std::filesystem::path m_dir;
@@ -199,6 +196,19 @@ TEST_F(CourseRecordFiles, EmptyPathWritesNothingAndFailuresAreReported) {
     EXPECT_FALSE(AppendRecordLine(m_dir / "missing" / "a.lcr", "x"));
     EXPECT_FALSE(CreateEmptyRecord(m_dir / "missing" / "a.lcr"));
     EXPECT_EQ(CourseRecord::ReadFile(m_dir / "none.lcr"), std::nullopt);
+    // A folder opens as a stream but holds no bytes to read.
+    EXPECT_EQ(CourseRecord::ReadFile(m_dir), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(m_dir), std::nullopt);
+}
+
+TEST_F(CourseRecordFiles, BytesAreReadUntouched) {
+    // GBK text, stray line ends, a zero byte and a trail byte that is a delimiter.
+    const std::string bytes = std::string("\xCE\xE5\xD7\xD3\r\r\n") + '\0' + "\x82}\n\r";
+    const auto path = m_dir / "Bytes.lcr";
+    ASSERT_TRUE(AppendRecordLine(path, bytes));
+    EXPECT_EQ(ReadFileBytes(path), bytes + "\r\n");
+    ASSERT_TRUE(CreateEmptyRecord(path));
+    EXPECT_EQ(ReadFileBytes(path), "");
 }
 
 TEST_F(CourseRecordFiles, CreateTruncatesForADownload) {
@@ -214,8 +224,7 @@ TEST(CourseRecordWriter, StreamGetsTheLineAndCrLf) {
     std::ostringstream out;
     ASSERT_TRUE(AppendRecordLine(out, "<20:15:03>[300]000000"));
     EXPECT_EQ(out.str(), "<20:15:03>[300]000000\r\n");
-    std::istringstream in(out.str() + "<20:15:10>[207]00{a}(b)");
-    EXPECT_EQ(CourseRecord::Read(in).LineCount(), 2u);
+    EXPECT_EQ(CourseRecord::FromBytes(out.str() + "<20:15:10>[207]00{a}(b)").LineCount(), 2u);
 }
 
 }  // namespace
