@@ -1,5 +1,6 @@
 // Handlers of the shared boards, the lesson and the board permissions.
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "app/AppState.h"
@@ -62,13 +63,33 @@ private:
     bool m_soundOn;
 };
 
-// The page and sender of a board step message ([NNN]NN{name}(x)); null when either is missing.
-CClassroomPage* BoardStepPage(const CLectornDoc& doc, const ProtocolMessage& m, std::string& name) {
+// The page and sender of a board message ([NNN]NN...{name}(x)); no page when either field is
+// missing.
+struct BoardSender {
+    CClassroomPage* page = nullptr;
+    std::string name;
+};
+BoardSender BoardStepPage(const CLectornDoc& doc, const ProtocolMessage& m) {
     CClassroomPage* page = RoomPageOf(doc, m);
     const auto brace = m.Brace();
-    if (!page || !brace || !m.Paren()) return nullptr;
-    name = *brace;
-    return page;
+    if (!page || !brace || !m.Paren()) return {};
+    return {page, *brace};
+}
+
+// A navigation step of the shared game: `shown` on the board with analysis off; with analysis
+// on, `unseen` changes the counters of m_mainList alone. Then the board-action line.
+void StepSharedGame(const AppState& app, const BoardSender& sender,
+                    const std::function<void(BoardPanel&)>& shown,
+                    const std::function<void(MoveList&)>& unseen,
+                    std::initializer_list<QString> action) {
+    if (!sender.page) return;
+    BoardPanel& board = sender.page->Board();
+    if (board.m_analysis) {
+        unseen(board.m_mainList);
+    } else {
+        shown(board);
+    }
+    ShowBoardAction(app, *sender.page, sender.name, action);
 }
 
 }  // namespace
@@ -99,8 +120,8 @@ void CLectornDoc::OnWholeBoard(const ProtocolMessage& m) {
 }
 
 void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
+    const BoardSender sender = BoardStepPage(*this, m);
+    CClassroomPage* page = sender.page;
     if (!page) return;
     const std::string& text = m.Text();
     const std::size_t paren = FindDelimiter(text, ')');
@@ -127,7 +148,7 @@ void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
             }
         }
     }
-    ShowBoardAction(m_app, *page, name, {kLoadedText.arg(count)});
+    ShowBoardAction(m_app, *page, sender.name, {kLoadedText.arg(count)});
 }
 
 void CLectornDoc::OnMovePlayed(const ProtocolMessage& m) {
@@ -137,8 +158,8 @@ void CLectornDoc::OnMovePlayed(const ProtocolMessage& m) {
     const char column = text[8];
     const char row = text[9];
     if ((colour != '0' && colour != '1') || !IsPointLetter(column) || !IsPointLetter(row)) return;
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
+    const BoardSender sender = BoardStepPage(*this, m);
+    CClassroomPage* page = sender.page;
     if (!page) return;
     BoardPanel& board = page->Board();
     const std::string_view code = std::string_view(text).substr(7, 3);
@@ -147,100 +168,54 @@ void CLectornDoc::OnMovePlayed(const ProtocolMessage& m) {
     } else {
         board.AddMove(code);
     }
-    ShowBoardAction(m_app, *page, name,
+    ShowBoardAction(m_app, *page, sender.name,
                     {(colour == '0' ? kBlack : kWhite) + QLatin1Char(column) +
                      QString::number(RowNumberOf(row))});
 }
 
 void CLectornDoc::OnStepBack(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
-    if (!page) return;
-    BoardPanel& board = page->Board();
-    if (board.m_analysis) {
-        board.m_mainList.m_current = std::max(0, board.m_mainList.m_current - 1);
-    } else {
-        board.GoBack();
-    }
-    ShowBoardAction(m_app, *page, name, {kBackText});
+    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::GoBack,
+                   [](MoveList& list) { list.m_current = std::max<int>(0, list.m_current - 1); },
+                   {kBackText});
 }
 
 void CLectornDoc::OnStepForward(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
-    if (!page) return;
-    BoardPanel& board = page->Board();
-    if (board.m_analysis) {
-        MoveList& list = board.m_mainList;
-        list.m_current = std::min(list.m_total, list.m_current + 1);
-    } else {
-        board.GoForward();
-    }
-    ShowBoardAction(m_app, *page, name, {kForwardText});
+    StepSharedGame(
+        m_app, BoardStepPage(*this, m), &BoardPanel::GoForward,
+        [](MoveList& list) { list.m_current = std::min<int>(list.m_total, list.m_current + 1); },
+        {kForwardText});
 }
 
 void CLectornDoc::OnGoToFirstMove(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
-    if (!page) return;
-    BoardPanel& board = page->Board();
-    if (board.m_analysis) {
-        MoveList& list = board.m_mainList;
-        list.m_current = std::min(1, list.m_total);
-    } else {
-        board.GoFirst();
-    }
-    ShowBoardAction(m_app, *page, name, {kFirstText});
+    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::GoFirst,
+                   [](MoveList& list) { list.m_current = std::min<int>(1, list.m_total); },
+                   {kFirstText});
 }
 
 void CLectornDoc::OnGoToLastMove(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
-    if (!page) return;
-    BoardPanel& board = page->Board();
-    if (board.m_analysis) {
-        board.m_mainList.m_current = board.m_mainList.m_total;
-    } else {
-        board.GoLast();
-    }
-    ShowBoardAction(m_app, *page, name, {kLastText});
+    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::GoLast,
+                   [](MoveList& list) { list.m_current = list.m_total; }, {kLastText});
 }
 
 void CLectornDoc::OnBoardCleared(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
-    if (!page) return;
-    BoardPanel& board = page->Board();
-    if (board.m_analysis) {
-        board.m_mainList.m_total = 0;
-        board.m_mainList.m_current = 0;
-    } else {
-        board.ClearBoard();
-    }
-    ShowBoardAction(m_app, *page, name, {kClearText});
+    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::ClearBoard,
+                   [](MoveList& list) { list.m_total = list.m_current = 0; }, {kClearText});
 }
 
 void CLectornDoc::OnJumpToMove(const ProtocolMessage& m) {
     const int number = m.NumberAt(7, 3);
     if (number < 0 || number > kMaxMoves) return;
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
-    if (!page) return;
-    BoardPanel& board = page->Board();
-    if (board.m_analysis) {
-        MoveList& list = board.m_mainList;
-        list.m_current = std::min(number, static_cast<int>(list.m_total));
-    } else {
-        board.JumpTo(number);
-    }
-    ShowBoardAction(m_app, *page, name, {kJumpHead, QString::number(number), kJumpTail});
+    StepSharedGame(
+        m_app, BoardStepPage(*this, m), [number](BoardPanel& board) { board.JumpTo(number); },
+        [number](MoveList& list) { list.m_current = std::min<int>(number, list.m_total); },
+        {kJumpHead, QString::number(number), kJumpTail});
 }
 
 void CLectornDoc::OnMarkSet(const ProtocolMessage& m) {
     const std::string& text = m.Text();
     if (text.size() < 13 || !IsMarkLetter(text[12])) return;
-    std::string name;
-    CClassroomPage* page = BoardStepPage(*this, m, name);
+    const BoardSender sender = BoardStepPage(*this, m);
+    CClassroomPage* page = sender.page;
     if (!page) return;
     const std::string_view record = std::string_view(text).substr(7, 6);
     BoardPanel& board = page->Board();
@@ -252,7 +227,7 @@ void CLectornDoc::OnMarkSet(const ProtocolMessage& m) {
     const QChar column = QLatin1Char(record[3]);
     const int row = RowNumberOf(record[4]);
     const char letter = record[5];
-    ShowBoardAction(m_app, *page, name,
+    ShowBoardAction(m_app, *page, sender.name,
                     {letter == ' ' ? kUnmarkText.arg(column).arg(row)
                                    : kMarkText.arg(column).arg(row).arg(QLatin1Char(letter))});
 }
@@ -302,31 +277,23 @@ void CLectornDoc::OnRollCallEnded(const ProtocolMessage& m) {
 }
 
 namespace {
-// [301] and [302]: room 00 and a name; the classroom page.
-CClassroomPage* PermissionPage(const CLectornDoc& doc, const ProtocolMessage& m,
-                               std::string& name) {
-    const auto brace = m.Brace();
-    if (m.RoomNumber() != 0 || !brace || brace->empty()) return nullptr;
-    name = *brace;
-    return RoomPage(doc, 0);
+// [301] and [302]: room 00 and a name, on the classroom page. The named user's own flag follows;
+// everybody reads the line.
+void AnnounceBoardUse(const CLectornDoc& doc, const ProtocolMessage& m, bool allowed) {
+    const auto name = m.Brace();
+    if (m.RoomNumber() != 0 || !name || name->empty()) return;
+    CClassroomPage* page = RoomPage(doc, 0);
+    if (!page) return;
+    if (*name == doc.m_userName) page->SetMayUseBoard(allowed);
+    page->AppendChatLine(GbkCodec::Decode(*name) + (allowed ? kAllowedText : kForbiddenText),
+                         kPermissionRgb, false, false, true);
 }
 }  // namespace
 
-void CLectornDoc::OnBoardUseAllowed(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = PermissionPage(*this, m, name);
-    if (!page) return;
-    if (name == m_userName) page->SetMayUseBoard(true);
-    page->AppendChatLine(GbkCodec::Decode(name) + kAllowedText, kPermissionRgb, false, false, true);
-}
+void CLectornDoc::OnBoardUseAllowed(const ProtocolMessage& m) { AnnounceBoardUse(*this, m, true); }
 
 void CLectornDoc::OnBoardUseForbidden(const ProtocolMessage& m) {
-    std::string name;
-    CClassroomPage* page = PermissionPage(*this, m, name);
-    if (!page) return;
-    if (name == m_userName) page->SetMayUseBoard(false);
-    page->AppendChatLine(GbkCodec::Decode(name) + kForbiddenText, kPermissionRgb, false, false,
-                         true);
+    AnnounceBoardUse(*this, m, false);
 }
 
 void CLectornDoc::OnBoardOpenToAll(const ProtocolMessage&) {

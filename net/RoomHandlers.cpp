@@ -1,4 +1,7 @@
 // Handlers of presence, room membership, seminar-room states, notices and chat routing.
+#include <optional>
+#include <utility>
+
 #include "app/AppState.h"
 #include "net/CLectornDoc.h"
 #include "net/RoomPages.h"
@@ -31,6 +34,28 @@ std::optional<std::string> NonEmptyBrace(const ProtocolMessage& m) {
     auto name = m.Brace();
     if (!name || name->empty()) return std::nullopt;
     return name;
+}
+
+// [209] and [211]: the user's row on the room's page; the page and name when it was listed.
+struct ListedUser {
+    CClassroomPage* page;
+    std::string name;
+};
+std::optional<ListedUser> ListUser(const CLectornDoc& doc, const ProtocolMessage& m) {
+    CClassroomPage* page = RoomPageOf(doc, m);
+    const auto name = m.Brace();
+    const auto origin = m.Angle();
+    if (!page || !name || !m.Paren() || !origin) return std::nullopt;
+    page->AddUser(*name, m.LevelDigit(), *origin);
+    return ListedUser{page, *name};
+}
+
+// [101], [104] and [106]: the brace and angle values, both non-empty.
+std::optional<std::pair<std::string, std::string>> BraceAndAngle(const ProtocolMessage& m) {
+    auto brace = m.Brace();
+    auto angle = m.Angle();
+    if (!brace || brace->empty() || !angle || angle->empty()) return std::nullopt;
+    return std::pair{std::move(*brace), std::move(*angle)};
 }
 
 }  // namespace
@@ -86,36 +111,29 @@ void CLectornDoc::OnPublicChat(const ProtocolMessage& m) {
 }
 
 void CLectornDoc::OnPrivateChat(const ProtocolMessage& m) {
-    const auto to = NonEmptyBrace(m);
-    const auto from = m.Angle();
-    if (!to || !from || from->empty()) return;
-    PrivateChat::LineReceived(*this, *to, *from, m.TailAfterAngle().value_or(std::string()));
+    const auto names = BraceAndAngle(m);  // to, from
+    if (!names) return;
+    PrivateChat::LineReceived(*this, names->first, names->second,
+                              m.TailAfterAngle().value_or(std::string()));
 }
 
 void CLectornDoc::OnPrivateChatRefused(const ProtocolMessage& m) {
-    const auto me = NonEmptyBrace(m);
-    const auto other = m.Angle();
-    if (!me || !other || other->empty()) return;
-    PrivateChat::Refused(*this, *me, *other);
+    const auto names = BraceAndAngle(m);  // me, other
+    if (names) PrivateChat::Refused(*this, names->first, names->second);
 }
 
 void CLectornDoc::OnPrivateChatUndelivered(const ProtocolMessage& m) {
-    const auto other = NonEmptyBrace(m);
-    const auto me = m.Angle();
-    if (!other || !me || me->empty()) return;
-    PrivateChat::Undelivered(*this, *other, *me, m.TailAfterAngle().value_or(std::string()));
+    const auto names = BraceAndAngle(m);  // other, me
+    if (!names) return;
+    PrivateChat::Undelivered(*this, names->first, names->second,
+                             m.TailAfterAngle().value_or(std::string()));
 }
 
 void CLectornDoc::OnUserEnteredRoom(const ProtocolMessage& m) {
-    CClassroomPage* page = RoomPageOf(*this, m);
-    const auto name = m.Brace();
-    const auto origin = m.Angle();
-    if (!page || !name || !m.Paren() || !origin) return;
-    page->AddUser(*name, m.LevelDigit(), *origin);
-    if (m_app.settings.showEnterExit) {
-        page->AppendChatLine(GbkCodec::Decode(*name) + kEnteredText, kEnteredRgb, false, false,
-                             true);
-    }
+    const auto listed = ListUser(*this, m);
+    if (!listed || !m_app.settings.showEnterExit) return;
+    listed->page->AppendChatLine(GbkCodec::Decode(listed->name) + kEnteredText, kEnteredRgb, false,
+                                 false, true);
 }
 
 void CLectornDoc::OnUserLeftRoom(const ProtocolMessage& m) {
@@ -125,13 +143,7 @@ void CLectornDoc::OnUserLeftRoom(const ProtocolMessage& m) {
     page->RemoveUser(*name);
 }
 
-void CLectornDoc::OnUserPresentInRoom(const ProtocolMessage& m) {
-    CClassroomPage* page = RoomPageOf(*this, m);
-    const auto name = m.Brace();
-    const auto origin = m.Angle();
-    if (!page || !name || !m.Paren() || !origin) return;
-    page->AddUser(*name, m.LevelDigit(), *origin);
-}
+void CLectornDoc::OnUserPresentInRoom(const ProtocolMessage& m) { ListUser(*this, m); }
 
 void CLectornDoc::OnUserRemoved(const ProtocolMessage& m) {
     CClassroomPage* page = RoomPageOf(*this, m);
