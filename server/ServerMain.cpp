@@ -105,7 +105,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
             const int colon = v ? static_cast<int>(v->lastIndexOf(QLatin1Char(':'))) : -1;
             int port = 0;
             QHostAddress host;
-            if (colon <= 0 || !host.setAddress(v->left(colon)) ||
+            const QString hostText = v ? v->left(colon) : QString();
+            if (colon <= 0 ||
+                !host.setAddress(hostText == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
+                                                                         : hostText) ||
                 !ParseInt(v->mid(colon + 1), 0, 65535, &port)) {
                 cl.error = QStringLiteral("--listen needs an address and port, like 127.0.0.1:6666");
                 return cl;

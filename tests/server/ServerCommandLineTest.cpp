@@ -25,6 +25,8 @@ TEST(ServerCommandLineTest, DefaultsAndOptions) {
     EXPECT_TRUE(c.error.isEmpty());
     EXPECT_EQ(c.options.port, 805);
     EXPECT_EQ(c.options.minVersion, 22);
+    EXPECT_EQ(Parse({"--listen", "localhost:7000"}).options.address.toString(),
+              QStringLiteral("127.0.0.1"));
     for (const QStringList& bad :
          {QStringList{"--listen", "6666"}, {"--listen", "host:99999"}, {"--data"}, {"--bogus"},
           {"user", "add", "x"}, {"user", "add", "x", "--level", "6"}, {"user", "add", "x", "pw"},
