@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/AppSettings.h"
+#include "app/RecentFileList.h"
 #include "platform/Platform.h"
 
 class QDialog;
@@ -19,6 +20,8 @@ struct AppState {
     // then stay empty for the whole run.
     bool loadCustomPhrases = true;
     AppSettings settings;
+    // Course-record files opened through the main window, most recent first.
+    RecentFileList recentFiles;
     // False when no credential store answered: the password then lasts for this run only.
     bool credentialStoreAvailable = false;
     Platform platform;

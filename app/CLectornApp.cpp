@@ -137,6 +137,7 @@ bool CLectornApp::Startup(const QStringList& arguments) {
     LoadSettings();
     m_state.playbackPath.clear();
     m_state.doNotDisturb = false;
+    m_state.recentFiles.Load(m_state.platform.settings->RecentFiles(RecentFileList::kSize));
     PreloadSounds();
 
     const QString courseRecord = CourseRecordArgument(arguments);
@@ -235,5 +236,6 @@ void CLectornApp::SaveSettings() {
     store.SetValue(kServerKey, s.server);
     store.SetValue(kUserIdKey, s.userId);
     store.SetValue(kSpeedKey, s.speed);
+    store.SetRecentFiles(m_state.recentFiles.Paths());
     store.Sync();
 }

@@ -48,6 +48,7 @@ bool CMainFrame::OpenCourseRecord(const QString& path) {
         return false;
     }
     m_app.playbackPath = info.absoluteFilePath();
+    m_app.recentFiles.Add(m_app.playbackPath);
     // As when a document is opened: the view shows the file in the study room.
     m_view->OnInitialUpdate();
     return true;

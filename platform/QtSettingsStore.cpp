@@ -15,6 +15,23 @@ const QString QtSettingsStore::kOrganisation = QStringLiteral("Tessary/Lectorn")
 #endif
 const QString QtSettingsStore::kApplication = kApplicationName;
 const QString QtSettingsStore::kSection = QStringLiteral("Settings");
+const QString QtSettingsStore::kRecentFileSection = QStringLiteral("Recent File List");
+
+namespace {
+
+QString RecentFileKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
+
+// Runs `work` in the recent-file section and returns to "Settings", where every other call is.
+template <typename Work>
+void InRecentFileSection(QSettings& settings, Work work) {
+    settings.endGroup();
+    settings.beginGroup(QtSettingsStore::kRecentFileSection);
+    work();
+    settings.endGroup();
+    settings.beginGroup(QtSettingsStore::kSection);
+}
+
+}  // namespace
 
 QtSettingsStore::QtSettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
@@ -46,5 +63,24 @@ void QtSettingsStore::SetValue(const QString& key, const QVariant& value) {
 }
 
 void QtSettingsStore::Sync() { m_settings->sync(); }
+
+QStringList QtSettingsStore::RecentFiles(int count) const {
+    QStringList paths;
+    InRecentFileSection(*m_settings, [&] {
+        for (int i = 0; i < count; ++i) {
+            const QString path = m_settings->value(RecentFileKey(i)).toString();
+            if (!path.isEmpty()) paths.append(path);
+        }
+    });
+    return paths;
+}
+
+void QtSettingsStore::SetRecentFiles(const QStringList& paths) {
+    InRecentFileSection(*m_settings, [&] {
+        // Entries beyond the new list would otherwise come back at the next start.
+        m_settings->remove(QString());
+        for (int i = 0; i < paths.size(); ++i) m_settings->setValue(RecentFileKey(i), paths[i]);
+    });
+}
 
 QString QtSettingsStore::Location() const { return m_settings->fileName(); }

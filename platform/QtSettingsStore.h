@@ -20,6 +20,8 @@ public:
     QVariant Value(const QString& key, const QVariant& fallback) const override;
     void SetValue(const QString& key, const QVariant& value) override;
     void Sync() override;
+    QStringList RecentFiles(int count) const override;
+    void SetRecentFiles(const QStringList& paths) override;
 
     // Where the values live: a file path, or the registry key on Windows.
     QString Location() const;
@@ -27,6 +29,7 @@ public:
     static const QString kOrganisation;
     static const QString kApplication;
     static const QString kSection;
+    static const QString kRecentFileSection;
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -303,6 +303,57 @@ TEST_F(CLectornAppTest, ACourseRecordOnTheCommandLinePlaysAndLeavesThePhrasesEmp
     EXPECT_FALSE(app.State().loadCustomPhrases);
 }
 
+TEST_F(CLectornAppTest, RecentFilesAreReadAtStartGainTheOpenedRecordAndAreWrittenAtExit) {
+    QTemporaryDir folder;
+    auto record = [&](const char* name) {
+        const QString path = QDir::toNativeSeparators(folder.filePath(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString a = record("a.lcr"), b = record("b.lcr"), c = record("c.lcr"),
+                  d = record("d.lcr"), e = record("e.lcr");
+    const QString missing = QDir::toNativeSeparators(folder.filePath("gone.lcr"));
+    struct Case {
+        const char* name;
+        QStringList stored;
+        QString argument;  // the course record on the command line, if any
+        bool starts;
+        QStringList written;
+    };
+    const Case cases[] = {
+        {"no file opened keeps the list", {a, b}, {}, true, {a, b}},
+        {"a new file goes first, the fifth drops", {a, b, c, d}, e, true, {e, a, b, c}},
+        {"a listed file moves up", {a, b, c}, c, true, {c, a, b}},
+        {"empty and repeated entries go", {a, "", a, b}, {}, true, {a, b}},
+        {"a file that cannot be opened is not listed", {a}, missing, false, {a}},
+    };
+    for (const Case& k : cases) {
+        m_platform.settings.recentFiles = k.stored;
+        QStringList args = {"vorel"};
+        if (!k.argument.isEmpty()) args << k.argument;
+        {
+            CLectornApp app(m_platform.Get());
+            EXPECT_EQ(app.Startup(args), k.starts) << k.name;
+        }
+        EXPECT_EQ(m_platform.settings.recentFiles, k.written) << k.name;
+    }
+    // Files opened while the client runs count the same, the latest first.
+    m_platform.settings.recentFiles = {a};
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        for (const QString& path : {b, c, b}) ASSERT_TRUE(app.MainFrame()->OpenCourseRecord(path));
+    }
+    EXPECT_EQ(m_platform.settings.recentFiles, QStringList({b, c, a}));
+}
+
+TEST_F(CLectornAppTest, AStartThatNeverReadTheSettingsLeavesTheRecentFilesAlone) {
+    m_platform.settings.recentFiles = {"/x/a.lcr"};
+    { CLectornApp app(m_platform.Get()); }
+    EXPECT_EQ(m_platform.settings.recentFileWrites, 0);
+}
+
 TEST_F(CLectornAppTest, OnlyClosingTheMainWindowEndsTheEventLoop) {
     CLectornApp app(m_platform.Get());
     ASSERT_TRUE(app.Startup({"vorel"}));

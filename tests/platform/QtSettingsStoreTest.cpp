@@ -54,4 +54,27 @@ TEST_F(QtSettingsStoreTest, KeysLiveInTheSettingsSectionOfTheApplicationFile) {
     EXPECT_TRUE(text.contains("ShowNumber=0")) << text.constData();
 }
 
+TEST_F(QtSettingsStoreTest, RecentFilesHaveASectionOfTheirOwn) {
+    const QString chinese = QString::fromUtf8("/课程/五子.lcr");
+    {
+        QtSettingsStore store(m_dir.path());
+        store.SetValue("UserID", "alice");
+        store.SetRecentFiles({"/a.lcr", chinese, "/c.lcr", "/d.lcr"});
+        store.SetRecentFiles({chinese, "/a.lcr"});  // a shorter list leaves no old entries
+        store.SetValue("Speed", 900);               // still in "Settings"
+        store.Sync();
+    }
+    QtSettingsStore store(m_dir.path());
+    EXPECT_EQ(store.RecentFiles(4), QStringList({chinese, "/a.lcr"}));
+    EXPECT_EQ(store.RecentFiles(1), QStringList({chinese}));
+    EXPECT_EQ(store.Value("UserID", QString()).toString(), QStringLiteral("alice"));
+    EXPECT_EQ(store.Value("Speed", 0).toInt(), 900);
+    EXPECT_FALSE(store.Contains("File1"));
+    QFile f(store.Location());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("[Recent%20File%20List]\nFile1=")) << text.constData();
+    EXPECT_FALSE(text.contains("File3")) << text.constData();
+}
+
 }  // namespace

@@ -18,8 +18,15 @@ public:
         writes.append(key);
     }
     void Sync() override { ++syncs; }
+    QStringList RecentFiles(int count) const override { return recentFiles.mid(0, count); }
+    void SetRecentFiles(const QStringList& paths) override {
+        recentFiles = paths;
+        ++recentFileWrites;
+    }
 
     QMap<QString, QVariant> values;
+    QStringList recentFiles;  // the recent-file section, most recent first
+    int recentFileWrites = 0;
     QStringList writes;  // keys in the order SetValue saw them
     int syncs = 0;
 };
