@@ -1,5 +1,78 @@
-// GBK conversion through iconv (code page 936 is the Windows counterpart).
+// GBK conversion: code page 936 on Windows, iconv elsewhere (Qt's named codecs need ICU, which
+// Qt's Windows builds lack). Both sides refuse what has no GBK form and decode bad bytes as U+FFFD.
 #include "platform/GbkCodec.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace {
+
+constexpr UINT kGbkCodePage = 936;
+constexpr char16_t kReplacementChar = 0xFFFD;
+
+}  // namespace
+
+namespace GbkCodec {
+
+std::optional<std::string> Encode(const QString& text) {
+    if (text.isEmpty()) return std::string();
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+    const int wideLength = static_cast<int>(text.size());
+    // Without best-fit mapping an unmappable character takes the default character, which the
+    // flag reports: that is the error, never a silent '?'.
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide, wideLength,
+                                           nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) return std::nullopt;
+    std::string out(static_cast<std::size_t>(length), '\0');
+    if (WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide, wideLength, out.data(),
+                            length, nullptr, &usedDefault) != length ||
+        usedDefault)
+        return std::nullopt;
+    return out;
+}
+
+QString Decode(const std::string& bytes) {
+    if (bytes.empty()) return QString();
+    const int byteLength = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                           byteLength, nullptr, 0);
+    if (length > 0) {
+        QString out(length, QChar());
+        MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes.data(), byteLength,
+                            reinterpret_cast<wchar_t*>(out.data()), length);
+        return out;
+    }
+    // Somewhere a byte is not GBK: go character by character.
+    QString out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += QChar(static_cast<char16_t>(b));
+            ++i;
+            continue;
+        }
+        wchar_t wide[2];
+        const int n = b >= 0x81 && b <= 0xFE && i + 1 < bytes.size()
+                          ? MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS,
+                                                bytes.data() + i, 2, wide, 2)
+                          : 0;
+        if (n == 1) {
+            out += QChar(static_cast<char16_t>(wide[0]));
+            i += 2;
+        } else {
+            out += QChar(kReplacementChar);
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace GbkCodec
+
+#else
 
 #include <iconv.h>
 
@@ -57,6 +130,12 @@ QString Decode(const std::string& bytes) {
     if (!utf8) return QString();
     return QString::fromUtf8(utf8->data(), static_cast<qsizetype>(utf8->size()));
 }
+
+}  // namespace GbkCodec
+
+#endif
+
+namespace GbkCodec {
 
 std::string EncodeLossy(const QString& text) {
     std::string out;
