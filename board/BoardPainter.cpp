@@ -53,7 +53,7 @@ void DrawDisc(QPainter& p, int l, int t, int r, int b, const QColor& pen, const 
 
 class Painter {
 public:
-    Painter(QPainter& p, const BoardPanel& panel, QSize client, const QRect& dirty)
+    Painter(QPainter& p, const BoardPanel& panel, QSize client, const QRegion& dirty)
         : m_p(p),
           m_panel(panel),
           m_list(panel.ActiveList()),
@@ -92,7 +92,7 @@ private:
     const MoveList& m_list;
     const BoardGeometry m_geo;
     const int m_w, m_h, m_c, m_half, m_l, m_t;
-    const QRect m_dirty;
+    const QRegion m_dirty;
     const qreal m_dpr;
 };
 
@@ -125,7 +125,8 @@ void Painter::Background() {
             }
         }
     } else {
-        m_p.fillRect(QRect(0, 0, m_w - m_l - 300, m_h - 35) & m_dirty, Paper());
+        const QRegion paper = m_dirty & QRect(0, 0, m_w - m_l - 300, m_h - 35);
+        for (const QRect& r : paper) m_p.fillRect(r, Paper());
     }
 }
 
@@ -266,7 +267,7 @@ int BoardPainter::PointsToPixels(double points) {
 }
 
 void BoardPainter::Paint(QPainter& p, const BoardPanel& panel, QSize client,
-                         const BoardWatermark& watermark, const QRect& dirty) {
+                         const BoardWatermark& watermark, const QRegion& dirty) {
     p.save();
     p.setBackgroundMode(Qt::TransparentMode);
     p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -39,6 +40,7 @@ int PointsToPixels(double points);
 
 // Paints what meets `dirty` (in client coordinates) for a client area of `client` size. The
 // caller has erased `dirty` to the page background; the painter's state is restored on return.
+// The region, not its bounding box: a new stone and the indicator lie far apart.
 void Paint(QPainter& p, const BoardPanel& panel, QSize client, const BoardWatermark& watermark,
-           const QRect& dirty);
+           const QRegion& dirty);
 }  // namespace BoardPainter

@@ -57,7 +57,7 @@ void CBoardWidget::resizeEvent(QResizeEvent* event) {
 
 void CBoardWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    BoardPainter::Paint(p, m_panel, size(), m_watermark, event->rect());
+    BoardPainter::Paint(p, m_panel, size(), m_watermark, event->region());
 }
 
 void CBoardWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -127,6 +127,50 @@ TEST_F(BoardPainterTest, StonesSitOnTheirIntersectionsInBothStyles) {
     }
 }
 
+// Row letters count from the bottom: A1 is the bottom-left corner and O15 the top-right one,
+// and a forbidden point off the middle row gets its cross where its stones are, not mirrored.
+TEST_F(BoardPainterTest, RowsCountFromTheBottomForStonesAndCrosses) {
+    // Black F12 G12 H10 H11 leave H12 a double three; white waits on the bottom row.
+    Play("0FL1AA0GL1BA0HJ1CA0HK0OO");
+    ASSERT_TRUE(panel.m_judge.IsListedForbidden(7, 3));
+    panel.m_showForbidden = true;
+    for (bool graphic : {false, true}) {
+        SCOPED_TRACE(graphic ? "graphic" : "plain");
+        panel.m_bitmapBoard = graphic;
+        const QImage img = Render();
+        const PixelPoint a1 = Centre(1, 15);
+        const PixelPoint o15 = Centre(15, 1);
+        const PixelPoint f12 = Centre(6, 4);
+        EXPECT_TRUE(IsLight(img.pixelColor(a1.x + 3, a1.y - 3))) << "white A1 at the bottom left";
+        EXPECT_TRUE(IsDark(img.pixelColor(o15.x - 3, o15.y + 3))) << "black O15 at the top right";
+        EXPECT_TRUE(IsDark(img.pixelColor(f12.x + 3, f12.y + 3))) << "black F12 in the upper half";
+        EXPECT_GT(Count(img, Cell(8, 4), IsRed), 40) << "H12";
+        EXPECT_EQ(Count(img, Cell(8, 12), IsRed), 0) << "its mirror H4";
+    }
+}
+
+// A repaint of two far-apart cells draws what lies in them and nothing in between, even where
+// nothing clips the painter (the bounding box of the two would cover the whole board).
+TEST_F(BoardPainterTest, PaintsOnlyTheRepaintedRegionNotItsBoundingBox) {
+    Play("0HH1IH");
+    for (bool graphic : {false, true}) {
+        SCOPED_TRACE(graphic ? "graphic" : "plain");
+        panel.m_bitmapBoard = graphic;
+        QImage img(1000, 700, QImage::Format_RGB32);
+        img.fill(kPageGrey);
+        {
+            QPainter p(&img);
+            BoardPainter::Paint(p, panel, {1000, 700}, BoardWatermark::ForRoom(0),
+                                QRegion(Cell(1, 1)) + Cell(15, 15));
+        }
+        const PixelPoint h8 = Centre(8, 8);
+        EXPECT_EQ(img.pixelColor(h8.x + 3, h8.y + 3).rgb(), kPageGrey.rgb()) << "no stone at H8";
+        EXPECT_EQ(img.pixelColor(Centre(3, 3).x + 10, Centre(3, 3).y + 10).rgb(), kPageGrey.rgb());
+        const QColor corner = img.pixelColor(Centre(1, 1).x + 10, Centre(1, 1).y + 10);
+        EXPECT_NE(corner.rgb(), kPageGrey.rgb()) << "the repainted cell has its background";
+    }
+}
+
 TEST_F(BoardPainterTest, NumbersHighlightOnlyTheLastStone) {
     Play("0HH1IH0JH");
     panel.m_showNumbers = true;
