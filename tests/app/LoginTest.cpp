@@ -2,6 +2,7 @@
 // refusal, logging in elsewhere, the updater hand-off and the keep-alive.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include "app/CLectornApp.h"
 #include "net/LoginCommand.h"
@@ -36,6 +37,129 @@ TEST_F(LoginTest, LoginMessageCarriesNamePasswordAndVersionExactly) {
         ASSERT_TRUE(Lobby().LoginButton()->isEnabled());
     }
     EXPECT_EQ(m_app.settings.userId, QStringLiteral("Guest"));
+}
+
+TEST_F(LoginTest, DialogOpensWithTheRememberedLoginAndTheGuestRule) {
+    const struct {
+        QString userId;
+        bool savePassword;
+        bool credentialStore;
+        bool guest;
+    } cases[] = {
+        {"GuestABC", true, true, true}, {"guest", false, true, true},
+        {"GUEST7", true, false, true},  {"Gues", true, true, false},
+        {"MyGuest", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userId.toStdString());
+        m_app.settings.userId = c.userId;
+        m_app.settings.password = QStringLiteral("remembered");
+        m_app.settings.savePassword = c.savePassword;
+        m_app.credentialStoreAvailable = c.credentialStore;
+        bool opened = false;
+        m_app.runModal = [&](QDialog& d) {
+            auto* dlg = qobject_cast<CLoginDlg*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            opened = true;
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("登录Vorel服务器"));
+            EXPECT_EQ(dlg->ServerBox()->currentText(), ServerText());
+            EXPECT_EQ(dlg->ServerBox()->count(), 1);
+            EXPECT_TRUE(dlg->ServerBox()->itemText(0).endsWith(QStringLiteral(":805")));
+            EXPECT_EQ(dlg->UserNameEdit()->text(), c.userId);
+            EXPECT_EQ(dlg->PasswordEdit()->text(),
+                      c.savePassword ? QStringLiteral("remembered") : QString());
+            EXPECT_EQ(dlg->SavePasswordBox()->isChecked(), c.savePassword);
+            EXPECT_EQ(dlg->GuestBox()->isChecked(), c.guest);
+            // Editable on opening, even with the guest box checked.
+            EXPECT_FALSE(dlg->UserNameEdit()->isReadOnly());
+            EXPECT_FALSE(dlg->PasswordEdit()->isReadOnly());
+            EXPECT_EQ(dlg->RunOnlyNote()->isHidden(), c.credentialStore);
+            dlg->CancelButton()->click();
+            return dlg->result();
+        };
+        QTest::mouseClick(Lobby().LoginButton(), Qt::LeftButton);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+        EXPECT_EQ(m_server.ConnectionCount(), 0);
+    }
+}
+
+TEST_F(LoginTest, GuestBoxLocksTheEditsAndUnlocksThemWithTheirTexts) {
+    CLoginDlg dlg;
+    dlg.m_userName = QStringLiteral("alice");
+    dlg.m_password = QStringLiteral("pw");
+    dlg.m_savePassword = true;
+    dlg.UpdateData(false);
+    QTest::mouseClick(dlg.GuestBox(), Qt::LeftButton);
+    EXPECT_EQ(dlg.UserNameEdit()->text(), QStringLiteral("Guest"));
+    EXPECT_EQ(dlg.PasswordEdit()->text(), QString());
+    EXPECT_FALSE(dlg.SavePasswordBox()->isChecked());
+    EXPECT_TRUE(dlg.UserNameEdit()->isReadOnly());
+    EXPECT_TRUE(dlg.PasswordEdit()->isReadOnly());
+    QTest::mouseClick(dlg.GuestBox(), Qt::LeftButton);
+    EXPECT_EQ(dlg.UserNameEdit()->text(), QStringLiteral("Guest"));
+    EXPECT_FALSE(dlg.UserNameEdit()->isReadOnly());
+    EXPECT_FALSE(dlg.PasswordEdit()->isReadOnly());
+}
+
+TEST_F(LoginTest, RejectedAddressOrNameShowsItsBoxKeepsTheTextAndEnablesTheButton) {
+    const QString port = QString::number(m_server.Port());
+    const struct {
+        QString server, user, text;
+    } cases[] = {
+        {"127.0.0.1:0", "alice", LoginTexts::kBadAddress},
+        {"127.0.0.1:65536", "alice", LoginTexts::kBadAddress},
+        {"127.0.0.1", "alice", LoginTexts::kBadAddress},
+        {"127.0.0.1:", "alice", LoginTexts::kBadAddress},
+        {"127.0.0.1:" + port, "", LoginTexts::kNoUserName},
+        // A character without a GBK form would reach the server changed.
+        {"127.0.0.1:" + port, QString::fromUtf8("\xF0\x9F\x98\x80"), LoginTexts::kUnsendable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString() + " " + c.user.toStdString());
+        m_platform.prompter.Clear();
+        m_app.runModal = [&](QDialog& d) {
+            auto* dlg = qobject_cast<CLoginDlg*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            dlg->ServerBox()->setEditText(c.server);
+            dlg->UserNameEdit()->setText(c.user);
+            dlg->LoginButton()->click();
+            return dlg->result();
+        };
+        QTest::mouseClick(Lobby().LoginButton(), Qt::LeftButton);
+        const auto boxes = m_platform.prompter.Messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        if (c.text == LoginTexts::kUnsendable) {
+            EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+        } else {
+            EXPECT_EQ(boxes[0].caption, QStringLiteral("服务器地址与端口错误"));
+            EXPECT_EQ(boxes[0].icon, PromptIcon::Error);
+            EXPECT_EQ(boxes[0].parent, &Lobby());
+        }
+        EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+        EXPECT_FALSE(m_doc->Link().HasSocket());
+        // Kept even when rejected, so the dialog offers it again.
+        EXPECT_EQ(m_app.settings.server, c.server);
+        EXPECT_EQ(m_app.settings.userId, c.user);
+    }
+    EXPECT_EQ(m_server.ConnectionCount(), 0);
+}
+
+TEST_F(LoginTest, AnEmptyHostPassesTheChecksAndFailsToConnect) {
+    m_app.runModal = [&](QDialog& d) {
+        auto* dlg = qobject_cast<CLoginDlg*>(&d);
+        if (!dlg) return int(QDialog::Rejected);
+        dlg->ServerBox()->setEditText(QStringLiteral(":805"));
+        dlg->UserNameEdit()->setText(QStringLiteral("alice"));
+        dlg->LoginButton()->click();
+        return dlg->result();
+    };
+    QTest::mouseClick(Lobby().LoginButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().LoginButton()->isEnabled(); }));
+    for (const auto& box : m_platform.prompter.Messages())
+        EXPECT_NE(box.caption, QStringLiteral("服务器地址与端口错误"));
+    EXPECT_FALSE(m_doc->m_loggedIn);
 }
 
 TEST_F(LoginTest, OwnUserOnlineLogsInSetsTheCaptionAndEntersTheClassroom) {
@@ -118,6 +242,8 @@ TEST_F(LoginTest, LoggedInElsewhereLeavesEveryRoomButKeepsTheStudyRoom) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("帐号dave从其它客户端上线，本连接将被断开。"));
     EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+    EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
     EXPECT_FALSE(m_doc->m_loggedIn);
     EXPECT_EQ(View().FindRoomPage(0), nullptr);
     EXPECT_EQ(View().FindRoomPage(3), nullptr);
@@ -161,6 +287,7 @@ TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
             "客户端版本过期。\n服务器要求使用版本 2.2 以上的客户端登录。\n是否开始自动升级？"));
     EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
     EXPECT_EQ(boxes[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
     EXPECT_TRUE(m_platform.shell.started.empty());
     EXPECT_FALSE(m_doc->m_loggedIn);
     EXPECT_FALSE(m_doc->Link().HasSocket());
