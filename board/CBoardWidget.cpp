@@ -33,7 +33,12 @@ void CBoardWidget::SetWatermark(const BoardWatermark& watermark) {
 
 void CBoardWidget::InvalidateCell(int x, int y) { update(ToQRect(m_panel.CellRect(x, y))); }
 
-void CBoardWidget::InvalidateBoard() { update(ToQRect(m_panel.BoardSquare())); }
+void CBoardWidget::InvalidateBoard() {
+    // The plain board's paper and the labels lie outside the square: a redraw after a style or
+    // analysis switch must repaint them too, or the margin keeps the old colour.
+    const BoardGeometry g = BoardGeometry::Of(m_panel);
+    update(QRect(0, 0, width() - g.left - 300, height() - 35) | ToQRect(m_panel.BoardSquare()));
+}
 
 void CBoardWidget::InvalidateIndicator() {
     update(ToQRect(BoardGeometry::Of(m_panel).Indicator(width())));

@@ -19,7 +19,8 @@ public:
     void SetWatermark(const BoardWatermark& watermark);
     BoardPanel& Panel() { return m_panel; }
 
-    // The repaint requests of BoardHost, for the page's host to forward.
+    // The repaint requests of BoardHost, for the page's host to forward. The board's redraw
+    // covers its whole area: the square, the labels and the plain board's paper.
     void InvalidateCell(int x, int y);
     void InvalidateBoard();
     void InvalidateIndicator();

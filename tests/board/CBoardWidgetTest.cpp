@@ -95,6 +95,30 @@ TEST(CBoardWidget, StonePlacementRepaintsOnlyTheChangedCells) {
     EXPECT_LT(Area(recorder.painted & board), Area(board) / 50);
 }
 
+// Switching the style or analysis mode changes the paper outside the square and under the
+// labels as well: the redraw repaints all of it.
+TEST(CBoardWidget, ARedrawCoversThePaperAndTheLabels) {
+    for (bool graphic : {false, true}) {
+        SCOPED_TRACE(graphic ? "from graphic" : "from plain");
+        BoardTestPage page(BoardPageKind::Classroom);
+        page.actor = {true, true, 1, false};
+        page.panel.m_bitmapBoard = graphic;
+        page.interaction->ShowDisplaySwitches();
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        PaintRecorder recorder;
+        page.canvas->installEventFilter(&recorder);
+        for (QCheckBox* box : {page.controls.bitmap, page.controls.analysis}) {
+            recorder.painted = {};
+            box->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }, 5000));
+            // 1000 x 700: L 32, the paper reaches to (1000 - 32 - 300, 700 - 35).
+            EXPECT_TRUE((QRegion(0, 0, 668, 665) - recorder.painted).isEmpty())
+                << box->text().toStdString();
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
