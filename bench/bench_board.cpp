@@ -4,21 +4,10 @@
 
 #include "board/BoardPanel.h"
 #include "board/Sgf.h"
+#include "records/HeadlessPage.h"
 #include "support/core/RenjuGames.h"
 
 namespace {
-
-class NullHost : public BoardHost {
-public:
-    void InvalidateCell(int, int) override {}
-    void InvalidateBoard() override {}
-    void InvalidateIndicator() override {}
-    bool MoveSoundEnabled() const override { return true; }
-    void PlayBoardSound(BoardSound) override {}
-    void AppendChatPiece(const ChatPiece&) override {}
-    void RefreshControls() override {}
-    void ShowJumpNumber(int) override {}
-};
 
 // A realistic game of `moves` stones without a decided result, as a load string.
 std::string GameLoadString(int moves) {
@@ -30,7 +19,7 @@ std::string GameLoadString(int moves) {
 }
 
 struct LoadedBoard {
-    NullHost host;
+    HeadlessPage host;
     BoardPanel panel{host};
     explicit LoadedBoard(int moves) {
         panel.m_soundOn = true;
@@ -113,7 +102,7 @@ BENCHMARK(BM_ReadSgfLargeOneColour)->Unit(benchmark::kMicrosecond);
 // Reading a file and placing its moves one by one, as the local load does.
 void BM_ReadSgf225OntoBoard(benchmark::State& state) {
     const std::string file = FullBoardSgf();
-    NullHost host;
+    HeadlessPage host;
     BoardPanel panel{host};
     for (auto _ : state) panel.LoadGame(ReadSgf(file));
 }

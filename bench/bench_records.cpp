@@ -6,23 +6,10 @@
 #include <string>
 
 #include "board/BoardPanel.h"
+#include "records/HeadlessPage.h"
 #include "records/RecordPlayer.h"
 
 namespace {
-
-class NoPage : public BoardHost, public RecordChatSink {
-public:
-    void InvalidateCell(int, int) override {}
-    void InvalidateBoard() override {}
-    void InvalidateIndicator() override {}
-    bool MoveSoundEnabled() const override { return false; }
-    void PlayBoardSound(BoardSound) override {}
-    void AppendChatPiece(const ChatPiece& piece) override { benchmark::DoNotOptimize(piece); }
-    void RefreshControls() override {}
-    void ShowJumpNumber(int) override {}
-    bool InfoSoundEnabled() const override { return false; }
-    void PlaySound(std::string_view) override {}
-};
 
 // A lesson as the recording room writes it: games of stones with steps back and forth, jumps,
 // marks, chat lines (some over several lines), clears; `lines` file lines in all.
@@ -93,7 +80,7 @@ BENCHMARK(BM_ReadRecord)->Unit(benchmark::kMicrosecond);
 
 // What the study room does for a file and a slider dragged to the end.
 void BM_LoadAndSeekToEnd(benchmark::State& state) {
-    NoPage page;
+    HeadlessPage page;
     for (auto _ : state) {
         BoardPanel board(page);
         RecordPlayer player(board, page);
@@ -107,7 +94,7 @@ BENCHMARK(BM_LoadAndSeekToEnd)->Unit(benchmark::kMillisecond);
 
 // Only the seek, on a record already loaded: a replay from line 0 every time.
 void BM_SeekToEndFromStart(benchmark::State& state) {
-    NoPage page;
+    HeadlessPage page;
     BoardPanel board(page);
     RecordPlayer player(board, page);
     player.Load(CourseRecord::FromBytes(Lesson()));
@@ -121,7 +108,7 @@ BENCHMARK(BM_SeekToEndFromStart)->Unit(benchmark::kMillisecond);
 
 // For comparison: every event played through the board with judging and chat.
 void BM_PlayEveryEvent(benchmark::State& state) {
-    NoPage page;
+    HeadlessPage page;
     const CourseRecord record = CourseRecord::FromBytes(Lesson());
     for (auto _ : state) {
         BoardPanel board(page);

@@ -14,6 +14,7 @@
 #include "board/RenjuJudge.h"
 #include "board/Sgf.h"
 #include "records/CourseRecord.h"
+#include "records/HeadlessPage.h"
 #include "records/RecordPlayer.h"
 
 namespace {
@@ -53,23 +54,8 @@ int FileError(const std::string& message, const std::string& path) {
     return kFileError;
 }
 
-// The board needs a page; the tool has none to repaint or to sound.
-class NoPage : public BoardHost, public RecordChatSink {
-public:
-    void InvalidateCell(int, int) override {}
-    void InvalidateBoard() override {}
-    void InvalidateIndicator() override {}
-    bool MoveSoundEnabled() const override { return false; }
-    void PlayBoardSound(BoardSound) override {}
-    void AppendChatPiece(const ChatPiece&) override {}
-    void RefreshControls() override {}
-    void ShowJumpNumber(int) override {}
-    bool InfoSoundEnabled() const override { return false; }
-    void PlaySound(std::string_view) override {}
-};
-
 struct Playback {
-    NoPage page;
+    HeadlessPage page;
     BoardPanel board{page};
     RecordPlayer player{board, page};
 };

@@ -192,9 +192,9 @@ const SeekCase kSeekCases[] = {
      {Message("202", "0FH"), Message("202", "1AA"), Message("202", "0GH"), Message("202", "1AB"),
       Message("202", "0HF"), Message("202", "1AC"), Message("202", "0HG"), Message("202", "1AD"),
       Message("202", "0BM"), Message("202", "1AE"), Message("202", "0OO"), Message("203", ""),
-      Message("203", ""), Message("202", "1ON"), Message("202", "0HH"), Message("202", "1OM"),
-      Message("203", ""), Message("204", ""), Message("203", ""), Message("205", ""),
-      Message("206", ""), Message("203", "")}},
+      Message("203", ""),    Message("202", "1ON"), Message("202", "0HH"), Message("202", "1OM"),
+      Message("203", ""),    Message("204", ""),    Message("203", ""),    Message("205", ""),
+      Message("206", ""),    Message("203", "")}},
     {"DamagedSnapshot", "[300]00x000", {Message("202", "0HH"), Message("203", "")}},
 };
 
