@@ -1,28 +1,20 @@
-// A document with its main frame and view, room pages opened through the tab control, messages
-// fed to the real dispatcher, and readers of what the pages show.
+// Room pages opened through the tab control of the shared window fixture, messages fed to the
+// real dispatcher, and readers of what the pages show.
 #pragma once
 
 #include <gmock/gmock.h>
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/CLectornView.h"
-#include "app/CMainFrame.h"
-#include "app/CRoomTabCtrl.h"
-#include "net/CLectornDoc.h"
 #include "platform/GbkCodec.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/ChatView.h"
-#include "tests/support/ScriptedServer.h"
-#include "tests/support/TestPlatform.h"
+#include "tests/support/ClientWindowFixture.h"
 
 // GBK bytes of a UTF-8 literal.
 inline std::string Gbk(const char* utf8) { return *GbkCodec::Encode(QString::fromUtf8(utf8)); }
@@ -58,21 +50,16 @@ inline std::vector<std::string> Rows(const QTreeWidget* list) {
     return rows;
 }
 
-class RoomFixture : public ::testing::Test {
+class RoomFixture : public ClientWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_app.platform = m_platform.Get();
-        m_app.appFolder = m_folder.path() + QLatin1Char('/');
-        m_doc = std::make_unique<CLectornDoc>(m_app);
-        m_frame = std::make_unique<CMainFrame>(*m_doc, m_app);
-        m_frame->show();
+        ClientWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         LogInAs("me", 1);
     }
     void TearDown() override {
         m_doc->m_loggedIn = false;
-        m_frame.reset();
-        m_doc.reset();
+        ClientWindowFixture::TearDown();
     }
 
     void LogInAs(const char* utf8Name, int level) {
@@ -80,9 +67,6 @@ protected:
         m_doc->m_userName = Gbk(utf8Name);
         m_doc->m_level = level;
     }
-
-    CLectornView& View() { return m_frame->View(); }
-    CRoomTabCtrl& Tabs() { return View().TabCtrl(); }
 
     // Opens the page of `room` as the lobby does, with the current level.
     CClassroomPage& Enter(int room) {
@@ -111,11 +95,4 @@ protected:
     std::vector<std::string> Sent() const { return m_server.Texts(); }
 
     QString SoundFile(const char* name) const { return m_app.appFolder + "Sound/" + name; }
-
-    QTemporaryDir m_folder;
-    TestPlatform m_platform;
-    AppState m_app;
-    ScriptedServer m_server;
-    std::unique_ptr<CLectornDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
 };
