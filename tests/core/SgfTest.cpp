@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "board/BoardPanel.h"
+#include "records/HeadlessPage.h"
 
 namespace {
 
@@ -131,18 +132,6 @@ TEST(SgfReader, TakesAtMost225Moves) {
     EXPECT_EQ(load.size(), 3u + 225 * 3);
 }
 
-class NullHost : public BoardHost {
-public:
-    void InvalidateCell(int, int) override {}
-    void InvalidateBoard() override {}
-    void InvalidateIndicator() override {}
-    bool MoveSoundEnabled() const override { return false; }
-    void PlayBoardSound(BoardSound) override {}
-    void AppendChatPiece(const ChatPiece&) override {}
-    void RefreshControls() override {}
-    void ShowJumpNumber(int) override {}
-};
-
 TEST(SgfRoundTrip, SavedPositionLoadsBackOntoTheBoard) {
     for (int count : {1, 3, 12, 13, 100, 225}) {
         const std::string codes = Codes(count);
@@ -150,7 +139,7 @@ TEST(SgfRoundTrip, SavedPositionLoadsBackOntoTheBoard) {
         const std::string load = ReadSgf(WriteSgf(saved, {2024, 1, 1}));
         EXPECT_EQ(load, MakeLoadString(count, codes)) << count;
 
-        NullHost host;
+        HeadlessPage host;
         BoardPanel panel{host};
         panel.LoadGame(load);
         EXPECT_EQ(panel.m_mainList.m_total, count);
