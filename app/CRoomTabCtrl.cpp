@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -13,6 +14,8 @@
 #include "rooms/CClassroomPage.h"
 
 const QColor CRoomTabBar::kBackground(236, 233, 216);
+// The edge of the tab under the mouse, as the system's hot tracking marks it.
+const QColor CRoomTabBar::kHotColor(255, 200, 60);
 const QColor CRoomTabCtrl::kSelectedColor(0, 0, 255);
 const QColor CRoomTabCtrl::kNormalColor(63, 63, 63);
 
@@ -41,6 +44,7 @@ CRoomTabBar::CRoomTabBar(QWidget* parent) : QTabBar(parent) {
     setUsesScrollButtons(true);
     setElideMode(Qt::ElideNone);
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
 }
 
 void CRoomTabBar::SetTabSize(QSize size) {
@@ -56,6 +60,33 @@ void CRoomTabBar::SetLabelStyle(const QFont& selectedFont, const QColor& selecte
     m_normalFont = normalFont;
     m_normalColor = normalColor;
     update();
+}
+
+void CRoomTabBar::SetHot(int index) {
+    if (index == m_hot) return;
+    m_hot = index;
+    update();
+}
+
+void CRoomTabBar::mouseMoveEvent(QMouseEvent* event) {
+    SetHot(tabAt(event->position().toPoint()));
+    QTabBar::mouseMoveEvent(event);
+}
+
+void CRoomTabBar::leaveEvent(QEvent* event) {
+    SetHot(-1);
+    QTabBar::leaveEvent(event);
+}
+
+// Tabs moved under a resting mouse: the hot tab is found again at its next move.
+void CRoomTabBar::tabInserted(int index) {
+    SetHot(-1);
+    QTabBar::tabInserted(index);
+}
+
+void CRoomTabBar::tabRemoved(int index) {
+    SetHot(-1);
+    QTabBar::tabRemoved(index);
 }
 
 QSize CRoomTabBar::tabSizeHint(int) const { return m_tabSize; }
@@ -81,6 +112,7 @@ void CRoomTabBar::paintEvent(QPaintEvent*) {
         p.setPen(dark);
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
+        if (i == m_hot) p.fillRect(r.left() + 1, r.bottom() - 2, r.width() - 2, 2, kHotColor);
         p.setPen(selected ? m_selectedColor : m_normalColor);
         p.setFont(selected ? m_selectedFont : m_normalFont);
         p.setBackgroundMode(Qt::TransparentMode);

@@ -25,15 +25,28 @@ public:
     void SetLabelStyle(const QFont& selectedFont, const QColor& selectedColor,
                        const QFont& normalFont, const QColor& normalColor);
 
+    const QFont& SelectedFont() const { return m_selectedFont; }
+    const QFont& NormalFont() const { return m_normalFont; }
+    // The tab under the mouse (hot tracking), or -1.
+    int HotIndex() const { return m_hot; }
+
     static const QColor kBackground;
+    static const QColor kHotColor;
 
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
 
 private:
+    void SetHot(int index);
+
     QSize m_tabSize{100, 24};
+    int m_hot = -1;
     QFont m_selectedFont;
     QFont m_normalFont;
     QColor m_selectedColor;

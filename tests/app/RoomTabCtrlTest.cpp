@@ -2,6 +2,8 @@
 // the caption rule with the study room's file name.
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
 
 #include "app/CTabPage.h"
 #include "records/CPlaybackPage.h"
@@ -87,6 +89,137 @@ TEST_F(RoomTabCtrlTest, ClickingATabShowsItsPageAndTheCaptionFollows) {
     m_frame->resize(800, 600);
     EXPECT_EQ(classroom->geometry(), lobby->geometry());
     EXPECT_EQ(lobby->geometry(), Tabs().PageRect());
+}
+
+// Pixels of `area` in the rendered tab row: label pixels in blue, label pixels in grey, and
+// whether the whole inner edge is the tab background.
+struct TabPixels {
+    int blue = 0, grey = 0;
+};
+TabPixels Classify(const QImage& image, QRect area) {
+    TabPixels t;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 80 && c.blue() > c.green() + 80) ++t.blue;
+            // Text of RGB(63,63,63), antialiased against RGB(236,233,216).
+            else if (c.red() < 160 && std::abs(c.red() - c.blue()) < 24)
+                ++t.grey;
+        }
+    }
+    return t;
+}
+
+TEST_F(RoomTabCtrlTest, OnlyTheActiveLabelIsBlueAndHeavierOnTheTabBackground) {
+    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, true));
+    ASSERT_TRUE(Tabs().AddRoomPage(3, 1, false));
+    CRoomTabBar* bar = Tabs().TabBar();
+    EXPECT_EQ(bar->SelectedFont().weight(), 600);
+    EXPECT_EQ(bar->NormalFont().weight(), 500);
+    EXPECT_FALSE(bar->SelectedFont().italic() || bar->SelectedFont().underline());
+    EXPECT_FALSE(bar->NormalFont().italic() || bar->NormalFont().underline());
+    // The row is sized for the heavier font.
+    EXPECT_EQ(bar->font().weight(), 600);
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("五子教室"));
+    EXPECT_EQ(bar->tabText(2), QStringLiteral("研讨室 三"));
+
+    const QImage image = bar->grab().toImage();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = bar->tabRect(i);
+        EXPECT_EQ(r.size(), QSize(100, 24));
+        const TabPixels label = Classify(image, r.adjusted(4, 4, -4, -4));
+        if (i == 1) {
+            EXPECT_GT(label.blue, 20);
+            EXPECT_EQ(label.grey, 0);
+        } else {
+            EXPECT_EQ(label.blue, 0);
+            EXPECT_GT(label.grey, 20);
+        }
+        EXPECT_EQ(image.pixelColor(r.left() + 3, r.top() + 6), QColor(236, 233, 216));
+    }
+
+    // With equal weights the row takes the normal font.
+    Tabs().SetTabFonts(500, true, false, 500, false, true);
+    EXPECT_TRUE(bar->SelectedFont().italic());
+    EXPECT_TRUE(bar->font().underline());
+    EXPECT_FALSE(bar->font().italic());
+}
+
+// Whether the hot-tracking mark shows in the middle column of `tab`.
+bool HotMarked(CRoomTabBar* bar, int tab) {
+    const QImage image = bar->grab().toImage();
+    const QRect r = bar->tabRect(tab);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        if (image.pixelColor(r.center().x(), y) == CRoomTabBar::kHotColor) return true;
+    return false;
+}
+
+TEST_F(RoomTabCtrlTest, TheTabUnderTheMouseIsMarkedUntilItLeaves) {
+    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, false));
+    CRoomTabBar* bar = Tabs().TabBar();
+    const QPoint over = bar->tabRect(1).center();
+    QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    EXPECT_EQ(bar->HotIndex(), 1);
+    EXPECT_TRUE(HotMarked(bar, 1));
+    EXPECT_FALSE(HotMarked(bar, 0));
+    // Hovering changes nothing but the mark.
+    EXPECT_EQ(Tabs().Current(), 0);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(bar->HotIndex(), -1);
+    EXPECT_FALSE(HotMarked(bar, 1));
+}
+
+TEST_F(RoomTabCtrlTest, TheCaptionShowsANewTitleAtTheNextActivation) {
+    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, false));
+    m_app.titleText = QStringLiteral("Vorel - 王 在线");
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [教学大楼]"));
+    Tabs().ActivatePage(1);
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - 王 在线 - [五子教室]"));
+    // Out of range or a free slot: nothing changes.
+    Tabs().ActivatePage(2);
+    Tabs().ActivatePage(-1);
+    EXPECT_EQ(Tabs().Current(), 1);
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - 王 在线 - [五子教室]"));
+}
+
+TEST_F(RoomTabCtrlTest, TheStudyRoomCaptionEndsInTheFileNameOfThePlaybackPath) {
+    const struct {
+        QString path, shown;
+    } cases[] = {
+        {QDir::toNativeSeparators(QStringLiteral("/data/课程/第二课.lcr")), "第二课.lcr"},
+        {QStringLiteral("/data/x/a.lcr"), "a.lcr"},
+        {QStringLiteral("bare.lcr"), "bare.lcr"},
+    };
+    ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
+    for (const auto& c : cases) {
+        m_app.playbackPath = c.path;
+        Tabs().ActivatePage(0);
+        Tabs().ActivatePage(1);
+        EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [自习室] - ") + c.shown);
+    }
+}
+
+TEST_F(RoomTabCtrlTest, TabsStopAtTwentyWithoutAMessage) {
+    ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
+    ASSERT_TRUE(Tabs().AddRecordingRoomPage(false));
+    for (int room = 0; room <= 10; ++room) ASSERT_TRUE(Tabs().AddRoomPage(room, 1, false));
+    // Beyond what the client's pages reach: fill to twenty with further study rooms.
+    while (Tabs().Count() < CRoomTabCtrl::kMaxTabs) ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
+    EXPECT_FALSE(Tabs().AddRoomPage(1, 1, true));
+    EXPECT_FALSE(Tabs().AddStudyRoomPage(true));
+    EXPECT_FALSE(Tabs().AddRecordingRoomPage(true));
+    EXPECT_EQ(Tabs().Count(), 20);
+    EXPECT_EQ(Tabs().TabBar()->count(), 20);
+    EXPECT_TRUE(m_platform.prompter.Messages().empty());
+    Tabs().RemoveAllPages();
+    EXPECT_EQ(Tabs().Count(), 0);
+    EXPECT_EQ(Tabs().TabBar()->count(), 0);
+    EXPECT_EQ(Tabs().KeyAt(0), PageKeys::kFree);
 }
 
 TEST_F(RoomTabCtrlTest, OpeningACourseRecordAddsTheStudyRoomOnceAndReloadsIt) {
