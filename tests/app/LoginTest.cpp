@@ -46,8 +46,8 @@ TEST_F(LoginTest, DialogOpensWithTheRememberedLoginAndTheGuestRule) {
         bool credentialStore;
         bool guest;
     } cases[] = {
-        {"GuestABC", true, true, true}, {"guest", false, true, true},
-        {"GUEST7", true, false, true},  {"Gues", true, true, false},
+        {"GuestABC", true, true, true},   {"guest", false, true, true},
+        {"GUEST7", true, false, true},    {"Gues", true, true, false},
         {"MyGuest", false, false, false},
     };
     for (const auto& c : cases) {

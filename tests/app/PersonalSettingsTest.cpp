@@ -11,7 +11,7 @@ namespace {
 
 struct BoxCase {
     const char16_t* caption;
-    const char16_t* group;  // nullptr: outside both groups
+    const char16_t* group;     // nullptr: outside both groups
     bool AppState::*appValue;  // DoNotDisturb only
     bool AppSettings::*setting;
 };

@@ -17,10 +17,14 @@ struct SoundCase {
     bool board;  // switched by "MoveSound"; the others by "InfoSound"
 };
 const SoundCase kSounds[] = {
-    {AppSound::Move, "Move.wav", true},       {AppSound::Back, "Back.wav", true},
-    {AppSound::Next, "Next.wav", true},       {AppSound::Start, "Start.wav", false},
-    {AppSound::Attention, "Attention.wav", false}, {AppSound::System, "System.wav", false},
-    {AppSound::End, "End.wav", false},        {AppSound::Warn, "Warn.wav", false},
+    {AppSound::Move, "Move.wav", true},
+    {AppSound::Back, "Back.wav", true},
+    {AppSound::Next, "Next.wav", true},
+    {AppSound::Start, "Start.wav", false},
+    {AppSound::Attention, "Attention.wav", false},
+    {AppSound::System, "System.wav", false},
+    {AppSound::End, "End.wav", false},
+    {AppSound::Warn, "Warn.wav", false},
     {AppSound::Boot, "Boot.wav", false},
 };
 
