@@ -2,6 +2,8 @@
 #include <QMenu>
 
 #include "app/CAboutDlg.h"
+#include "app/CTabPage.h"
+#include "records/CPlaybackPage.h"
 #include "rooms/CClassroomPage.h"
 #include "tests/app/ClientFixture.h"
 
@@ -37,6 +39,11 @@ protected:
         EXPECT_TRUE(l.SettingsButton()->isEnabled());
         EXPECT_TRUE(l.ProgramButton()->isEnabled());
         return s;
+    }
+    std::vector<int> Keys() {
+        std::vector<int> out;
+        for (int i = 0; i < Tabs().Count(); ++i) out.push_back(Tabs().KeyAt(i));
+        return out;
     }
     const ButtonState kLoggedOut{true, false, false, 0, QStringLiteral("程序说明")};
     const ButtonState kPending{false, false, false, 0, QStringLiteral("程序说明")};
@@ -110,6 +117,102 @@ TEST_F(LobbyPageTest, EnteringAnOpenRoomActivatesItAndSendsNothing) {
     SendAndSettle("[011]0");
     EXPECT_EQ(m_server.Texts(),
               (std::vector<std::string>{"[000]{ivy}<pw>021", "[209]0", "[209]10", "[003]"}));
+}
+
+TEST_F(LobbyPageTest, WebLinksOpenTheirPagesOnTheServersHost) {
+    const char* const pages[6] = {"index.asp",    "register.asp",  "studentlist.asp",
+                                  "exercise.asp", "introduce.asp", "download.asp"};
+    const QString captions[6] = {QStringLiteral("教室主页"), QStringLiteral("学员注册"),
+                                 QStringLiteral("学员列表"), QStringLiteral("课堂作业"),
+                                 QStringLiteral("老师介绍"), QStringLiteral("资料下载")};
+    const struct {
+        QString server;
+        QString base;  // empty: nothing is opened
+    } cases[] = {
+        {"renju.example.org:805", "http://renju.example.org"},
+        {"localhost", "http://localhost"},
+        {" 10.0.0.7 :6666", "http://10.0.0.7"},
+        // What the user typed must stay a host: no path, query or second address.
+        {"evil.example/x?y:805", ""},
+        {"a@b.example:805", ""},
+        {":805", ""},
+    };
+    // The shell's failures are not reported.
+    m_platform.shell.openUrlResult = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        m_app.settings.server = c.server;
+        m_platform.shell.urls.clear();
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(Lobby().LinkButton(i)->text(), captions[i]);
+            QTest::mouseClick(Lobby().LinkButton(i), Qt::LeftButton);
+        }
+        QStringList expected;
+        if (!c.base.isEmpty())
+            for (const char* page : pages)
+                expected << c.base + QStringLiteral("/vorelclass/") + QLatin1String(page);
+        EXPECT_EQ(m_platform.shell.urls, expected);
+    }
+    EXPECT_TRUE(m_platform.prompter.Messages().empty());
+}
+
+TEST_F(LobbyPageTest, PlaybackAndRecordingAddTheirRoomOnceEach) {
+    const QString path = m_folder.filePath(QStringLiteral("课.lcr"));
+    m_platform.prompter.QueueFileName(path);
+    QTest::mouseClick(Lobby().PlaybackButton(), Qt::LeftButton);
+    ASSERT_EQ(m_platform.prompter.Records().size(), 1u);
+    EXPECT_EQ(m_platform.prompter.Records()[0].filter, QStringLiteral("Vorel课程记录文件 (*.lcr)"));
+    EXPECT_EQ(m_app.playbackPath, path);
+    ASSERT_NE(View().FindStudyRoomPage(), nullptr);
+    EXPECT_EQ(View().FindStudyRoomPage()->LoadedPath(), path);
+    EXPECT_EQ(Tabs().Current(), 1);
+    // Cancelling the file dialog changes nothing.
+    Tabs().ActivatePage(0);
+    QTest::mouseClick(Lobby().PlaybackButton(), Qt::LeftButton);
+    EXPECT_EQ(Tabs().Count(), 2);
+    EXPECT_EQ(Tabs().Current(), 0);
+
+    for (int press = 0; press < 2; ++press) {
+        Tabs().ActivatePage(0);
+        QTest::mouseClick(Lobby().RecordingButton(), Qt::LeftButton);
+        EXPECT_EQ(Tabs().Count(), 3);
+        EXPECT_EQ(Tabs().KeyAt(2), PageKeys::kRecordingRoom);
+        EXPECT_EQ(Tabs().Current(), 2);
+        EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [录制室]"));
+    }
+}
+
+TEST_F(LobbyPageTest, LeavingRemovesTheRoomTabsAndKeepsStudyAndRecordingRooms) {
+    LogIn(QStringLiteral("lena"), 1);
+    ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
+    QTest::mouseClick(Lobby().SeminarButton(2), Qt::LeftButton);
+    ASSERT_TRUE(Tabs().AddRecordingRoomPage(false));
+    QTest::mouseClick(Lobby().SeminarButton(7), Qt::LeftButton);
+    ASSERT_TRUE(m_server.WaitForFrames(4));
+    // Lobby, classroom, study room, room 2, recording room, room 7.
+    ASSERT_EQ(Tabs().Count(), 6);
+    Tabs().ActivatePage(0);
+
+    PressLeave();
+    EXPECT_EQ(LastText(), "[001]{lena}");
+    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"[000]{lena}<pw>021", "[209]0", "[209]2",
+                                                          "[209]7", "[001]{lena}"}));
+    EXPECT_EQ(Keys(),
+              (std::vector<int>{PageKeys::kLobby, PageKeys::kStudyRoom, PageKeys::kRecordingRoom}));
+    EXPECT_EQ(Tabs().PageAt(1)->TabIndex(), 1);
+    EXPECT_EQ(Tabs().PageAt(2)->TabIndex(), 2);
+    EXPECT_EQ(Tabs().Current(), 0);
+    EXPECT_TRUE(Lobby().isVisible());
+    EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel"));
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [教学大楼]"));
+    EXPECT_FALSE(m_doc->Link().HasSocket());
+
+    // Logged out, the leave command still clears room tabs and sends nothing.
+    ASSERT_TRUE(Tabs().AddRoomPage(4, 0, true));
+    Lobby().LeaveClassroom();
+    EXPECT_EQ(View().FindRoomPage(4), nullptr);
+    EXPECT_EQ(Tabs().Current(), 0);
+    EXPECT_EQ(m_server.Received().size(), 5u);
 }
 
 TEST_F(LobbyPageTest, ProgramButtonShowsTheServerMenuOnlyToAnAdministrator) {
