@@ -1,5 +1,5 @@
-// Screenshots of a populated classroom, as a teacher and as a student, on the plain and the
-// graphic board; written only when VOREL_ROOM_SHOTS names a folder, for a person to look at.
+// Screenshots of a populated classroom, as a teacher, a student and an administrator, on the
+// plain and the graphic board; written only when VOREL_ROOM_SHOTS names a folder, for a person to look at.
 #include <QCheckBox>
 #include <QDir>
 #include <QScreen>
@@ -25,11 +25,12 @@ TEST_F(ClassroomScreenshot, PopulatedClassroom) {
     for (const View& v : {View{"teacher_plain", 4, false, {1024, 720}},
                           View{"teacher_graphic", 4, true, {1280, 860}},
                           View{"student_plain", 1, false, {900, 640}},
-                          View{"student_graphic", 1, true, {1024, 720}}}) {
+                          View{"student_graphic", 1, true, {1024, 720}},
+                          View{"administrator_plain", 5, false, {1100, 760}}}) {
         m_app.settings.bitmapBoard = v.graphic;
         m_app.settings.showNumber = v.graphic;
         m_app.settings.showForbidden = true;
-        LogInAs(v.level == 4 ? "老师" : "小明", v.level);
+        LogInAs(v.level == 4 ? "老师" : v.level == 5 ? "admin" : "小明", v.level);
         m_frame->resize(v.size);
         CClassroomPage& page = Enter(0);
         Feed({"[211]00{" + Gbk("老师") + "}(x)<10.0.0.2>4", "[211]00{admin}(x)<10.0.0.9>5",
