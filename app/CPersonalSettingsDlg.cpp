@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 #include "app/AppState.h"
 #include "app/RunModal.h"
@@ -87,26 +89,32 @@ void CPersonalSettingsDlg::accept() {
     QDialog::accept();
 }
 
+namespace {
+
+// Each application value beside the dialog member that edits it.
+std::array<std::pair<bool*, bool*>, 8> ValuesAndMembers(AppState& app, CPersonalSettingsDlg& dlg) {
+    AppSettings& s = app.settings;
+    return {{
+        {&s.moveSound, &dlg.m_moveSound},
+        {&s.infoSound, &dlg.m_infoSound},
+        {&s.bitmapBoard, &dlg.m_bitmapBoard},
+        {&app.doNotDisturb, &dlg.m_doNotDisturb},
+        {&s.showNumber, &dlg.m_showNumber},
+        {&s.showForbidden, &dlg.m_showForbidden},
+        {&s.showMoveInfo, &dlg.m_showMoveInfo},
+        {&s.showEnterExit, &dlg.m_showEnterExit},
+    }};
+}
+
+}  // namespace
+
 void CPersonalSettingsDlg::Run(AppState& app, QWidget* parent) {
     CPersonalSettingsDlg dlg(parent);
-    AppSettings& s = app.settings;
-    dlg.m_moveSound = s.moveSound;
-    dlg.m_infoSound = s.infoSound;
-    dlg.m_bitmapBoard = s.bitmapBoard;
-    dlg.m_doNotDisturb = app.doNotDisturb;
-    dlg.m_showNumber = s.showNumber;
-    dlg.m_showForbidden = s.showForbidden;
-    dlg.m_showMoveInfo = s.showMoveInfo;
-    dlg.m_showEnterExit = s.showEnterExit;
+    const auto values = ValuesAndMembers(app, dlg);
+    for (const auto& [value, member] : values) *member = *value;
     // The boxes show the members when the dialog opens.
     dlg.UpdateData(false);
     RunModal(app, dlg);
-    s.moveSound = dlg.m_moveSound;
-    s.infoSound = dlg.m_infoSound;
-    s.bitmapBoard = dlg.m_bitmapBoard;
-    app.doNotDisturb = dlg.m_doNotDisturb;
-    s.showNumber = dlg.m_showNumber;
-    s.showForbidden = dlg.m_showForbidden;
-    s.showMoveInfo = dlg.m_showMoveInfo;
-    s.showEnterExit = dlg.m_showEnterExit;
+    // After cancel the members still hold what was copied in, so nothing changes.
+    for (const auto& [value, member] : values) *value = *member;
 }
