@@ -45,6 +45,16 @@ void ShowBoardAction(const AppState& app, CClassroomPage& page, const std::strin
 // The row number people read from a row letter ("A" is row 1, at the bottom).
 int RowNumberOf(char rowLetter) { return rowLetter - 'A' + 1; }
 
+// A mark of the shared game's shown move is set and drawn at once; any other (another move, or
+// analysis on) is kept in m_mainList for later.
+void ApplyMark(BoardPanel& board, std::string_view record) {
+    if (!board.m_analysis && TextToInt(record.substr(0, 3)) == board.m_mainList.m_current) {
+        board.SetMark(record);
+    } else {
+        board.StoreMark(record);
+    }
+}
+
 // The sound switch is off while a whole board is rebuilt; one move sound follows instead.
 class SilentRebuild {
 public:
@@ -111,12 +121,14 @@ void CLectornDoc::OnWholeBoard(const ProtocolMessage& m) {
         if (at >= text.size()) break;
         board.AddMove(std::string_view(text).substr(at, 3));
     }
+    if (b != a) board.JumpTo(b);
     // The marks start after b moves' worth of bytes (the server pads to keep them aligned).
+    // They are read once the shown move is reached: with all a stones on the board, a mark on a
+    // point that a later stone covers would be refused and lost.
     const std::size_t marks = 13 + 3 * static_cast<std::size_t>(std::max(0, b));
     for (std::size_t at = marks; at + 6 <= text.size(); at += 6) {
-        board.SetMark(std::string_view(text).substr(at, 6));
+        ApplyMark(board, std::string_view(text).substr(at, 6));
     }
-    if (b != a) board.JumpTo(b);
 }
 
 void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
@@ -218,12 +230,7 @@ void CLectornDoc::OnMarkSet(const ProtocolMessage& m) {
     CClassroomPage* page = sender.page;
     if (!page) return;
     const std::string_view record = std::string_view(text).substr(7, 6);
-    BoardPanel& board = page->Board();
-    if (!board.m_analysis && TextToInt(record.substr(0, 3)) == board.m_mainList.m_current) {
-        board.SetMark(record);
-    } else {
-        board.StoreMark(record);
-    }
+    ApplyMark(page->Board(), record);
     const QChar column = QLatin1Char(record[3]);
     const int row = RowNumberOf(record[4]);
     const char letter = record[5];

@@ -94,6 +94,23 @@ TEST_F(BoardDispatcher, WholeBoardPlaysOneMoveSoundReadsMarksAfterBMovesAndJumps
     EXPECT_EQ(MovesPlayed("Move.wav"), 1);
 }
 
+// A mark belongs to its move number: one on a point that a later stone of the game covers was
+// set while the point was empty, and a whole board must not lose it.
+TEST_F(BoardDispatcher, WholeBoardKeepsMarksOnPointsThatLaterStonesCover) {
+    // Eight moves shown at move 6; move 7 is black F10 and move 8 white J10.
+    const std::string eight = kTenMoves.substr(0, 24);
+    Feed(WholeBoard(eight, 6, "006JJA003FJB"));
+    EXPECT_EQ(Board().m_mainList.m_current, 6);
+    EXPECT_EQ(Board().m_mainList.m_marks, "006JJA003FJB");
+    // Drawn at move 6 on J10, where no stone stands yet.
+    Feed(WholeBoard(eight, 6));
+    QApplication::processEvents();
+    const QImage empty = CellImage(10, 6);
+    Feed(WholeBoard(eight, 6, "006JJA"));
+    QApplication::processEvents();
+    EXPECT_NE(CellImage(10, 6), empty);
+}
+
 TEST_F(BoardDispatcher, WholeBoardWithTheSoundBoxOffIsSilent) {
     m_page->Controls().sound->click();
     ASSERT_FALSE(Board().m_soundOn);
