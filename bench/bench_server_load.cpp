@@ -15,12 +15,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +48,20 @@ std::string ServerPath() {
     if (const char* p = std::getenv("VOREL_SERVER")) return p;
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
     return (self.parent_path().parent_path() / "server" / "vorel-server").string();
+}
+
+// User plus system CPU time of a process, in milliseconds.
+double CpuMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i >= 14) ticks += std::atof(f.c_str());
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long RssKb(pid_t pid) {
@@ -150,7 +167,7 @@ public:
                        std::to_string(m_count + 10)},
                       "", log);
         m_port = m_pid > 0 ? ReadPort(log) : -1;
-        m_epoll = epoll_create1(0);
+        for (auto& e : m_epolls) e = epoll_create1(0);
         return m_port > 0;
     }
 
@@ -163,13 +180,16 @@ public:
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
         }
-        if (m_epoll >= 0) close(m_epoll);
-        m_epoll = -1;
+        for (auto& e : m_epolls) {
+            if (e >= 0) close(e);
+            e = -1;
+        }
         if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
         m_dir.clear();
     }
 
     long ServerRssKb() const { return RssKb(m_pid); }
+    double ServerCpuMs() const { return CpuMs(m_pid); }
 
     // Every guest logged in and in the classroom, with all presence notices read.
     bool FillClassroom() {
@@ -181,20 +201,20 @@ public:
             epoll_event ev{};
             ev.events = EPOLLIN;
             ev.data.u32 = static_cast<uint32_t>(i);
-            epoll_ctl(m_epoll, EPOLL_CTL_ADD, c.fd, &ev);
+            epoll_ctl(m_epolls[i % kReaders], EPOLL_CTL_ADD, c.fd, &ev);
             SendText(c.fd, i == m_count ? "[000]{LoadTeacher}<loadpw>021" : "[000]{Guest}<>021");
             SendText(c.fd, "[209]0");
             // Reading as we go keeps the servers' presence notices from piling up.
-            if (i % 50 == 0) Pump(0);
+            if (i % 50 == 0) PumpAll(0);
         }
         const auto deadline = Clock::now() + std::chrono::seconds(120);
         while (std::count_if(m_clients.begin(), m_clients.end(),
                              [](const Client& c) { return c.ready; }) <= m_count) {
             if (Clock::now() > deadline) return false;
-            Pump(100);
+            PumpAll(25);
         }
         // Let the last notices drain.
-        while (Pump(200) > 0) {}
+        while (PumpAll(50) > 0) {}
         return true;
     }
 
@@ -208,13 +228,28 @@ public:
         const auto sent = Clock::now();
         SendText(m_clients[m_count].fd, "[202]00" + move + "{LoadTeacher}");
         const auto deadline = sent + std::chrono::seconds(10);
-        int done = 0;
-        while (done < m_count + 1) {
-            if (Clock::now() > deadline) return false;
-            Pump(50);
-            done = static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(),
-                                                  [&](const Client& c) { return c.movesSeen >= want; }));
+        // Separate readers, as separate machines would be: one reader's backlog is not
+        // counted as the server's delay.
+        std::vector<std::thread> readers;
+        std::atomic<bool> late{false};
+        for (int k = 0; k < kReaders; ++k) {
+            readers.emplace_back([&, k] {
+                auto done = [&] {
+                    for (int i = k; i <= m_count; i += kReaders)
+                        if (m_clients[i].movesSeen < want) return false;
+                    return true;
+                };
+                while (!done()) {
+                    if (Clock::now() > deadline) {
+                        late = true;
+                        return;
+                    }
+                    Pump(k, 50);
+                }
+            });
         }
+        for (auto& r : readers) r.join();
+        if (late) return false;
         for (int i = 0; i < m_count; ++i)
             latencies->push_back(
                 std::chrono::duration<double, std::micro>(m_clients[i].lastMove - sent).count());
@@ -222,10 +257,16 @@ public:
     }
 
 private:
-    // Reads whatever arrived; returns the number of texts.
-    int Pump(int timeoutMs) {
+    int PumpAll(int timeoutMs) {
+        int texts = 0;
+        for (int k = 0; k < kReaders; ++k) texts += Pump(k, timeoutMs);
+        return texts;
+    }
+
+    // Reads whatever arrived for reader k; returns the number of texts.
+    int Pump(int k, int timeoutMs) {
         epoll_event events[256];
-        const int n = epoll_wait(m_epoll, events, 256, timeoutMs);
+        const int n = epoll_wait(m_epolls[k], events, 256, timeoutMs);
         int texts = 0;
         for (int e = 0; e < n; ++e) {
             Client& c = m_clients[events[e].data.u32];
@@ -252,7 +293,8 @@ private:
     std::string m_dir;
     pid_t m_pid = -1;
     int m_port = -1;
-    int m_epoll = -1;
+    static constexpr int kReaders = 4;
+    int m_epolls[kReaders] = {-1, -1, -1, -1};
     int m_moves = 0;
     std::vector<Client> m_clients;
 };
@@ -279,6 +321,7 @@ void BM_ClassroomMoveRelay(benchmark::State& state) {
     const long idle = load.ServerRssKb();
     std::vector<double> latencies;
     int n = 0;
+    const double cpuBefore = load.ServerCpuMs();
     for (auto _ : state) {
         std::vector<double> round;
         if (!load.Move(n++, &round)) {
@@ -288,6 +331,7 @@ void BM_ClassroomMoveRelay(benchmark::State& state) {
         state.SetIterationTime(*std::max_element(round.begin(), round.end()) / 1e6);
         latencies.insert(latencies.end(), round.begin(), round.end());
     }
+    state.counters["server_cpu_ms_per_move"] = (load.ServerCpuMs() - cpuBefore) / n;
     state.counters["clients"] = clients;
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.counters["p50_ms"] = Percentile(latencies, 0.50) / 1000;

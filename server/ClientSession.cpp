@@ -3,6 +3,8 @@
 
 #include <QHostAddress>
 #include <QTimer>
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace {
 std::string PeerText(const QHostAddress& a) {
@@ -57,14 +59,27 @@ void ClientSession::Send(const std::string& text) {
 
 void ClientSession::SendFrame(const QByteArray& frame) {
     if (m_state == State::Closing && m_socket->state() != QAbstractSocket::ConnectedState) return;
-    if (m_socket->bytesToWrite() > m_maxUnsent) {
+    const qint64 waiting = m_socket->bytesToWrite();
+    if (waiting > m_maxUnsent) {
         Abort();
         return;
     }
+    // Straight to the kernel while nothing waits before it: a relay to a full classroom is
+    // one send per client, without a pass of the event loop or Qt's buffering for each.
+    if (waiting == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+        const ssize_t n = ::send(static_cast<int>(m_socket->socketDescriptor()), frame.constData(),
+                                 static_cast<size_t>(frame.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n == frame.size()) return;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            Abort();
+            return;
+        }
+        // The rest waits in the socket's buffer and goes out when the kernel takes it.
+        const qsizetype sent = n > 0 ? n : 0;
+        m_socket->write(frame.constData() + sent, frame.size() - sent);
+        return;
+    }
     m_socket->write(frame);
-    // Straight to the kernel: waiting for each socket's write notification costs a relay to a
-    // full classroom a pass of the event loop per client.
-    m_socket->flush();
 }
 
 void ClientSession::Close() {
