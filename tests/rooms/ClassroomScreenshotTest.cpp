@@ -1,5 +1,6 @@
 // Screenshots of a populated classroom, as a teacher, a student and an administrator, on the
-// plain and the graphic board; written only when VOREL_ROOM_SHOTS names a folder, for a person to look at.
+// plain and the graphic board; written only when VOREL_ROOM_SHOTS names a folder, for a person to
+// look at.
 #include <QCheckBox>
 #include <QDir>
 #include <QScreen>
