@@ -22,7 +22,9 @@ build: configure
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-run: build
+# Only what the run needs: the client, the local server and the run folder's sounds.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vorel vorel-server vorel_run_sounds
 	@scripts/run-local $(BUILD)
 
 bench: build
