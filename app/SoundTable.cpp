@@ -49,6 +49,11 @@ AppSound FromBoardSound(BoardSound sound) {
     return AppSound::Move;
 }
 
+bool PageSoundInitiallyOn(const AppSettings& settings) {
+    // "EnterSound" switches no sound of its own but still turns the box on.
+    return settings.moveSound || settings.infoSound || settings.enterSound;
+}
+
 bool PlayPageSound(const AppState& app, AppSound sound, bool pageSoundOn) {
     if (!pageSoundOn) return false;
     const bool switchedOn = IsBoardSound(sound) ? app.settings.moveSound : app.settings.infoSound;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/AppSettings.h"
 #include "board/BoardHost.h"
 
 struct AppState;
@@ -16,6 +17,9 @@ QString SoundPath(const AppState& app, AppSound sound);
 // Board sounds follow "MoveSound", the others "InfoSound".
 bool IsBoardSound(AppSound sound);
 AppSound FromBoardSound(BoardSound sound);
+
+// The first state of a new page's "声音" box: on when any of the three sound settings is.
+bool PageSoundInitiallyOn(const AppSettings& settings);
 
 // Plays `sound` without waiting when the page's "声音" box and the matching setting are on.
 // Returns whether it was started.

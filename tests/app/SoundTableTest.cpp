@@ -61,6 +61,20 @@ TEST_F(SoundTableTest, EachSoundPlaysItsFileOnlyWithThePageBoxAndItsSetting) {
     }
 }
 
+TEST_F(SoundTableTest, ANewPagesSoundBoxIsOnWhenAnyOfTheThreeSettingsIs) {
+    for (int bits = 0; bits < 8; ++bits) {
+        m_app.settings.moveSound = bits & 1;
+        m_app.settings.infoSound = bits & 2;
+        m_app.settings.enterSound = bits & 4;
+        EXPECT_EQ(PageSoundInitiallyOn(m_app.settings), bits != 0) << bits;
+    }
+    // With only "EnterSound" on the box starts checked, yet nothing plays.
+    m_app.settings.enterSound = true;
+    m_app.settings.moveSound = m_app.settings.infoSound = false;
+    for (const SoundCase& c : kSounds) EXPECT_FALSE(PlayPageSound(m_app, c.sound, true));
+    EXPECT_TRUE(m_platform.sound.played.isEmpty());
+}
+
 TEST_F(SoundTableTest, BoardSoundsMapToTheirFiles) {
     const struct {
         BoardSound board;
