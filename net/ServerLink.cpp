@@ -61,11 +61,13 @@ void ServerLink::OnSocketError(std::uint64_t generation) {
         OnPeerClosed();
         return;
     }
-    if (m_connectPrompting) return;  // a second report of the same failure
+    if (m_promptedGeneration == generation) return;  // a second report of the same failure
     const auto error = m_socket->error();
     m_socket->abort();
     bool retry = false;
-    m_connectPrompting = true;
+    // Only this socket's reports are held back: a connect started while the box is open gets
+    // its own answer.
+    m_promptedGeneration = generation;
     if (error == QAbstractSocket::SocketResourceError ||
         error == QAbstractSocket::UnsupportedSocketOperationError) {
         if (m_platform.prompter)
@@ -74,7 +76,7 @@ void ServerLink::OnSocketError(std::uint64_t generation) {
     } else {
         retry = AskYesNo(kConnectFailedText);
     }
-    m_connectPrompting = false;
+    if (m_promptedGeneration == generation) m_promptedGeneration = 0;
     // Something inside the prompt's loop may have replaced or released the socket.
     if (generation != m_generation || !m_socket) return;
     if (retry) {

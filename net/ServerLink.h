@@ -79,7 +79,8 @@ private:
     bool m_pumpQueued = false;
     bool m_peerClosed = false;     // the server ended the stream; handled after its last frames
     bool m_brokenHandled = false;  // the broken-link prompt has run for this socket
-    bool m_connectPrompting = false;
+    std::uint64_t m_promptedGeneration =
+        0;  // the socket whose connect failure is being asked about
     QString m_host;
     int m_port = 0;
     std::function<void(bool)> m_connectDone;

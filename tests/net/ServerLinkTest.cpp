@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -248,6 +249,27 @@ TEST_F(ServerLinkTest, ConnectRetryLoopsWithTheSameHostAndPortUntilNo) {
         EXPECT_EQ(r.icon, PromptIcon::Warning);
         EXPECT_EQ(r.buttons, PromptButtons::YesNo);
     }
+    EXPECT_EQ(doc->Link().GetState(), State::Down);
+    EXPECT_FALSE(doc->Link().HasSocket());
+}
+
+TEST_F(ServerLinkTest, AConnectStartedWhileTheRetryBoxIsOpenGetsItsOwnAnswer) {
+    const quint16 port = ClosedPort();
+    auto first = std::make_shared<Pending>();
+    auto second = std::make_shared<Pending>();
+    Prompter().onPrompt = [&](const FakePrompter::Record&) {
+        if (Prompter().Count() > 1) return;
+        // A user command run by the first box's loop connects again, and fails too.
+        doc->ConnectToServer(ScriptedServer::Host(), port, Into(second));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second->result.has_value(); }, 5000));
+    };
+    doc->ConnectToServer(ScriptedServer::Host(), port, Into(first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->result.has_value(); }, 5000));
+    EXPECT_EQ(second->result, false);
+    EXPECT_EQ(Prompter().Count(), 2);
+    // The first connect was replaced: its box's "No" ends nothing and reports nothing.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first->result.has_value());
     EXPECT_EQ(doc->Link().GetState(), State::Down);
     EXPECT_FALSE(doc->Link().HasSocket());
 }
