@@ -40,6 +40,17 @@ TEST_F(RobustnessTest, BrokenFramesCloseOnlyThatConnection) {
     EXPECT_TRUE(t->IsConnected());
 }
 
+TEST_F(RobustnessTest, TextsThatAreNoMessagesAreIgnored) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    for (const char* junk : {"", "hello", "[5]", "[0a0]{Teach}", "[05]x", "[999]00{Teach}",
+                             "[100]0", "[100]00", "[202]00", "[209]"})
+        t->Send(junk);
+    EXPECT_EQ(t->Sync("Teach"), std::vector<std::string>{});
+    t->Send("[202]000HH{Teach}");
+    EXPECT_TRUE(t->WaitForPrefix("[202]000HH").has_value());
+}
+
 TEST_F(RobustnessTest, AClientVanishingMidFrameIsDropped) {
     StartServer();
     auto t = InClassroom("Teach");
