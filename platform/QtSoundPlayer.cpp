@@ -34,6 +34,10 @@ void QtSoundPlayer::Play(const QString& path) {
         return;
     }
     QSoundEffect* effect = EffectFor(path);
+    // A sound that starts while another still plays replaces it.
+    for (QSoundEffect* other : std::as_const(m_effects)) {
+        if (other != effect && other->isPlaying()) other->stop();
+    }
     if (effect->status() == QSoundEffect::Ready) {
         effect->play();
         return;
