@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -167,6 +169,27 @@ TEST_F(ServerLinkTest, FramesFromOnePacketAreDispatchedInOrderOnePerTurn) {
     ASSERT_TRUE(WaitForDispatched(3));
     EXPECT_THAT(doc->texts, ElementsAre("[002]{a}", "", "[010]{b}"));
     EXPECT_THAT(order, ElementsAre("start [002]{a}", "start ", "start [010]{b}", "end [002]{a}"));
+}
+
+TEST_F(ServerLinkTest, AFrameArrivingInPiecesIsDispatchedOnceWhole) {
+    ConnectAndLogIn();
+    auto* socket = doc->Link().findChild<QTcpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    QSignalSpy reads(socket, &QTcpSocket::readyRead);
+    const QByteArray frame = ScriptedServer::FrameOf("[002]{\xCE\xE5\xD7\xD3}hello");
+    // Header in two and three bytes, the text in two pieces, the last with a whole frame after it.
+    const QByteArray pieces[] = {frame.left(2), frame.mid(2, 3), frame.mid(5, 4),
+                                 frame.mid(9) + ScriptedServer::FrameOf("[003]")};
+    for (const QByteArray& piece : pieces) {
+        EXPECT_TRUE(doc->texts.empty());
+        const auto before = reads.count();
+        server.SendRaw(piece);
+        // Once the socket has reported the piece, the link has taken it in.
+        ASSERT_TRUE(reads.wait(5000) || reads.count() > before);
+    }
+    ASSERT_TRUE(WaitForDispatched(2));
+    EXPECT_THAT(doc->texts, ElementsAre("[002]{\xCE\xE5\xD7\xD3}hello", "[003]"));
+    EXPECT_EQ(Prompter().Count(), 0);
 }
 
 TEST_F(ServerLinkTest, NothingIsSentWhileDownConnectingOrBroken) {
