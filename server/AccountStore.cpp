@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "server/PasswordHash.h"
 
 namespace {
 QByteArray Bytes(const std::string& s) {
@@ -119,12 +118,16 @@ bool AccountStore::SetBlocked(const std::string& name, bool blocked) {
     return q.exec() && q.numRowsAffected() == 1;
 }
 
-bool AccountStore::CheckPassword(const std::string& name, const std::string& password) {
+std::optional<PasswordHash> AccountStore::StoredHash(const std::string& name) {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT password FROM accounts WHERE name = ?"));
     q.addBindValue(Bytes(name));
-    if (!q.exec() || !q.next()) return false;
-    const auto hash = DecodeHash(q.value(0).toString().toStdString());
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return DecodeHash(q.value(0).toString().toStdString());
+}
+
+bool AccountStore::CheckPassword(const std::string& name, const std::string& password) {
+    const auto hash = StoredHash(name);
     return hash && hash->Matches(password);
 }
 
@@ -150,10 +153,14 @@ bool AccountStore::SetTeacherPassword(const std::string& password) {
     return SetSetting("teacher_password", EncodeHash(PasswordHash::Make(password)));
 }
 
-bool AccountStore::CheckTeacherPassword(const std::string& password) {
+std::optional<PasswordHash> AccountStore::TeacherHash() {
     const auto stored = Setting("teacher_password");
-    if (!stored) return false;
-    const auto hash = DecodeHash(*stored);
+    if (!stored) return std::nullopt;
+    return DecodeHash(*stored);
+}
+
+bool AccountStore::CheckTeacherPassword(const std::string& password) {
+    const auto hash = TeacherHash();
     return hash && hash->Matches(password);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "server/PasswordHash.h"
+
 struct Account {
     std::string name;  // GBK bytes, exactly as the client sends them
     int level = 1;
@@ -32,11 +34,14 @@ public:
     bool SetPassword(const std::string& name, const std::string& password);
     bool SetBlocked(const std::string& name, bool blocked);
     bool CheckPassword(const std::string& name, const std::string& password);
+    // The stored hash, for checking away from the thread that owns the database.
+    std::optional<PasswordHash> StoredHash(const std::string& name);
 
     // The shared teacher password: when set, teacher accounts log in with it.
     bool HasTeacherPassword();
     bool SetTeacherPassword(const std::string& password);
     bool CheckTeacherPassword(const std::string& password);
+    std::optional<PasswordHash> TeacherHash();
 
     std::string SystemMessage();
     bool SetSystemMessage(const std::string& text);

@@ -30,6 +30,8 @@ ClassroomServer::ClassroomServer(ServerOptions options, QObject* parent)
 }
 
 ClassroomServer::~ClassroomServer() {
+    // No check may post its answer to a server that is gone.
+    m_hashing.waitForDone();
     for (ClientSession* s : m_sessions) delete s;
 }
 
@@ -79,10 +81,15 @@ void ClassroomServer::Accept() {
 }
 
 void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
+    if (s->m_checking) {
+        // In order once the login is through; a client cannot pile up more than a few.
+        if (s->m_held.size() < 64) s->m_held.push_back(text);
+        return;
+    }
     const auto m = ProtocolMessage::Recognise(text);
     if (!m || s->m_state == ClientSession::State::Closing) return;
     if (s->m_state != ClientSession::State::LoggedIn) {
-        if (m->Code() == 0 && !s->m_refused)
+        if (m->Code() == 0 && !s->m_refused && !s->m_checking)
             Login(s, *m);
         else if (m->Code() == 1)
             s->Close();
@@ -167,26 +174,52 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
         if (!account) return Refuse(s, SM::LoginRefused(404));
         if (account->blocked) return Refuse(s, SM::LoginRefused(402));
         const bool teacherShared = account->level == 4 && m_store.HasTeacherPassword();
-        const bool ok = teacherShared ? m_store.CheckTeacherPassword(*password)
-                                      : m_store.CheckPassword(*user, *password);
-        if (!ok) {
-            qInfo("refused login of %s from %s: wrong password", qPrintable(Printable(*user)),
-                  s->Address().c_str());
-            return Refuse(s, SM::LoginRefused(400));
-        }
-        name = account->name;
-        level = account->level;
-        if (ClientSession* old = Online(name)) {
-            // The newer login wins; the older client is told and leaves by itself.
-            old->Send(SM::LoggedInElsewhere());
-            Detach(old, false, false);
-            old->m_refused = true;
-            QPointer<ClientSession> guard(old);
-            QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
-                if (guard) guard->Close();
-            });
-        }
+        const auto hash = teacherShared ? m_store.TeacherHash() : m_store.StoredHash(*user);
+        if (!hash) return Refuse(s, SM::LoginRefused(400));
+        s->m_checking = true;
+        QPointer<ClientSession> guard(s);
+        const Account who = *account;
+        const std::string typed = *password;
+        m_hashing.start([this, guard, who, typed, hash = *hash] {
+            const bool ok = hash.Matches(typed);
+            QMetaObject::invokeMethod(
+                this, [this, guard, who, ok] { PasswordChecked(guard, who, ok); },
+                Qt::QueuedConnection);
+        });
+        return;
     }
+    Admit(s, name, level);
+}
+
+void ClassroomServer::PasswordChecked(QPointer<ClientSession> s, const Account& account, bool ok) {
+    if (!s || s->m_state != ClientSession::State::Connected) return;
+    s->m_checking = false;
+    const std::vector<std::string> held = std::move(s->m_held);
+    s->m_held.clear();
+    if (m_shuttingDown) return Refuse(s, SM::LoginRefused(407));
+    if (!ok) {
+        qInfo("refused login of %s from %s: wrong password", qPrintable(Printable(account.name)),
+              s->Address().c_str());
+        return Refuse(s, SM::LoginRefused(400));
+    }
+    if (ClientSession* old = Online(account.name)) {
+        // The newer login wins; the older client is told and leaves by itself.
+        old->Send(SM::LoggedInElsewhere());
+        Detach(old, false, false);
+        old->m_refused = true;
+        QPointer<ClientSession> guard(old);
+        QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
+            if (guard) guard->Close();
+        });
+    }
+    Admit(s, account.name, account.level);
+    for (const std::string& text : held) {
+        if (!s || s->m_state != ClientSession::State::LoggedIn) break;
+        Dispatch(s, text);
+    }
+}
+
+void ClassroomServer::Admit(ClientSession* s, const std::string& name, int level) {
     s->m_state = ClientSession::State::LoggedIn;
     s->m_name = name;
     s->m_level = level;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QThreadPool>
 #include <QTimer>
 #include <array>
 #include <map>
@@ -66,6 +68,9 @@ private:
 
     // Login and logout (ClassroomServer.cpp).
     void Login(ClientSession* s, const ProtocolMessage& m);
+    // Runs when the password check, done on a worker thread, has an answer.
+    void PasswordChecked(QPointer<ClientSession> s, const Account& account, bool ok);
+    void Admit(ClientSession* s, const std::string& name, int level);
     void Refuse(ClientSession* s, const std::string& answer);
     void Logout(ClientSession* s, const ProtocolMessage& m);
     // Takes a logged-in session out of the rooms and the name table; `dropped` says whether the
@@ -114,6 +119,8 @@ private:
     void Record(const std::string& text);
 
     ServerOptions m_options;
+    // Password hashing takes tens of milliseconds; it never holds up the relays.
+    QThreadPool m_hashing;
     QTcpServer m_listener;
     QTimer m_sweep;
     AccountStore m_store;

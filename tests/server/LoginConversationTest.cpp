@@ -149,6 +149,27 @@ TEST_F(LoginTest, NothingButALoginIsAnsweredBeforeIt) {
     EXPECT_EQ(c->Sync("Stu"), std::vector<std::string>{});
 }
 
+TEST_F(LoginTest, RequestsSentRightAfterTheLoginWaitForItsCheck) {
+    AddAccount("Stu", 1, "pw");
+    StartServer();
+    auto c = Connect();
+    c->Send(ToServer::Login("Stu", "pw", "021"));
+    c->Send("[209]0");
+    c->Send("[100]00{Stu}first words");
+    EXPECT_TRUE(c->WaitForPrefix("[005]{Stu}").has_value());
+    EXPECT_TRUE(c->WaitForPrefix("[200]00").has_value());
+    EXPECT_TRUE(c->Expect("[100]00{Stu}(\xD1\xA7\xD4\xB1)<1>first words"));
+    // After a refusal they are dropped.
+    auto w = Connect();
+    w->Send(ToServer::Login("Stu", "wrong", "021"));
+    w->Send("[209]0");
+    EXPECT_TRUE(w->Expect("[400]"));
+    w->Send(ToServer::Logout("Stu"));
+    EXPECT_TRUE(w->WaitClosed());
+    EXPECT_TRUE(std::none_of(w->Received().begin(), w->Received().end(),
+                             [](const std::string& t) { return t.rfind("[2", 0) == 0; }));
+}
+
 TEST_F(LoginTest, LogoutNamingSomeoneElseIsIgnored) {
     AddAccount("Stu", 1, "pw");
     AddAccount("Other", 1, "pw");
