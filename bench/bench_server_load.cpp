@@ -158,14 +158,15 @@ public:
         if (!mkdtemp(tmpl)) return false;
         m_dir = tmpl;
         const std::string log = m_dir + "/server.log";
-        const pid_t add = Spawn({ServerPath(), "--data", m_dir, "user", "add", "LoadTeacher",
-                                 "--level", "4"}, "loadpw\n", log);
+        const pid_t add =
+            Spawn({ServerPath(), "--data", m_dir, "user", "add", "LoadTeacher", "--level", "4"},
+                  "loadpw\n", log);
         int status = 0;
         if (add < 0 || waitpid(add, &status, 0) != add || status != 0) return false;
-        m_pid = Spawn({ServerPath(), "--data", m_dir, "--listen", "127.0.0.1:0",
-                       "--max-per-address", std::to_string(m_count + 10), "--max-clients",
-                       std::to_string(m_count + 10)},
-                      "", log);
+        m_pid =
+            Spawn({ServerPath(), "--data", m_dir, "--listen", "127.0.0.1:0", "--max-per-address",
+                   std::to_string(m_count + 10), "--max-clients", std::to_string(m_count + 10)},
+                  "", log);
         m_port = m_pid > 0 ? ReadPort(log) : -1;
         for (auto& e : m_epolls) e = epoll_create1(0);
         return m_port > 0;
@@ -214,7 +215,8 @@ public:
             PumpAll(25);
         }
         // Let the last notices drain.
-        while (PumpAll(50) > 0) {}
+        while (PumpAll(50) > 0) {
+        }
         return true;
     }
 

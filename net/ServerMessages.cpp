@@ -1,10 +1,10 @@
 // Builders of the server-to-client messages.
 #include "net/ServerMessages.h"
 
-#include "net/ProtocolMessage.h"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "net/ProtocolMessage.h"
 
 namespace ServerMessages {
 namespace {
@@ -27,7 +27,9 @@ std::string Digits(int value, int width) {
     return buf;
 }
 
-std::string LevelDigit(int level) { return std::string(1, static_cast<char>('0' + (level >= 0 && level <= 5 ? level : 0))); }
+std::string LevelDigit(int level) {
+    return std::string(1, static_cast<char>('0' + (level >= 0 && level <= 5 ? level : 0)));
+}
 
 // "{name}(role)" as every relayed room message carries it.
 std::string Sender(std::string_view name, int level) {
@@ -50,12 +52,18 @@ std::string WithTail(std::string head, std::string_view tail) {
 
 std::string_view RoleText(int level) {
     switch (level) {
-        case 1: return "\xD1\xA7\xD4\xB1";          // student
-        case 2: return "\xBB\xE1\xD4\xB1";          // member
-        case 3: return "\xB9\xF3\xB1\xF6";          // honoured guest
-        case 4: return "\xBD\xCC\xCA\xA6";          // teacher
-        case 5: return "\xB9\xDC\xC0\xED\xD4\xB1";  // administrator
-        default: return "\xB9\xFD\xBF\xCD";         // guest
+        case 1:
+            return "\xD1\xA7\xD4\xB1";  // student
+        case 2:
+            return "\xBB\xE1\xD4\xB1";  // member
+        case 3:
+            return "\xB9\xF3\xB1\xF6";  // honoured guest
+        case 4:
+            return "\xBD\xCC\xCA\xA6";  // teacher
+        case 5:
+            return "\xB9\xDC\xC0\xED\xD4\xB1";  // administrator
+        default:
+            return "\xB9\xFD\xBF\xCD";  // guest
     }
 }
 
@@ -89,7 +97,8 @@ std::string UserLeft(std::string_view name) {
 std::string OpenRooms(int mask) { return "[011]" + std::to_string(mask); }
 
 std::string PublicChat(int room, std::string_view name, int level, std::string_view text) {
-    return WithTail(Room(100, room) + Sender(name, level) + "<" + std::to_string(level) + ">", text);
+    return WithTail(Room(100, room) + Sender(name, level) + "<" + std::to_string(level) + ">",
+                    text);
 }
 
 static std::string Private(int code, std::string_view to, std::string_view from,
@@ -143,7 +152,8 @@ std::string WholeBoard(int room, std::string_view moves, int current,
 }
 
 std::string GameLoaded(int room, std::string_view name, int level, std::string_view moves) {
-    std::string s = Room(201, room) + Sender(name, level) + Digits(static_cast<int>(moves.size() / 3), 3);
+    std::string s =
+        Room(201, room) + Sender(name, level) + Digits(static_cast<int>(moves.size() / 3), 3);
     s += moves;
     return s;
 }

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdlib>
 
-
 namespace {
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));

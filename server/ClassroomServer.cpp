@@ -96,26 +96,78 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
         return;
     }
     switch (m->Code()) {
-        case 1: Logout(s, *m); break;
-        case 3: break;  // the client's keep-alive; never answered, or the two would ping-pong
-        case 100: PublicChat(s, *m); break;
-        case 101: PrivateChat(s, *m); break;
-        case 104: RefusePrivate(s, *m); break;
-        case 105: AnswerRollCall(s); break;
-        case 200: case 201: case 202: case 203: case 204: case 205: case 206: case 207:
-        case 208: case 212: BoardRequest(s, *m); break;
-        case 209: EnterRoom(s, *m); break;
-        case 210: LeaveRoom(s, *m); break;
-        case 300: if (m->Text().size() == 5) StartLesson(s); break;
-        case 301: SetBoardPermission(s, *m, true); break;
-        case 302: SetBoardPermission(s, *m, false); break;
-        case 305: if (m->Text().size() == 5) StartRollCall(s); break;
-        case 306: if (m->Text().size() == 5) EndLesson(s); break;
-        case 307: case 308: Moderate(s, *m); break;
-        case 309: SendRecord(s, *m); break;
-        case 317: case 318: case 319: case 320: Administer(s, *m); break;
-        case 500: case 501: case 502: case 503: case 504: BlockRequest(s, *m); break;
-        default: break;
+        case 1:
+            Logout(s, *m);
+            break;
+        case 3:
+            break;  // the client's keep-alive; never answered, or the two would ping-pong
+        case 100:
+            PublicChat(s, *m);
+            break;
+        case 101:
+            PrivateChat(s, *m);
+            break;
+        case 104:
+            RefusePrivate(s, *m);
+            break;
+        case 105:
+            AnswerRollCall(s);
+            break;
+        case 200:
+        case 201:
+        case 202:
+        case 203:
+        case 204:
+        case 205:
+        case 206:
+        case 207:
+        case 208:
+        case 212:
+            BoardRequest(s, *m);
+            break;
+        case 209:
+            EnterRoom(s, *m);
+            break;
+        case 210:
+            LeaveRoom(s, *m);
+            break;
+        case 300:
+            if (m->Text().size() == 5) StartLesson(s);
+            break;
+        case 301:
+            SetBoardPermission(s, *m, true);
+            break;
+        case 302:
+            SetBoardPermission(s, *m, false);
+            break;
+        case 305:
+            if (m->Text().size() == 5) StartRollCall(s);
+            break;
+        case 306:
+            if (m->Text().size() == 5) EndLesson(s);
+            break;
+        case 307:
+        case 308:
+            Moderate(s, *m);
+            break;
+        case 309:
+            SendRecord(s, *m);
+            break;
+        case 317:
+        case 318:
+        case 319:
+        case 320:
+            Administer(s, *m);
+            break;
+        case 500:
+        case 501:
+        case 502:
+        case 503:
+        case 504:
+            BlockRequest(s, *m);
+            break;
+        default:
+            break;
     }
 }
 
@@ -157,8 +209,9 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
     if (m_options.minVersion > 0) {
         const size_t gt = FindDelimiter(m.Text(), '>');
         const std::string_view version = std::string_view(m.Text()).substr(gt + 1, 3);
-        const bool digits = version.size() == 3 && std::all_of(version.begin(), version.end(),
-                                                                [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            version.size() == 3 && std::all_of(version.begin(), version.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
         if (!digits || TextToInt(version) < m_options.minVersion)
             return Refuse(s, SM::VersionTooOld(m_options.updaterText, m_options.minVersion));
     }
@@ -261,7 +314,8 @@ void ClassroomServer::Detach(ClientSession* s, bool dropped, bool announceLeave)
 
 void ClassroomServer::OnGone(ClientSession* s) {
     if (s->m_state == ClientSession::State::LoggedIn ||
-        (s->m_state == ClientSession::State::Closing && Online(s->m_name) == s && !s->m_name.empty()))
+        (s->m_state == ClientSession::State::Closing && Online(s->m_name) == s &&
+         !s->m_name.empty()))
         Detach(s, true, false);
     std::erase(m_sessions, s);
     s->deleteLater();

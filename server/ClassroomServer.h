@@ -52,8 +52,8 @@ private:
         bool rollCall = false;
         std::vector<std::string> onTime;  // in the order they were found present
         std::vector<std::string> answered;
-        std::set<std::string> candidates;  // present at the start or answered a roll call
-        std::set<std::string> lost;        // away for too long
+        std::set<std::string> candidates;         // present at the start or answered a roll call
+        std::set<std::string> lost;               // away for too long
         std::map<std::string, int> absentSerial;  // name -> absence counter, while away
         int absenceCounter = 0;
         std::vector<std::string> lastCredits;

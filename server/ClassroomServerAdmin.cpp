@@ -40,12 +40,23 @@ void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {
     const std::string address = m.TailAfterCode();
     bool changed = true;
     switch (m.Code()) {
-        case 500: changed = address.empty(); break;
-        case 501: changed = m_blocks->AddTemporary(address); break;
-        case 502: changed = m_blocks->RemoveTemporary(address); break;
-        case 503: changed = m_blocks->AddPermanent(address); break;
-        case 504: changed = m_blocks->RemovePermanent(address); break;
-        default: return;
+        case 500:
+            changed = address.empty();
+            break;
+        case 501:
+            changed = m_blocks->AddTemporary(address);
+            break;
+        case 502:
+            changed = m_blocks->RemoveTemporary(address);
+            break;
+        case 503:
+            changed = m_blocks->AddPermanent(address);
+            break;
+        case 504:
+            changed = m_blocks->RemovePermanent(address);
+            break;
+        default:
+            return;
     }
     if (m.Code() != 500 && changed)
         qInfo("%s changed the blocks: [%d]%s", qPrintable(GbkCodec::Decode(s->m_name)), m.Code(),
@@ -64,7 +75,8 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
             return;
         case 318: {
             if (value.empty() || value.size() > 5 ||
-                !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                !std::all_of(value.begin(), value.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
                 return;
             m_openMask = (TextToInt(value) | 1) & 2047;
             m_store.SetOpenMask(m_openMask);

@@ -62,7 +62,11 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
             relay = SM::MovePlayed(*room, move, s->m_name, s->m_level);
             break;
         }
-        case 203: case 204: case 205: case 206: case 207:
+        case 203:
+        case 204:
+        case 205:
+        case 206:
+        case 207:
             if (t.size() != close + 1) return;
             if (code == 203) board.GoBack();
             if (code == 204) board.GoForward();
@@ -73,8 +77,8 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
             break;
         case 208: {
             const std::string digits = t.substr(7, 3);
-            if (t.size() != close + 1 ||
-                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (t.size() != close + 1 || !std::all_of(digits.begin(), digits.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; }))
                 return;
             const int n = TextToInt(digits);
             if (n > RoomBoard::kMaxMoves) return;

@@ -1,10 +1,11 @@
 // One client connection.
 #include "server/ClientSession.h"
 
+#include <sys/socket.h>
+
 #include <QHostAddress>
 #include <QTimer>
 #include <cerrno>
-#include <sys/socket.h>
 
 namespace {
 std::string PeerText(const QHostAddress& a) {

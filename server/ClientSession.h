@@ -42,8 +42,8 @@ public:
     int m_guestNumber = 0;
     std::bitset<11> m_rooms;
     bool m_probed = false;
-    bool m_refused = false;  // a login was refused; waiting for the client to hang up
-    bool m_checking = false;  // its password is being checked
+    bool m_refused = false;           // a login was refused; waiting for the client to hang up
+    bool m_checking = false;          // its password is being checked
     std::vector<std::string> m_held;  // what came meanwhile, handled once it is in
     // Course-record lines still to send, paced by the socket's progress.
     std::deque<std::string> m_pendingRecord;

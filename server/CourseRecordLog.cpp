@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QTime>
 
-#include "records/CourseRecord.h"
-
 #include "net/ServerMessages.h"
+#include "records/CourseRecord.h"
 #include "server/RoomBoard.h"
 
 namespace {

@@ -93,8 +93,9 @@ bool RoomBoard::Mark(std::string_view r) {
     if (!ValidMark(r)) return false;
     const int number = std::atoi(std::string(r.substr(0, 3)).c_str());
     const bool blank = r[5] == ' ';
-    auto same = std::find_if(m_marks.begin(), m_marks.end(),
-                             [&](const std::string& m) { return m.compare(0, 5, r.substr(0, 5)) == 0; });
+    auto same = std::find_if(m_marks.begin(), m_marks.end(), [&](const std::string& m) {
+        return m.compare(0, 5, r.substr(0, 5)) == 0;
+    });
     if (number == m_current) {
         // Shown at once: a stone under it keeps it off, a new letter replaces the old one.
         if (Occupied(r[3], r[4])) return true;

@@ -1,13 +1,14 @@
 // The command line of vorel-server.
 #include "server/ServerMain.h"
 
-#include <QDir>
-#include <QSocketNotifier>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QSocketNotifier>
+#include <csignal>
 
 #include "net/ServerMessages.h"
 #include "platform/GbkCodec.h"
@@ -107,10 +108,12 @@ CommandLine ParseCommandLine(const QStringList& args) {
             QHostAddress host;
             const QString hostText = v ? v->left(colon) : QString();
             if (colon <= 0 ||
-                !host.setAddress(hostText == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
-                                                                         : hostText) ||
+                !host.setAddress(hostText == QLatin1String("localhost")
+                                     ? QStringLiteral("127.0.0.1")
+                                     : hostText) ||
                 !ParseInt(v->mid(colon + 1), 0, 65535, &port)) {
-                cl.error = QStringLiteral("--listen needs an address and port, like 127.0.0.1:6666");
+                cl.error =
+                    QStringLiteral("--listen needs an address and port, like 127.0.0.1:6666");
                 return cl;
             }
             cl.options.address = host;
@@ -175,11 +178,13 @@ CommandLine ParseCommandLine(const QStringList& args) {
                        verb == QLatin1String("unblock") || verb == QLatin1String("passwd");
     if (verb == QLatin1String("list") ? cl.userCommand.size() != 1
                                       : !named || cl.userCommand.size() != 2) {
-        cl.error = QStringLiteral("user commands: add NAME --level N, list, block NAME, "
-                                  "unblock NAME, passwd NAME (the password is never an argument)");
+        cl.error = QStringLiteral(
+            "user commands: add NAME --level N, list, block NAME, "
+            "unblock NAME, passwd NAME (the password is never an argument)");
     } else if (verb == QLatin1String("add") && !cl.level) {
-        cl.error = QStringLiteral("user add needs --level N (1 student, 2 member, 3 honoured "
-                                  "guest, 4 teacher, 5 administrator)");
+        cl.error = QStringLiteral(
+            "user add needs --level N (1 student, 2 member, 3 honoured "
+            "guest, 4 teacher, 5 administrator)");
     }
     return cl;
 }
@@ -196,9 +201,10 @@ std::optional<std::string> AccountName(const QString& text, QString* error) {
             ++i;  // a trail byte may look like a bracket; it is not one
             continue;
         }
-        if (c <= ' ' || c == 0x7F || std::string_view("{}()<>[]|").find(static_cast<char>(c)) !=
-                                          std::string_view::npos) {
-            *error = QStringLiteral("a name may not contain spaces, control characters or {}()<>[]|");
+        if (c <= ' ' || c == 0x7F ||
+            std::string_view("{}()<>[]|").find(static_cast<char>(c)) != std::string_view::npos) {
+            *error =
+                QStringLiteral("a name may not contain spaces, control characters or {}()<>[]|");
             return std::nullopt;
         }
     }
@@ -298,7 +304,7 @@ int RunServerMain(QCoreApplication& app) {
         server.Shutdown();
     });
     QObject::connect(&server, &ClassroomServer::Finished, &app, &QCoreApplication::quit);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     ::sigemptyset(&sa.sa_mask);
     ::sigaction(SIGINT, &sa, nullptr);

@@ -59,7 +59,8 @@ TEST(ServerMessagesTest, WholeBoardKeepsTheMarksWhereReadersLookForThem) {
 
 TEST(ServerMessagesTest, WholeBoardFitsTheReceiveBufferShownMarksFirst) {
     std::string moves;
-    for (int i = 0; i < 225; ++i) moves += std::string("0") + char('A' + i % 15) + char('A' + i / 15);
+    for (int i = 0; i < 225; ++i)
+        moves += std::string("0") + char('A' + i % 15) + char('A' + i / 15);
     std::vector<std::string> marks;
     for (int i = 0; i < 100; ++i) marks.push_back("001AAZ");
     marks.push_back("225OOA");
@@ -72,7 +73,9 @@ TEST(ServerMessagesTest, FreeTextIsCutAtACharacterWithinTheLimit) {
     // A double-byte character straddling the limit is dropped whole.
     std::string text(1023 - 17, 'x');
     text[text.size() - 1] = '\xD5';
-    text += "\x7B" "tail";
+    text +=
+        "\x7B"
+        "tail";
     const std::string chat = SM::PublicChat(0, "ab", 4, text);
     EXPECT_LE(chat.size(), SM::kMaxText);
     EXPECT_NE(static_cast<unsigned char>(chat.back()), 0xD5);

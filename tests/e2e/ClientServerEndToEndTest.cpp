@@ -98,10 +98,12 @@ TEST_F(ClientServerEndToEnd, AGuestSeesTheTeachersMove) {
 
     // The confirmation opens the classroom; the server's list shows the guest there.
     CClassroomPage* page = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        page = m_frame->View().FindRoomPage(0);
-        return page && page->UserList()->topLevelItemCount() == 1;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = m_frame->View().FindRoomPage(0);
+            return page && page->UserList()->topLevelItemCount() == 1;
+        },
+        10000));
 
     m_teacher.connectToHost(QStringLiteral("127.0.0.1"), m_server->Port());
     ASSERT_TRUE(m_teacher.waitForConnected(5000));

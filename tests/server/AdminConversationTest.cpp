@@ -58,8 +58,9 @@ TEST_F(AdminTest, OpenRoomsReachEveryoneAndBitZeroIsAlwaysSet) {
     EXPECT_TRUE(ann->Expect("[011]7"));
     admin->Send("[318]x");
     admin->Send("[318]");
-    EXPECT_TRUE(std::none_of(ann->Untaken().begin(), ann->Untaken().end(),
-                             [](const std::string& t) { return t != "[011]7" && t.rfind("[011]", 0) == 0; }));
+    EXPECT_TRUE(std::none_of(
+        ann->Untaken().begin(), ann->Untaken().end(),
+        [](const std::string& t) { return t != "[011]7" && t.rfind("[011]", 0) == 0; }));
     // Kept for the next run.
     admin->Sync("Admin");
     m_server.reset();
@@ -136,7 +137,7 @@ TEST_F(AdminTest, AddressBlocksForTeachersAndAdministrators) {
         {"[500]", "[500]{}<>"},
         {"[501]10.0.0.1", "[500]{10.0.0.1|}<>"},
         {"[503]10.1.*", "[500]{10.0.0.1|}<10.1.*|>"},
-        {"[503]*", "[500]{10.0.0.1|}<10.1.*|>"},             // everybody: refused
+        {"[503]*", "[500]{10.0.0.1|}<10.1.*|>"},                // everybody: refused
         {"[503]1.2.3.4' OR 1=1", "[500]{10.0.0.1|}<10.1.*|>"},  // not an address
         {"[502]10.0.0.1", "[500]{}<10.1.*|>"},
         {"[504]10.1.*", "[500]{}<>"},

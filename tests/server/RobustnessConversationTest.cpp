@@ -25,8 +25,7 @@ protected:
 TEST_F(RobustnessTest, BrokenFramesCloseOnlyThatConnection) {
     StartServer();
     auto t = InClassroom("Teach");
-    const QByteArray bad[] = {Header(1025) + QByteArray(1024, 'x'), Header(0),
-                              Header(0xFFFFFFFF)};
+    const QByteArray bad[] = {Header(1025) + QByteArray(1024, 'x'), Header(0), Header(0xFFFFFFFF)};
     for (const QByteArray& bytes : bad) {
         auto c = InClassroom("Ann");
         c->SendRaw(bytes);

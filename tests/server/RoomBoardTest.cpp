@@ -32,9 +32,7 @@ TEST(RoomBoardTest, NavigationStopsAtTheFirstAndLastMove) {
     EXPECT_EQ(b.Current(), 1);
     b.GoBack();
     EXPECT_EQ(b.Current(), 1) << "never back to the empty board";
-    const struct {
-        int jump, current;
-    } jumps[] = {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {300, 4}};
+    const struct { int jump, current; } jumps[] = {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {300, 4}};
     for (const auto& j : jumps) {
         b.JumpTo(j.jump);
         EXPECT_EQ(b.Current(), j.current) << j.jump;
@@ -54,7 +52,8 @@ TEST(RoomBoardTest, RefusesWhatWouldBreakTheBoard) {
     EXPECT_FALSE(b.Load("0AA1B")) << "cut short";
     EXPECT_EQ(b.MoveText(), "0HH");
     std::string full;
-    for (int i = 0; i < 225; ++i) full += std::string("0") + char('A' + i % 15) + char('A' + i / 15);
+    for (int i = 0; i < 225; ++i)
+        full += std::string("0") + char('A' + i % 15) + char('A' + i / 15);
     EXPECT_TRUE(b.Load(full));
     EXPECT_EQ(b.Total(), 225);
     EXPECT_FALSE(b.Load(full + "0AA"));

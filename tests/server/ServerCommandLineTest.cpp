@@ -21,22 +21,30 @@ TEST(ServerCommandLineTest, DefaultsAndOptions) {
     EXPECT_EQ(d.options.address.toString(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(d.options.port, 6666);
     EXPECT_EQ(d.options.dataDir, QStringLiteral("data"));
-    const CommandLine c = Parse({"--listen", "0.0.0.0:805", "--data", "/srv/v", "--min-version", "22"});
+    const CommandLine c =
+        Parse({"--listen", "0.0.0.0:805", "--data", "/srv/v", "--min-version", "22"});
     EXPECT_TRUE(c.error.isEmpty());
     EXPECT_EQ(c.options.port, 805);
     EXPECT_EQ(c.options.minVersion, 22);
     EXPECT_EQ(Parse({"--listen", "localhost:7000"}).options.address.toString(),
               QStringLiteral("127.0.0.1"));
-    for (const QStringList& bad :
-         {QStringList{"--listen", "6666"}, {"--listen", "host:99999"}, {"--data"}, {"--bogus"},
-          {"user", "add", "x"}, {"user", "add", "x", "--level", "6"}, {"user", "add", "x", "pw"},
-          {"user", "passwd", "x", "secret"}, {"user", "list", "x"}, {"serve"}})
+    for (const QStringList& bad : {QStringList{"--listen", "6666"},
+                                   {"--listen", "host:99999"},
+                                   {"--data"},
+                                   {"--bogus"},
+                                   {"user", "add", "x"},
+                                   {"user", "add", "x", "--level", "6"},
+                                   {"user", "add", "x", "pw"},
+                                   {"user", "passwd", "x", "secret"},
+                                   {"user", "list", "x"},
+                                   {"serve"}})
         EXPECT_FALSE(Parse(bad).error.isEmpty()) << bad.join(' ').toStdString();
 }
 
 TEST(ServerCommandLineTest, AccountNames) {
     QString error;
-    EXPECT_EQ(AccountName(QStringLiteral("五子教室"), &error), std::string("\xCE\xE5\xD7\xD3\xBD\xCC\xCA\xD2"));
+    EXPECT_EQ(AccountName(QStringLiteral("五子教室"), &error),
+              std::string("\xCE\xE5\xD7\xD3\xBD\xCC\xCA\xD2"));
     // 倉 ends in the byte of "}", which is not a bracket inside a character.
     EXPECT_TRUE(AccountName(QStringLiteral("倉"), &error).has_value());
     for (const char* bad : {"", "Guest7", "guestx", "a b", "a{b", "a>b", "abcdefghijklmnopqrstu"})
@@ -66,7 +74,8 @@ protected:
     bool Check(const std::string& name, const std::string& password) {
         AccountStore store;
         QString error;
-        return store.Open(m_dir.path() + "/vorel.db", &error) && store.CheckPassword(name, password);
+        return store.Open(m_dir.path() + "/vorel.db", &error) &&
+               store.CheckPassword(name, password);
     }
     QTemporaryDir m_dir;
     std::string m_out;

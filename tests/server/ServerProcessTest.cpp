@@ -29,7 +29,8 @@ TEST_F(ServerProcessTest, ATakenPortOrAnUnusableFolderIsOneLineAndAFailure) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const QStringList cases[] = {
-        {"--listen", QStringLiteral("127.0.0.1:%1").arg(holder.serverPort()), "--data", m_dir.path()},
+        {"--listen", QStringLiteral("127.0.0.1:%1").arg(holder.serverPort()), "--data",
+         m_dir.path()},
         {"--listen", "127.0.0.1:0", "--data", file.fileName()},
     };
     for (const QStringList& args : cases) {
@@ -48,10 +49,12 @@ TEST_F(ServerProcessTest, TerminationRefusesPendingLoginsAndEndsCleanly) {
     p.start(kServer, {"--listen", "127.0.0.1:0", "--data", m_dir.path()});
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        err += p.readAllStandardError();
-        return err.contains("listening on");
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains("listening on");
+        },
+        10000));
     const int at = static_cast<int>(err.indexOf("127.0.0.1:")) + 10;
     const quint16 port = static_cast<quint16>(err.mid(at, err.indexOf(',', at) - at).toInt());
     ServerTestClient pending(port);

@@ -107,5 +107,6 @@ bool ServerTestClient::LogIn(const std::string& name, const std::string& passwor
     const auto answer = WaitFor([](const std::string& t) {
         return t.rfind("[005]", 0) == 0 || t.rfind("[006]", 0) == 0 || t.rfind("[4", 0) == 0;
     });
-    return answer && (answer->rfind("[005]{" + name + "}", 0) == 0 || answer->rfind("[006]", 0) == 0);
+    return answer &&
+           (answer->rfind("[005]{" + name + "}", 0) == 0 || answer->rfind("[006]", 0) == 0);
 }
