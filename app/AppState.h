@@ -13,6 +13,8 @@ class QDialog;
 struct AppState {
     QString titleText = QStringLiteral("Vorel");
     QString appFolder;  // working folder at start-up, ending in the native separator
+    // Folder of the client's own executable, absolute; the only place the updater is taken from.
+    QString executableFolder;
     QString clientVersion = QStringLiteral("021");
     QString playbackPath;
     bool doNotDisturb = false;
@@ -28,6 +30,9 @@ struct AppState {
     // Runs our own modal dialogs (see RunModal); tests set it to fill and accept the dialog
     // without a nested loop. Empty: the dialog's own exec().
     std::function<int(QDialog&)> runModal;
+    // Ends the client once the updater has been started; tests replace it. Empty: exit code 0
+    // after 100 ms, through the normal way out, so the settings are still written.
+    std::function<void()> endClient;
 
     // AppFolder + relative name, with the native separators ("Sound/Move.wav" on Linux).
     QString DataPath(const QString& relative) const;

@@ -122,6 +122,7 @@ CLectornApp::CLectornApp(const Platform& platform) {
     m_state.platform = platform;
     m_state.titleText = kTitle;
     m_state.appFolder = WorkingFolder();
+    m_state.executableFolder = QCoreApplication::applicationDirPath();
 }
 
 CLectornApp::~CLectornApp() { Exit(); }

@@ -111,11 +111,14 @@ void CLectornDoc::OnClientTooOld(const ProtocolMessage& m) {
         return;
 
     // Only the updater beside our own executable: a name looked up on the search path (or in
-    // the working folder) could start any program of that name.
+    // the working folder) could start any program of that name. A relative folder would resolve
+    // against the working folder, so it counts as no updater.
+    const QString& folder = m_app.executableFolder;
+    const bool absolute = !folder.isEmpty() && QDir::isAbsolutePath(folder);
     const QString updater =
-        QDir(QCoreApplication::applicationDirPath()).filePath(LoginTexts::kUpdaterProgram);
+        absolute ? QDir(folder).filePath(LoginTexts::kUpdaterProgram) : LoginTexts::kUpdaterProgram;
     const QString shown = QDir::toNativeSeparators(updater);
-    if (!QFileInfo(updater).isFile()) {
+    if (!absolute || !QFileInfo(updater).isFile()) {
         Ask(m_app, m_view, LoginTexts::kUpdaterMissing.arg(shown), PromptButtons::Ok);
         return;
     }
@@ -125,5 +128,8 @@ void CLectornDoc::OnClientTooOld(const ProtocolMessage& m) {
         return;
     }
     // The updater needs the client gone; the settings are still written on the way out.
-    QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+    if (m_app.endClient)
+        m_app.endClient();
+    else
+        QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
 }

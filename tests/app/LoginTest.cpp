@@ -257,6 +257,18 @@ TEST_F(LoginTest, LoggedInElsewhereLeavesEveryRoomButKeepsTheStudyRoom) {
 
 class ClientTooOldTest : public ClientFixture {
 protected:
+    void SetUp() override {
+        ClientFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_exeFolder.isValid());
+        m_app.executableFolder = m_exeFolder.path();
+        m_app.endClient = [this] { ++m_endRequests; };
+    }
+    QString UpdaterPath() const { return m_exeFolder.filePath(LoginTexts::kUpdaterProgram); }
+    static void Touch(const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     QString IniPath() const { return m_app.appFolder + QStringLiteral("AutoUpdate.ini"); }
     QByteArray IniBytes() const {
         QFile f(IniPath());
@@ -268,9 +280,14 @@ protected:
         m_server.SendFrame(text);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().LoginButton()->isEnabled(); }));
     }
+
+    QTemporaryDir m_exeFolder;
+    int m_endRequests = 0;
 };
 
 TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
+    // Present, but No must leave it alone.
+    Touch(UpdaterPath());
     {
         QFile old(IniPath());
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -289,8 +306,41 @@ TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
     EXPECT_EQ(boxes[0].buttons, PromptButtons::YesNo);
     EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
     EXPECT_TRUE(m_platform.shell.started.empty());
+    EXPECT_EQ(m_endRequests, 0);
     EXPECT_FALSE(m_doc->m_loggedIn);
     EXPECT_FALSE(m_doc->Link().HasSocket());
+    EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+}
+
+TEST_F(ClientTooOldTest, YesStartsTheUpdaterBesideTheProgramAndEndsTheClient) {
+    Touch(UpdaterPath());
+    // A program of that name in the working folder must not be taken for it.
+    Touch(m_app.appFolder + LoginTexts::kUpdaterProgram);
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
+    RefuseAsTooOld("[405]{http://h/u v=3}(x)030");
+
+    EXPECT_EQ(IniBytes(), QByteArray("http://h/u v=3\r\n"));
+    ASSERT_EQ(m_platform.prompter.Messages().size(), 1u);
+    ASSERT_EQ(m_platform.shell.started.size(), 1u);
+    const FakeShell::Started& run = m_platform.shell.started[0];
+    EXPECT_EQ(run.program, UpdaterPath());
+    EXPECT_TRUE(QDir::isAbsolutePath(run.program));
+    EXPECT_TRUE(run.arguments.isEmpty());
+    EXPECT_EQ(run.workingFolder, m_app.appFolder);
+    EXPECT_EQ(m_endRequests, 1);
+    EXPECT_FALSE(m_doc->m_loggedIn);
+}
+
+TEST_F(ClientTooOldTest, AnUpdaterThatWillNotStartSaysSoAndStaysRunning) {
+    Touch(UpdaterPath());
+    m_platform.shell.startProgramResult = false;
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
+    RefuseAsTooOld("[405]{x}030");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.prompter.Messages().size() == 2; }));
+    EXPECT_EQ(m_platform.prompter.Messages()[1].text,
+              LoginTexts::kUpdaterFailed.arg(QDir::toNativeSeparators(UpdaterPath())));
+    EXPECT_EQ(m_endRequests, 0);
+    EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
 }
 
 TEST_F(ClientTooOldTest, WithoutABraceFieldNothingHappens) {
@@ -302,23 +352,41 @@ TEST_F(ClientTooOldTest, WithoutABraceFieldNothingHappens) {
 }
 
 TEST_F(ClientTooOldTest, YesWithoutTheUpdaterBesideTheProgramSaysSoAndStaysRunning) {
-    const QString updater =
-        QDir(QCoreApplication::applicationDirPath()).filePath(LoginTexts::kUpdaterProgram);
-    ASSERT_FALSE(QFile::exists(updater));
-    // A program of that name in the working folder must not be taken for it.
-    QFile decoy(m_app.appFolder + LoginTexts::kUpdaterProgram);
-    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
-    decoy.close();
-
-    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
-    RefuseAsTooOld("[405]{x}031");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.prompter.Messages().size() == 2; }));
-    const auto boxes = m_platform.prompter.Messages();
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("3.1")));
-    EXPECT_EQ(boxes[1].text, LoginTexts::kUpdaterMissing.arg(QDir::toNativeSeparators(updater)));
-    EXPECT_TRUE(m_platform.shell.started.empty());
-    EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
-    EXPECT_TRUE(m_frame->isVisible());
+    // A program of that name in the working folder, which is also the process's current folder
+    // here, must not be taken for it; nor may an unset executable folder resolve to it.
+    const QString decoy = m_app.appFolder + LoginTexts::kUpdaterProgram;
+    Touch(decoy);
+    struct RestoreCurrent {
+        QString path = QDir::currentPath();
+        ~RestoreCurrent() { QDir::setCurrent(path); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(m_app.appFolder));
+    const struct {
+        const char* name;
+        QString folder;
+        QString shown;
+    } cases[] = {
+        {"no updater in the executable folder", m_exeFolder.path(),
+         QDir::toNativeSeparators(UpdaterPath())},
+        {"executable folder unset", QString(), LoginTexts::kUpdaterProgram},
+        {"executable folder relative", QStringLiteral("."),
+         QDir::toNativeSeparators(LoginTexts::kUpdaterProgram)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_platform.prompter.Clear();
+        m_app.executableFolder = c.folder;
+        m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
+        RefuseAsTooOld("[405]{x}031");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.prompter.Messages().size() == 2; }));
+        const auto boxes = m_platform.prompter.Messages();
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("3.1")));
+        EXPECT_EQ(boxes[1].text, LoginTexts::kUpdaterMissing.arg(c.shown));
+        EXPECT_TRUE(m_platform.shell.started.empty());
+        EXPECT_EQ(m_endRequests, 0);
+        EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+        EXPECT_TRUE(m_frame->isVisible());
+    }
 }
 
 TEST_F(LoginTest, KeepAliveTimerSendsOnlyWhileLoggedIn) {
