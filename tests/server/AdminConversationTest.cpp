@@ -21,6 +21,7 @@ struct Command {
     std::string request;
     std::string answer;  // to an administrator
 };
+void PrintTo(const Command& c, std::ostream* os) { *os << c.request; }
 
 class AdminCommandTest : public AdminTest, public ::testing::WithParamInterface<Command> {};
 
@@ -46,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, AdminCommandTest,
                          ::testing::Values(Command{"[317]", "[317]0000400000"},
                                            Command{"[318]2047", "[318]"},
                                            Command{"[319]newpass", "[319]"},
-                                           Command{"[320]Welcome", "[320]"}));
+                                           Command{"[320]Welcome", "[320]"}),
+                         [](const ::testing::TestParamInfo<Command>& info) {
+                             return "Code" + info.param.request.substr(1, 3);
+                         });
 
 TEST_F(AdminTest, OpenRoomsReachEveryoneAndBitZeroIsAlwaysSet) {
     StartServer();

@@ -1,6 +1,7 @@
 // Logins over loopback: accounts and guests, every refusal, presence notices, logout.
 #include <QTest>
 #include <algorithm>
+#include <cctype>
 
 #include "ServerFixture.h"
 #include "net/ProtocolMessage.h"
@@ -40,6 +41,7 @@ struct Refusal {
     std::string password;
     std::string answer;
 };
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
 
 class LoginRefusalTest : public ServerFixture, public ::testing::WithParamInterface<Refusal> {};
 
@@ -65,7 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"no account", "Nobody", "pw", "[404]"},
                       Refusal{"version", "Stu", "pw", "[405]{http://updates.example/vorel}022"},
                       Refusal{"password is case-sensitive", "Stu", "PW", "[400]"},
-                      Refusal{"name is case-sensitive", "stu", "pw", "[404]"}));
+                      Refusal{"name is case-sensitive", "stu", "pw", "[404]"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) {
+        // "blocked account" -> "BlockedAccount"
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return name;
+    });
 
 TEST_F(LoginTest, BlockedAddressIsRefused) {
     AddAccount("Admin", 5, "pw");
