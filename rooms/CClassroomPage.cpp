@@ -137,6 +137,14 @@ void CClassroomPage::CreateControls() {
     }
     // Above the canvas, so it lies over the board.
     m_answerButton->raise();
+    connect(m_startButton, &QPushButton::clicked, this,
+            [this] { LessonFlow::StartPressed(m_doc, *this); });
+    connect(m_rollCallButton, &QPushButton::clicked, this,
+            [this] { LessonFlow::RollCallPressed(m_doc, *this); });
+    connect(m_endButton, &QPushButton::clicked, this,
+            [this] { LessonFlow::EndPressed(m_doc, *this); });
+    connect(m_answerButton, &QPushButton::clicked, this,
+            [this] { LessonFlow::AnswerPressed(m_doc, *this); });
 }
 
 BoardActor CClassroomPage::Actor() const {

@@ -13,6 +13,7 @@
 #include "board/CBoardWidget.h"
 #include "rooms/ClassroomLayout.h"
 #include "rooms/ClassroomMenus.h"
+#include "rooms/LessonFlow.h"
 
 struct AppState;
 class CLectornDoc;
@@ -64,6 +65,8 @@ public:
     QPushButton* LeaveButton() const { return m_leaveButton; }
     QPushButton* ChatButton() const { return m_chatButton; }
     ClassroomMenus& Menus() { return m_menus; }
+    // StartAnswerCountdown and the timer's countdown step.
+    AnswerCountdown& Countdown() { return m_answerCountdown; }
     int ListColumns() const { return m_listColumns; }
     // The name (GBK) of a user-list row.
     static std::string RowName(const QTreeWidgetItem* item);
@@ -112,4 +115,6 @@ private:
     QPushButton* m_answerButton = nullptr;
 
     ClassroomMenus m_menus;
+    // Last, so a running countdown stops before the controls it updates go.
+    AnswerCountdown m_answerCountdown{m_doc, *this};
 };

@@ -1,13 +1,201 @@
-// Lesson steps announced by the server. The flags, lines, sounds and the answer countdown are
-// the lesson flow's; until it exists the messages are parsed and end here.
+// Lesson flags, announcement lines and sounds, the lesson commands and the answer countdown.
 #include "rooms/LessonFlow.h"
 
+#include <QPushButton>
+#include <cstdint>
+
+#include "app/AppState.h"
+#include "app/CLectornApp.h"
+#include "app/SoundTable.h"
+#include "net/CLectornDoc.h"
+#include "net/ProtocolMessage.h"
+#include "platform/GbkCodec.h"
+#include "platform/Prompter.h"
+#include "rooms/CClassroomPage.h"
+
+namespace {
+
+const QString kStartedText = QStringLiteral("现在开始上课。");
+const QString kStartedWithListText = QStringLiteral("现在开始上课。按时到课学生名单如下：");
+const QString kInProgressText = QStringLiteral("现在正在上课。。。");
+const QString kRollCallText = QStringLiteral("现在开始点名。");
+const QString kAnswerHere = QStringLiteral("到！");
+const QString kRollCallEndedText = QStringLiteral("点名结束，");
+const QString kNobodyAnsweredText = QStringLiteral("没有人答到。");
+const QString kRollCallEndedWithListText = QStringLiteral("点名结束，以下学生答到：");
+const QString kNoCreditText = QStringLiteral("没有人获得今天上课学分。");
+const QString kCreditListText = QStringLiteral("获得本次课程学分的学生名单如下：");
+const QString kAbsentText = QStringLiteral("断线超过5分钟。");
+const QString kOwnAbsenceText =
+    QStringLiteral("对不起，您断线超过5分钟，将无法获得本次课程学分。");
+const QString kTimerFailedText = QStringLiteral("启动定时器失败！");
+const QString kLateText = QStringLiteral("抱歉，您没有按时答到。");
+const QString kAnswerCaption = QStringLiteral("答到\n(剩余%1秒)");
+
+constexpr std::uint32_t kDarkRed = 0xC00000;
+constexpr std::uint32_t kNavy = 0x00007F;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kGreen = 0x007F00;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBrownRed = 0x7F0000;
+
+void Heading(CClassroomPage& page, const QString& text, bool endOfLine) {
+    page.AppendChatLine(text, kDarkRed, true, false, endOfLine);
+}
+
+// A heading, or the longer heading followed by the received names on the same line.
+void HeadingWithNames(CClassroomPage& page, const QString& alone, const QString& withList,
+                      const std::string& names) {
+    if (names.empty()) {
+        Heading(page, alone, true);
+        return;
+    }
+    Heading(page, withList, false);
+    page.AppendChatLine(GbkCodec::Decode(names), kNavy, false, false, true);
+}
+
+void Play(CLectornDoc& doc, CClassroomPage* page, AppSound sound) {
+    // Lesson sounds follow the classroom page's box: without a page there is none to hear them.
+    if (page) PlayPageSound(doc.App(), sound, page->Board().m_soundOn);
+}
+
+void ShowBox(CLectornDoc& doc, CClassroomPage& page, const QString& text) {
+    Prompter* prompter = doc.App().platform.prompter;
+    if (!prompter) return;
+    prompter->ShowMessage(&page, text, CLectornApp::kBoxCaption, PromptIcon::Warning,
+                          PromptButtons::Ok);
+}
+
+bool IsTeacher(const CLectornDoc& doc) { return doc.m_loggedIn && doc.m_level == 4; }
+
+}  // namespace
+
 namespace LessonFlow {
-void LessonStarted(CLectornDoc&, CClassroomPage*, const std::string&) {}
-void LessonInProgress(CLectornDoc&, CClassroomPage*) {}
-void RollCallStarted(CLectornDoc&, CClassroomPage&) {}
-void RollCallAnswered(CLectornDoc&, CClassroomPage&, const std::string&) {}
-void RollCallEnded(CLectornDoc&, CClassroomPage*, const std::string&) {}
-void LessonEnded(CLectornDoc&, CClassroomPage*, const std::string&) {}
-void AbsentTooLong(CLectornDoc&, CClassroomPage&, const std::string&, bool) {}
+
+bool AnswersRollCall(int level) {
+    return level == 1 || level == 2 || level == 3 || level == 5;
+}
+
+QString AnswerCaption(int seconds) { return kAnswerCaption.arg(seconds); }
+
+void LessonStarted(CLectornDoc& doc, CClassroomPage* page, const std::string& names) {
+    doc.m_lessonActive = true;
+    doc.m_rollCallActive = false;
+    if (page) {
+        page->RefreshControls();
+        HeadingWithNames(*page, kStartedText, kStartedWithListText, names);
+    }
+    Play(doc, page, AppSound::Start);
+}
+
+void LessonInProgress(CLectornDoc& doc, CClassroomPage* page) {
+    if (doc.m_level != 4) return;
+    doc.m_lessonActive = true;
+    if (!page) return;
+    page->RefreshControls();
+    Heading(*page, kInProgressText, true);
+}
+
+void RollCallStarted(CLectornDoc& doc, CClassroomPage& page) {
+    doc.m_rollCallActive = true;
+    page.RefreshControls();
+    Heading(page, kRollCallText, true);
+    if (AnswersRollCall(doc.m_level)) page.Countdown().Start();
+}
+
+void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& name) {
+    if (name.empty()) return;
+    page.AppendChatLine(QStringLiteral("<") + GbkCodec::Decode(name) + QStringLiteral("> "), kBlue,
+                        false, false, false);
+    page.AppendChatLine(kAnswerHere, kGreen, false, false, true);
+}
+
+void RollCallEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names) {
+    doc.m_rollCallActive = false;
+    // A countdown still running goes on to its own end.
+    if (page) {
+        page->RefreshControls();
+        if (names.empty()) {
+            Heading(*page, kRollCallEndedText, false);
+            page->AppendChatLine(kNobodyAnsweredText, kNavy, false, false, true);
+        } else {
+            HeadingWithNames(*page, QString(), kRollCallEndedWithListText, names);
+        }
+    }
+    Play(doc, page, AppSound::System);
+}
+
+void LessonEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names) {
+    doc.m_lessonActive = false;
+    if (page) {
+        page->RefreshControls();
+        HeadingWithNames(*page, kNoCreditText, kCreditListText, names);
+    }
+    Play(doc, page, AppSound::End);
+}
+
+void AbsentTooLong(CLectornDoc& doc, CClassroomPage& page, const std::string& name, bool own) {
+    if (own) {
+        ShowBox(doc, page, kOwnAbsenceText);
+        return;
+    }
+    page.AppendChatLine(GbkCodec::Decode(name) + kAbsentText, kBrownRed, false, false, true);
+}
+
+void StartPressed(CLectornDoc& doc, CClassroomPage& page) {
+    if (doc.m_lessonActive || !IsTeacher(doc)) return;
+    doc.SendText(ToServer::StartLesson());
+    // The one flag set before the server answers, so "开始" cannot be pressed twice.
+    doc.m_lessonActive = true;
+    page.RefreshControls();
+}
+
+void RollCallPressed(CLectornDoc& doc, CClassroomPage&) {
+    if (!doc.m_lessonActive || doc.m_rollCallActive || !IsTeacher(doc)) return;
+    doc.SendText(ToServer::StartRollCall());
+}
+
+void EndPressed(CLectornDoc& doc, CClassroomPage&) {
+    if (!doc.m_loggedIn) return;
+    const bool allowed = doc.m_lessonActive ? doc.m_level == 4
+                                            : doc.m_level == 4 || doc.m_level == 5;
+    if (allowed) doc.SendText(ToServer::EndLesson());
+}
+
+void AnswerPressed(CLectornDoc& doc, CClassroomPage& page) {
+    if (doc.m_loggedIn && AnswersRollCall(doc.m_level)) doc.SendText(ToServer::AnswerRollCall());
+    doc.m_rollCallActive = false;
+    page.RefreshControls();
+    page.Countdown().Stop();
+}
+
 }  // namespace LessonFlow
+
+AnswerCountdown::AnswerCountdown(CLectornDoc& doc, CClassroomPage& page)
+    : m_doc(doc), m_page(page) {
+    m_timer.setInterval(kPeriodMs);
+    QObject::connect(&m_timer, &QTimer::timeout, &page, [this] { Tick(); });
+}
+
+void AnswerCountdown::Start() {
+    m_timer.start();
+    // Without a timer the button keeps the full time until it is pressed or hidden.
+    if (!m_timer.isActive()) ShowBox(m_doc, m_page, kTimerFailedText);
+    m_secondsLeft = kSeconds;
+    m_page.AnswerButton()->setText(LessonFlow::AnswerCaption(m_secondsLeft));
+    Play(m_doc, &m_page, AppSound::Attention);
+}
+
+void AnswerCountdown::Tick() {
+    --m_secondsLeft;
+    if (m_secondsLeft > 0) {
+        m_page.AnswerButton()->setText(LessonFlow::AnswerCaption(m_secondsLeft));
+        if (m_secondsLeft % 5 == 0) Play(m_doc, &m_page, AppSound::Attention);
+        return;
+    }
+    m_timer.stop();
+    m_doc.m_rollCallActive = false;
+    m_secondsLeft = kSeconds;
+    m_page.AppendChatLine(kLateText, kRed, true, false, true);
+    m_page.RefreshControls();
+}

@@ -1,14 +1,17 @@
-// The lesson steps the server announces (start, roll call, answers, end and credits, absence),
-// reached from the dispatcher once each message has been parsed. `page` is the classroom page
-// or null when none is open.
+// The lesson in the classroom: the steps the server announces (start, roll call, answers, end and
+// credits, absence), the page's lesson commands, and the students' roll-call answer countdown.
 #pragma once
 
+#include <QString>
+#include <QTimer>
 #include <string>
 
 class CClassroomPage;
 class CLectornDoc;
 
 namespace LessonFlow {
+// Reached from the dispatcher once each message has been parsed. `page` is the classroom page
+// or null when none is open.
 void LessonStarted(CLectornDoc& doc, CClassroomPage* page, const std::string& names);    // [300]
 void LessonInProgress(CLectornDoc& doc, CClassroomPage* page);                           // [313]
 void RollCallStarted(CLectornDoc& doc, CClassroomPage& page);                            // [305]
@@ -17,4 +20,39 @@ void RollCallEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& na
 void LessonEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names);      // [306]
 // [008]: `own` when the name is this user's.
 void AbsentTooLong(CLectornDoc& doc, CClassroomPage& page, const std::string& name, bool own);
+
+// The classroom page's buttons. Each checks the login and level itself.
+void StartPressed(CLectornDoc& doc, CClassroomPage& page);     // "开始"
+void RollCallPressed(CLectornDoc& doc, CClassroomPage& page);  // "点名"
+void EndPressed(CLectornDoc& doc, CClassroomPage& page);       // "下课" / "显示听课学分"
+void AnswerPressed(CLectornDoc& doc, CClassroomPage& page);    // "答到"
+
+// Levels asked to answer a roll call: students, members, honoured guests and administrators.
+bool AnswersRollCall(int level);
+// The answer button's two-line caption with `seconds` left.
+QString AnswerCaption(int seconds);
 }  // namespace LessonFlow
+
+// The roll-call answer countdown of one classroom page: 20 ticks of 1000 ms.
+class AnswerCountdown {
+public:
+    static constexpr int kPeriodMs = 1000;
+    static constexpr int kSeconds = 20;
+
+    AnswerCountdown(CLectornDoc& doc, CClassroomPage& page);
+
+    // StartAnswerCountdown: timer, full caption, attention sound.
+    void Start();
+    // One countdown step; the timer calls it, tests call it directly.
+    void Tick();
+    void Stop() { m_timer.stop(); }
+    bool Running() const { return m_timer.isActive(); }
+    int SecondsLeft() const { return m_secondsLeft; }
+    const QTimer& Timer() const { return m_timer; }
+
+private:
+    CLectornDoc& m_doc;
+    CClassroomPage& m_page;
+    QTimer m_timer;
+    int m_secondsLeft = kSeconds;
+};
