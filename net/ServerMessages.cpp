@@ -195,8 +195,20 @@ std::string JoinNames(const std::vector<std::string>& names) {
     }
     return s;
 }
+// A list that does not fit ends with the last whole name: a cut one could read as someone else.
+static std::string WithNames(std::string head, const std::vector<std::string>& names) {
+    bool first = true;
+    for (const auto& n : names) {
+        const size_t needed = n.size() + (first ? 0 : 1);
+        if (head.size() + needed > kMaxText) break;
+        if (!first) head += ' ';
+        head += n;
+        first = false;
+    }
+    return head;
+}
 std::string LessonStarted(const std::vector<std::string>& names) {
-    return WithTail("[300]", JoinNames(names));
+    return WithNames("[300]", names);
 }
 static std::string Named(int code, int room, std::string_view name) {
     std::string s = Room(code, room) + "{";
@@ -208,9 +220,7 @@ std::string BoardForbidden(std::string_view name) { return Named(302, 0, name); 
 std::string BoardFree() { return "[303]"; }
 std::string BoardTeachersOnly() { return "[304]"; }
 std::string RollCallStarted() { return "[305]"; }
-std::string LessonEnded(const std::vector<std::string>& names) {
-    return WithTail("[306]", JoinNames(names));
-}
+std::string LessonEnded(const std::vector<std::string>& names) { return WithNames("[306]", names); }
 std::string Removed(int room, std::string_view name) { return Named(307, room, name); }
 std::string Warned(int room, std::string_view name) { return Named(308, room, name); }
 std::string RecordNotFound() { return "[309]1"; }
@@ -219,7 +229,7 @@ std::string RecordLine(std::string_view line) { return WithTail("[309]3", line);
 std::string SeminarBoardAllowed(int room, std::string_view name) { return Named(312, room, name); }
 std::string LessonInProgress() { return "[313]"; }
 std::string RollCallEnded(const std::vector<std::string>& names) {
-    return WithTail("[316]", JoinNames(names));
+    return WithNames("[316]", names);
 }
 std::string AccountsReloaded(int registered, int others) {
     return "[317]" + Digits(registered % 100000, 5) + Digits(others % 100000, 5);

@@ -83,4 +83,18 @@ TEST(ServerMessagesTest, FreeTextIsCutAtACharacterWithinTheLimit) {
     EXPECT_EQ(SM::Notice(std::string(2000, 'n')).back(), '}');
 }
 
+TEST(ServerMessagesTest, NameListsThatDoNotFitEndWithAWholeName) {
+    // 2,000 students at a lesson's start: 101 names of nine bytes fit, with the
+    // spaces between them.
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) names.push_back("Student" + std::to_string(10 + i % 90));
+    for (const std::string& list :
+         {SM::LessonStarted(names), SM::LessonEnded(names), SM::RollCallEnded(names)}) {
+        EXPECT_LE(list.size(), SM::kMaxText);
+        const std::string tail = list.substr(list.rfind(' ') + 1);
+        EXPECT_EQ(tail.size(), 9u) << tail;
+        EXPECT_EQ(list.size(), 5u + 101 * 10 - 1) << "as many as fit";
+    }
+}
+
 }  // namespace
