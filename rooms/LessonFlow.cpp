@@ -26,8 +26,7 @@ const QString kRollCallEndedWithListText = QStringLiteral("点名结束，以下
 const QString kNoCreditText = QStringLiteral("没有人获得今天上课学分。");
 const QString kCreditListText = QStringLiteral("获得本次课程学分的学生名单如下：");
 const QString kAbsentText = QStringLiteral("断线超过5分钟。");
-const QString kOwnAbsenceText =
-    QStringLiteral("对不起，您断线超过5分钟，将无法获得本次课程学分。");
+const QString kOwnAbsenceText = QStringLiteral("对不起，您断线超过5分钟，将无法获得本次课程学分。");
 const QString kTimerFailedText = QStringLiteral("启动定时器失败！");
 const QString kLateText = QStringLiteral("抱歉，您没有按时答到。");
 const QString kAnswerCaption = QStringLiteral("答到\n(剩余%1秒)");
@@ -72,9 +71,7 @@ bool IsTeacher(const CLectornDoc& doc) { return doc.m_loggedIn && doc.m_level ==
 
 namespace LessonFlow {
 
-bool AnswersRollCall(int level) {
-    return level == 1 || level == 2 || level == 3 || level == 5;
-}
+bool AnswersRollCall(int level) { return level == 1 || level == 2 || level == 3 || level == 5; }
 
 QString AnswerCaption(int seconds) { return kAnswerCaption.arg(seconds); }
 
@@ -157,8 +154,8 @@ void RollCallPressed(CLectornDoc& doc, CClassroomPage&) {
 
 void EndPressed(CLectornDoc& doc, CClassroomPage&) {
     if (!doc.m_loggedIn) return;
-    const bool allowed = doc.m_lessonActive ? doc.m_level == 4
-                                            : doc.m_level == 4 || doc.m_level == 5;
+    const bool allowed =
+        doc.m_lessonActive ? doc.m_level == 4 : doc.m_level == 4 || doc.m_level == 5;
     if (allowed) doc.SendText(ToServer::EndLesson());
 }
 
