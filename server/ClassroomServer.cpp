@@ -326,7 +326,7 @@ void ClassroomServer::Sweep() {
     for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) {
         const qint64 silent = s->Silence();
         if (s->m_state != ClientSession::State::LoggedIn) {
-            if (silent >= m_options.loginTimeoutMs) s->Abort();
+            if (s->Age() >= m_options.loginTimeoutMs) s->Abort();
         } else if (silent >= m_options.dropAfterMs) {
             s->Abort();
         } else if (silent >= m_options.probeAfterMs && !s->m_probed) {

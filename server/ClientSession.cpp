@@ -23,6 +23,7 @@ ClientSession::ClientSession(QTcpSocket* socket, qint64 maxUnsentBytes, QObject*
     m_socket->setParent(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_heard.start();
+    m_connected.start();
     connect(m_socket, &QTcpSocket::readyRead, this, &ClientSession::ReadFrames);
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
         if (!m_pendingRecord.empty()) emit Drained(this);

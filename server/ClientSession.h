@@ -31,6 +31,8 @@ public:
     QTcpSocket* Socket() const { return m_socket; }
     const std::string& Address() const { return m_address; }
     qint64 Silence() const { return m_heard.elapsed(); }
+    // Time since the connection came; texts that are no login do not extend the login deadline.
+    qint64 Age() const { return m_connected.elapsed(); }
     void Heard() {
         m_heard.restart();
         m_probed = false;
@@ -62,6 +64,7 @@ private:
     std::string m_address;
     qint64 m_maxUnsent;
     QElapsedTimer m_heard;
+    QElapsedTimer m_connected;
     bool m_goneSent = false;
     bool m_closeRequested = false;
 };

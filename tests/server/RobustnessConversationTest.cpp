@@ -1,6 +1,7 @@
 // Clients that break the rules: oversized, empty-count and cut-off frames, too many connections
 // from one address, silence, and a client that stops reading.
 #include <QTest>
+#include <QTimer>
 
 #include "ServerFixture.h"
 #include "net/ProtocolMessage.h"
@@ -108,6 +109,12 @@ TEST_F(RobustnessTest, AConnectionThatNeverLogsInIsClosed) {
     StartServer();
     auto c = Connect();
     EXPECT_TRUE(c->WaitClosed());
+    // Talking without logging in does not put the deadline off.
+    auto chatty = Connect();
+    QTimer keepTalking;
+    QObject::connect(&keepTalking, &QTimer::timeout, [&] { chatty->Send("[003]"); });
+    keepTalking.start(20);
+    EXPECT_TRUE(chatty->WaitClosed());
 }
 
 TEST_F(RobustnessTest, AClientThatStopsReadingIsCutOffAndTheOthersGoOn) {
