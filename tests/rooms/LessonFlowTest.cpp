@@ -1,6 +1,7 @@
 // The lesson in the classroom: each lesson message's flags, lines and sounds per level, the
 // lesson commands' checks and requests, and the roll-call answer countdown driven tick by tick.
 #include <QCheckBox>
+#include <QDir>
 #include <functional>
 
 #include "rooms/LessonFlow.h"
@@ -394,6 +395,23 @@ TEST_F(LessonFlowTest, TheAdministratorsCreditButtonSendsOnlyOutsideALesson) {
     EXPECT_THAT(SendsOf([&] { page.EndButton()->click(); }), ElementsAre("[306]"));
     Feed("[300]");
     EXPECT_THAT(SendsOf([&] { page.EndButton()->click(); }), IsEmpty());
+}
+
+// Written only when VOREL_ROOM_SHOTS names a folder: a student's classroom during a roll call,
+// the answer button over the board, for a person to look at.
+TEST_F(LessonFlowTest, RollCallScreenshot) {
+    const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
+    QDir().mkpath(dir);
+    m_frame->resize(1024, 720);
+    CClassroomPage& page = Classroom(1);
+    Feed({"[211]00{Teacher}(x)<->4", "[211]00{me}(x)<->1", "[300]me Bob", "[105]{Bob}",
+          "[200]00004004" + std::string("0HH1IH0JH1IG"), "[305]"});
+    for (int i = 0; i < 8; ++i) page.Countdown().Tick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_frame->grab().save(dir + QStringLiteral("/classroom_roll_call.png")));
+    page.Countdown().Stop();
 }
 
 }  // namespace
