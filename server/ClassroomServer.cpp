@@ -16,10 +16,6 @@
 namespace SM = ServerMessages;
 
 namespace {
-QByteArray Frame(const std::string& text) {
-    const std::string f = EncodeFrame(text);
-    return QByteArray(f.data(), static_cast<qsizetype>(f.size()));
-}
 QString Printable(const std::string& gbk) { return GbkCodec::Decode(gbk); }
 }  // namespace
 
@@ -194,6 +190,10 @@ void ClassroomServer::Refuse(ClientSession* s, const std::string& answer) {
     // The client hangs up itself after showing the refusal; closing first would make it report a
     // broken link on top. It gets a grace period.
     s->m_refused = true;
+    CloseAfterGrace(s);
+}
+
+void ClassroomServer::CloseAfterGrace(ClientSession* s) {
     QPointer<ClientSession> guard(s);
     QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
         if (guard) guard->Close();
@@ -260,10 +260,7 @@ void ClassroomServer::PasswordChecked(QPointer<ClientSession> s, const Account& 
         old->Send(SM::LoggedInElsewhere());
         Detach(old, false, false);
         old->m_refused = true;
-        QPointer<ClientSession> guard(old);
-        QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
-            if (guard) guard->Close();
-        });
+        CloseAfterGrace(old);
     }
     Admit(s, account.name, account.level);
     for (const std::string& text : held) {
@@ -282,11 +279,11 @@ void ClassroomServer::Admit(ClientSession* s, const std::string& name, int level
                                              : SM::UserOnline(name, level, OriginFor(s, s));
     s->Send(own);
     s->Send(SM::OpenRooms(m_openMask));
-    const QByteArray plain = Frame(SM::UserOnline(name, level, "-"));
-    const QByteArray withOrigin = Frame(SM::UserOnline(name, level, s->Address()));
+    const QByteArray plain = ClientSession::Frame(SM::UserOnline(name, level, "-"));
+    const QByteArray withOrigin = ClientSession::Frame(SM::UserOnline(name, level, s->Address()));
     for (ClientSession* o : m_sessions)
         if (o != s && o->m_state == ClientSession::State::LoggedIn)
-            o->SendFrame(o->m_level >= 4 ? withOrigin : plain);
+            o->SendFrame(SeesOrigins(o) ? withOrigin : plain);
 }
 
 void ClassroomServer::Logout(ClientSession* s, const ProtocolMessage& m) {
@@ -362,17 +359,19 @@ void ClassroomServer::Finish() {
     emit Finished();
 }
 
+bool ClassroomServer::SeesOrigins(const ClientSession* to) { return to->m_level >= 4; }
+
 std::string ClassroomServer::OriginFor(const ClientSession* about, const ClientSession* to) const {
-    return to->m_level >= 4 ? about->Address() : std::string("-");
+    return SeesOrigins(to) ? about->Address() : std::string("-");
 }
 
 void ClassroomServer::ToRoom(int room, const std::string& text) {
-    const QByteArray frame = Frame(text);
+    const QByteArray frame = ClientSession::Frame(text);
     for (ClientSession* m : m_rooms[room].members) m->SendFrame(frame);
 }
 
 void ClassroomServer::ToEveryone(const std::string& text, const ClientSession* except) {
-    const QByteArray frame = Frame(text);
+    const QByteArray frame = ClientSession::Frame(text);
     for (ClientSession* o : m_sessions)
         if (o != except && o->m_state == ClientSession::State::LoggedIn) o->SendFrame(frame);
 }

@@ -72,6 +72,8 @@ private:
     void PasswordChecked(QPointer<ClientSession> s, const Account& account, bool ok);
     void Admit(ClientSession* s, const std::string& name, int level);
     void Refuse(ClientSession* s, const std::string& answer);
+    // Told why, the client hangs up by itself; if it does not, the server does after a while.
+    void CloseAfterGrace(ClientSession* s);
     void Logout(ClientSession* s, const ProtocolMessage& m);
     // Takes a logged-in session out of the rooms and the name table; `dropped` says whether the
     // rooms hear [009] (the connection broke) instead of [010] (the user left).
@@ -89,6 +91,8 @@ private:
     void RefusePrivate(ClientSession* s, const ProtocolMessage& m);
     bool RoomOpen(int room) const { return room == 0 || (m_openMask >> room) & 1; }
     std::string OriginFor(const ClientSession* about, const ClientSession* to) const;
+    // Only teachers and administrators are shown where users connect from.
+    static bool SeesOrigins(const ClientSession* to);
 
     // Boards (ClassroomServerBoard.cpp).
     void BoardRequest(ClientSession* s, const ProtocolMessage& m);

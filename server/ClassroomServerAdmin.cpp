@@ -1,8 +1,5 @@
 // Warnings and removals, address blocks, server settings and course-record downloads; each
 // checked against the sender's level.
-#include <QPointer>
-#include <QTimer>
-
 #include "net/ProtocolMessage.h"
 #include "net/ServerMessages.h"
 #include "platform/GbkCodec.h"
@@ -29,10 +26,7 @@ void ClassroomServer::Moderate(ClientSession* s, const ProtocolMessage& m) {
     if (!remove) return;
     Detach(target, false, true);
     // The removed client leaves by itself on the announcement; give it a moment first.
-    QPointer<ClientSession> guard(target);
-    QTimer::singleShot(m_options.refusedGraceMs, this, [guard] {
-        if (guard) guard->Close();
-    });
+    CloseAfterGrace(target);
 }
 
 void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {

@@ -20,10 +20,6 @@ std::optional<int> PlainRoom(const std::string& text) {
     if (room > kMaxRoom) return std::nullopt;
     return room;
 }
-QByteArray Frame(const std::string& text) {
-    const std::string f = EncodeFrame(text);
-    return QByteArray(f.data(), static_cast<qsizetype>(f.size()));
-}
 }  // namespace
 
 void ClassroomServer::EnterRoom(ClientSession* s, const ProtocolMessage& m) {
@@ -37,10 +33,11 @@ void ClassroomServer::EnterRoom(ClientSession* s, const ProtocolMessage& m) {
     if (!s->m_rooms[*room]) {
         s->m_rooms[*room] = true;
         r.members.push_back(s);
-        const QByteArray plain = Frame(SM::EnteredRoom(*room, s->m_name, s->m_level, "-"));
+        const QByteArray plain =
+            ClientSession::Frame(SM::EnteredRoom(*room, s->m_name, s->m_level, "-"));
         const QByteArray withOrigin =
-            Frame(SM::EnteredRoom(*room, s->m_name, s->m_level, s->Address()));
-        for (ClientSession* o : r.members) o->SendFrame(o->m_level >= 4 ? withOrigin : plain);
+            ClientSession::Frame(SM::EnteredRoom(*room, s->m_name, s->m_level, s->Address()));
+        for (ClientSession* o : r.members) o->SendFrame(SeesOrigins(o) ? withOrigin : plain);
     } else {
         s->Send(SM::PresentInRoom(*room, s->m_name, s->m_level, OriginFor(s, s)));
     }

@@ -54,10 +54,12 @@ void ClientSession::ReadFrames() {
     }
 }
 
-void ClientSession::Send(const std::string& text) {
+QByteArray ClientSession::Frame(const std::string& text) {
     const std::string frame = EncodeFrame(text);
-    SendFrame(QByteArray(frame.data(), static_cast<qsizetype>(frame.size())));
+    return QByteArray(frame.data(), static_cast<qsizetype>(frame.size()));
 }
+
+void ClientSession::Send(const std::string& text) { SendFrame(Frame(text)); }
 
 void ClientSession::SendFrame(const QByteArray& frame) {
     if (m_state == State::Closing && m_socket->state() != QAbstractSocket::ConnectedState) return;

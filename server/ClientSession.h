@@ -23,6 +23,8 @@ public:
     // instead, so it cannot hold the others back.
     void Send(const std::string& text);
     void SendFrame(const QByteArray& frame);
+    // One text as a frame, encoded once for a whole broadcast.
+    static QByteArray Frame(const std::string& text);
     // Closes after what was queued has gone out.
     void Close();
     // Cuts the connection at once (a broken frame, too much unsent output).
