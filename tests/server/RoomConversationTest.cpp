@@ -124,10 +124,13 @@ TEST_F(RoomTest, TheSenderNamedInARequestMustBeTheSessionsUser) {
     auto t = InClassroom("Teach");
     auto s = InClassroom("Stu");
     t->Sync("Teach");
-    s->Send("[202]000HH{Teach}");
-    s->Send("[100]00{Teach}I am the teacher");
-    s->Send("[101]{Teach}<Admin>forged");
-    s->Send("[001]{Teach}");
+    // Every request that names its sender, each naming the teacher or an administrator.
+    for (const char* forged :
+         {"[201]00{Teach}0010HH", "[202]000HH{Teach}", "[203]00{Teach}", "[204]00{Teach}",
+          "[205]00{Teach}", "[206]00{Teach}", "[207]00{Teach}", "[208]00001{Teach}",
+          "[212]00000HHA{Teach}", "[100]00{Teach}I am the teacher", "[101]{Teach}<Admin>forged",
+          "[104]{Teach}<Admin>", "[001]{Teach}"})
+        s->Send(forged);
     s->Sync("Stu");
     EXPECT_EQ(t->Sync("Teach"), std::vector<std::string>{});
 }
