@@ -20,6 +20,36 @@ TEST_F(LoginTest, AccountLoginIsConfirmedWithLevelAndOpenRooms) {
     EXPECT_TRUE(c->Expect("[011]1"));
 }
 
+std::vector<std::string>* g_logged = nullptr;
+void KeepLogLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (g_logged) g_logged->push_back(text.toStdString());
+}
+
+TEST_F(LoginTest, PasswordsNeverReachTheLog) {
+    AddAccount("Admin", 5, "adminSecret");
+    AddAccount("Teach", 4, "teachSecret");
+    StartServer();
+    std::vector<std::string> logged;
+    g_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepLogLine);
+    auto wrong = Connect();
+    wrong->Send(ToServer::Login("Admin", "wrongSecret", "021"));
+    EXPECT_TRUE(wrong->Expect("[400]"));
+    auto admin = Connect();
+    EXPECT_TRUE(admin->LogIn("Admin", "adminSecret"));
+    admin->Send("[319]sharedSecret");
+    EXPECT_TRUE(admin->Expect("[319]"));
+    auto t = Connect();
+    EXPECT_TRUE(t->LogIn("Teach", "sharedSecret"));
+    qInstallMessageHandler(previous);
+    g_logged = nullptr;
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.find("login Teach") != std::string::npos;
+    })) << "the log was not caught";
+    for (const std::string& line : logged)
+        EXPECT_EQ(line.find("Secret"), std::string::npos) << line;
+}
+
 TEST_F(LoginTest, GuestsGetNumberedNamesUniqueWhileOnline) {
     StartServer();
     auto a = Connect();
