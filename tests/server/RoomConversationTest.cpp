@@ -41,6 +41,13 @@ TEST_F(RoomTest, EntrantGetsThosePresentThenItselfThenTheBoard) {
     // Outside a lesson a registered user may drive the classroom board, and is told so.
     EXPECT_TRUE(s->Expect("[312]00{Stu}"));
     EXPECT_TRUE(t->Expect("[209]00{Stu}" + kStudent + "<127.0.0.1>1"));
+    // Those present are listed with their addresses to an administrator, as to teachers.
+    auto admin = Connect();
+    ASSERT_TRUE(admin->LogIn("Admin", "pw"));
+    admin->Send("[209]0");
+    EXPECT_TRUE(admin->Expect("[211]00{Teach}" + kTeacher + "<127.0.0.1>4"));
+    EXPECT_TRUE(admin->Expect("[211]00{Stu}" + kStudent + "<127.0.0.1>1"));
+    EXPECT_TRUE(s->Expect("[209]00{Admin}(\xB9\xDC\xC0\xED\xD4\xB1)<->5"));
     s->Send("[210]0");
     EXPECT_TRUE(t->Expect("[210]00{Stu}" + kStudent));
 }
