@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTime>
 
+#include "net/ProtocolMessage.h"
 #include "net/ServerMessages.h"
 #include "records/CourseRecord.h"
 #include "server/RoomBoard.h"
@@ -33,7 +34,10 @@ void CourseRecordLog::Prepare(const RoomBoard& board) {
 }
 
 void CourseRecordLog::Append(const std::string& message) {
-    if (!m_path.empty()) WriteLine(OneLine(message));
+    // A line must fit one download piece, "[309]3" and the stamp included, or the copy an
+    // administrator downloads would lose its end.
+    constexpr size_t kRoom = ServerMessages::kMaxText - 6 - 10;
+    if (!m_path.empty()) WriteLine(OneLine(std::string(CutAtCharacter(message, kRoom))));
 }
 
 void CourseRecordLog::WriteLine(const std::string& message) {

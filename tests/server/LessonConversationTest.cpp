@@ -123,6 +123,27 @@ TEST_F(LessonTest, TheDaysRecordStartsWithASnapshotAndDownloads) {
     EXPECT_EQ(f.readAll().count("\r\n"), 4);
 }
 
+TEST_F(LessonTest, ALongChatLineDownloadsAsTheFileHoldsIt) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    t->Send("[100]00{Teach}" + std::string(1000, 'w'));
+    ASSERT_TRUE(t->WaitForPrefix("[100]00{Teach}").has_value());
+    QFile f(m_dir.path() + "/records/" + QString::fromStdString(Today()) + ".lcr");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> stored = f.readAll().split('\n');
+    ASSERT_GE(stored.size(), 2);
+    const std::string chatLine = stored[1].chopped(1).toStdString();  // without its CR
+    auto admin = Connect();
+    ASSERT_TRUE(admin->LogIn("Admin", "pw"));
+    admin->Send("[309]" + Today() + ".lcr");
+    ASSERT_TRUE(admin->Expect("[309]2000002"));
+    ASSERT_TRUE(admin->WaitForPrefix("[309]3").has_value());
+    const auto piece = admin->WaitForPrefix("[309]3");
+    ASSERT_TRUE(piece.has_value());
+    EXPECT_EQ(piece->substr(6), chatLine);
+    EXPECT_EQ(chatLine.find("[100]00{Teach}"), 10u);
+}
+
 TEST_F(LessonTest, RecordNamesOtherThanADateAreNotFound) {
     StartServer();
     auto admin = Connect();
