@@ -13,20 +13,11 @@
 #include "board/BoardArtCache.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardPanel.h"
+#include "records/HeadlessPage.h"
 
 namespace {
 
-class SilentHost : public BoardHost {
-public:
-    void InvalidateCell(int, int) override {}
-    void InvalidateBoard() override {}
-    void InvalidateIndicator() override {}
-    bool MoveSoundEnabled() const override { return false; }
-    void PlayBoardSound(BoardSound) override {}
-    void AppendChatPiece(const ChatPiece&) override {}
-    void RefreshControls() override {}
-    void ShowJumpNumber(int) override {}
-};
+using SilentHost = HeadlessPage;
 
 const QColor kPageGrey(212, 208, 200);
 
