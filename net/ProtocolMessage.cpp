@@ -97,26 +97,44 @@ std::optional<std::string> ProtocolMessage::TailAfterAngle() const {
 
 std::string ProtocolMessage::TailAfterCode() const { return m_text.substr(5); }
 
-namespace ToServer {
-namespace {
+std::string_view LevelName(int level) {
+    switch (ToUserLevel(level)) {
+        case UserLevel::Student:
+            return "\xD1\xA7\xD4\xB1";
+        case UserLevel::Member:
+            return "\xBB\xE1\xD4\xB1";
+        case UserLevel::HonouredGuest:
+            return "\xB9\xF3\xB1\xF6";
+        case UserLevel::Teacher:
+            return "\xBD\xCC\xCA\xA6";
+        case UserLevel::Administrator:
+            return "\xB9\xDC\xC0\xED\xD4\xB1";
+        case UserLevel::Guest:
+            break;
+    }
+    return "\xB9\xFD\xBF\xCD";
+}
 
-std::string Code(int code) {
-    char buf[8];
+std::string CodeText(int code) {
+    char buf[16];
     std::snprintf(buf, sizeof buf, "[%03d]", code);
     return buf;
 }
 
-std::string RoomCode(int code, int room) {
+std::string RoomCodeText(int code, int room) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "[%03d]%02d", code, room);
     return buf;
 }
 
-std::string Three(int value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", value);
+std::string ZeroPadded(int value, int width) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
     return buf;
 }
+
+namespace ToServer {
+namespace {
 
 std::string Braced(std::string_view value) {
     std::string s = "{";
@@ -133,7 +151,7 @@ std::string Angled(std::string_view value) {
 }
 
 std::string WithText(int code, std::string_view text) {
-    std::string s = Code(code);
+    std::string s = CodeText(code);
     s += text;
     return s;
 }
@@ -142,68 +160,72 @@ std::string WithText(int code, std::string_view text) {
 
 std::string Login(std::string_view user, std::string_view password,
                   std::string_view clientVersion) {
-    return Code(0) + Braced(user) + Angled(password) + std::string(clientVersion);
+    return CodeText(0) + Braced(user) + Angled(password) + std::string(clientVersion);
 }
-std::string Logout(std::string_view user) { return Code(1) + Braced(user); }
-std::string KeepAlive() { return Code(3); }
+std::string Logout(std::string_view user) { return CodeText(1) + Braced(user); }
+std::string KeepAlive() { return CodeText(3); }
 std::string PublicChat(int room, std::string_view user, std::string_view text) {
-    return RoomCode(100, room) + Braced(user) + std::string(text);
+    return RoomCodeText(100, room) + Braced(user) + std::string(text);
 }
 std::string PrivateChat(std::string_view partner, std::string_view user, std::string_view text) {
-    return Code(101) + Braced(partner) + Angled(user) + std::string(text);
+    return CodeText(101) + Braced(partner) + Angled(user) + std::string(text);
 }
 std::string DoNotDisturbReply(std::string_view sender, std::string_view user) {
-    return Code(104) + Braced(sender) + Angled(user);
+    return CodeText(104) + Braced(sender) + Angled(user);
 }
-std::string AnswerRollCall() { return Code(105); }
-std::string RequestBoard(int room) { return RoomCode(200, room); }
+std::string AnswerRollCall() { return CodeText(105); }
+std::string RequestBoard(int room) { return RoomCodeText(200, room); }
 std::string LoadGame(int room, std::string_view user, std::string_view moveCodes) {
-    return RoomCode(201, room) + Braced(user) + Three(static_cast<int>(moveCodes.size() / 3)) +
-           std::string(moveCodes);
+    return RoomCodeText(201, room) + Braced(user) +
+           ZeroPadded(static_cast<int>(moveCodes.size() / 3), 3) + std::string(moveCodes);
 }
 std::string PlayMove(int room, std::string_view move, std::string_view user) {
-    return RoomCode(202, room) + std::string(move) + Braced(user);
+    return RoomCodeText(202, room) + std::string(move) + Braced(user);
 }
-std::string StepBack(int room, std::string_view user) { return RoomCode(203, room) + Braced(user); }
+std::string StepBack(int room, std::string_view user) {
+    return RoomCodeText(203, room) + Braced(user);
+}
 std::string StepForward(int room, std::string_view user) {
-    return RoomCode(204, room) + Braced(user);
+    return RoomCodeText(204, room) + Braced(user);
 }
 std::string GoToFirstMove(int room, std::string_view user) {
-    return RoomCode(205, room) + Braced(user);
+    return RoomCodeText(205, room) + Braced(user);
 }
 std::string GoToLastMove(int room, std::string_view user) {
-    return RoomCode(206, room) + Braced(user);
+    return RoomCodeText(206, room) + Braced(user);
 }
 std::string ClearBoard(int room, std::string_view user) {
-    return RoomCode(207, room) + Braced(user);
+    return RoomCodeText(207, room) + Braced(user);
 }
 std::string JumpToMove(int room, int moveNumber, std::string_view user) {
-    return RoomCode(208, room) + Three(moveNumber) + Braced(user);
+    return RoomCodeText(208, room) + ZeroPadded(moveNumber, 3) + Braced(user);
 }
-std::string EnterRoom(int room) { return Code(209) + std::to_string(room); }
-std::string LeaveRoom(int room) { return Code(210) + std::to_string(room); }
+std::string EnterRoom(int room) { return CodeText(209) + std::to_string(room); }
+std::string LeaveRoom(int room) { return CodeText(210) + std::to_string(room); }
 std::string SetMark(int room, std::string_view mark, std::string_view user) {
-    return RoomCode(212, room) + std::string(mark) + Braced(user);
+    return RoomCodeText(212, room) + std::string(mark) + Braced(user);
 }
-std::string StartLesson() { return Code(300); }
-std::string AllowBoardUse(std::string_view name) { return RoomCode(301, 0) + Braced(name); }
-std::string ForbidBoardUse(std::string_view name) { return RoomCode(302, 0) + Braced(name); }
-std::string StartRollCall() { return Code(305); }
-std::string EndLesson() { return Code(306); }
+std::string StartLesson() { return CodeText(300); }
+std::string AllowBoardUse(std::string_view name) { return RoomCodeText(301, 0) + Braced(name); }
+std::string ForbidBoardUse(std::string_view name) { return RoomCodeText(302, 0) + Braced(name); }
+std::string StartRollCall() { return CodeText(305); }
+std::string EndLesson() { return CodeText(306); }
 std::string RemoveUser(int room, std::string_view name) {
-    return RoomCode(307, room) + Braced(name);
+    return RoomCodeText(307, room) + Braced(name);
 }
-std::string WarnUser(int room, std::string_view name) { return RoomCode(308, room) + Braced(name); }
+std::string WarnUser(int room, std::string_view name) {
+    return RoomCodeText(308, room) + Braced(name);
+}
 std::string RequestCourseRecord(int year, int month, int day) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "[309]%04d%02d%02d.lcr", year, month, day);
     return buf;
 }
-std::string RefreshUserDatabase() { return Code(317); }
-std::string SetRoomOpenStates(int mask) { return Code(318) + std::to_string(mask | 1); }
+std::string RefreshUserDatabase() { return CodeText(317); }
+std::string SetRoomOpenStates(int mask) { return CodeText(318) + std::to_string(mask | 1); }
 std::string SetTeacherPassword(std::string_view password) { return WithText(319, password); }
 std::string SetSystemMessage(std::string_view text) { return WithText(320, text); }
-std::string RequestBlockedAddresses() { return Code(500); }
+std::string RequestBlockedAddresses() { return CodeText(500); }
 std::string BlockAddressTemporarily(std::string_view address) { return WithText(501, address); }
 std::string LiftTemporaryBlock(std::string_view address) { return WithText(502, address); }
 std::string BlockAddressPermanently(std::string_view address) { return WithText(503, address); }

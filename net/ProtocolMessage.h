@@ -35,6 +35,13 @@ enum class UserLevel {
     Administrator = 5
 };
 UserLevel ToUserLevel(int value);
+// The level's name in GBK ("过客" .. "管理员"); any other value names a guest.
+std::string_view LevelName(int level);
+
+// Pieces every message builder uses: "[ddd]", "[ddd]NN" and a zero-padded number.
+std::string CodeText(int code);
+std::string RoomCodeText(int code, int room);
+std::string ZeroPadded(int value, int width);
 
 inline constexpr int kMaxRoom = 10;  // rooms are 0 (the classroom) to 10
 

@@ -9,24 +9,6 @@
 namespace ServerMessages {
 namespace {
 
-std::string Code(int code) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "[%03d]", code);
-    return buf;
-}
-
-std::string Room(int code, int room) {
-    char buf[12];
-    std::snprintf(buf, sizeof buf, "[%03d]%02d", code, room);
-    return buf;
-}
-
-std::string Digits(int value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    return buf;
-}
-
 std::string LevelDigit(int level) {
     return std::string(1, static_cast<char>('0' + (level >= 0 && level <= 5 ? level : 0)));
 }
@@ -50,22 +32,7 @@ std::string WithTail(std::string head, std::string_view tail) {
 
 }  // namespace
 
-std::string_view RoleText(int level) {
-    switch (level) {
-        case 1:
-            return "\xD1\xA7\xD4\xB1";  // student
-        case 2:
-            return "\xBB\xE1\xD4\xB1";  // member
-        case 3:
-            return "\xB9\xF3\xB1\xF6";  // honoured guest
-        case 4:
-            return "\xBD\xCC\xCA\xA6";  // teacher
-        case 5:
-            return "\xB9\xDC\xC0\xED\xD4\xB1";  // administrator
-        default:
-            return "\xB9\xFD\xBF\xCD";  // guest
-    }
-}
+std::string_view RoleText(int level) { return LevelName(level); }
 
 std::string Notice(std::string_view text) {
     std::string s = WithTail("[002]{", CutAtCharacter(text, kMaxText - 7));
@@ -74,7 +41,7 @@ std::string Notice(std::string_view text) {
 std::string KeepAlive() { return "[003]"; }
 
 static std::string Presence(int code, std::string_view name, int level, std::string_view origin) {
-    std::string s = Code(code) + Sender(name, level) + "<";
+    std::string s = CodeText(code) + Sender(name, level) + "<";
     s += origin;
     return s + ">" + LevelDigit(level);
 }
@@ -97,13 +64,13 @@ std::string UserLeft(std::string_view name) {
 std::string OpenRooms(int mask) { return "[011]" + std::to_string(mask); }
 
 std::string PublicChat(int room, std::string_view name, int level, std::string_view text) {
-    return WithTail(Room(100, room) + Sender(name, level) + "<" + std::to_string(level) + ">",
-                    text);
+    return WithTail(
+        RoomCodeText(100, room) + Sender(name, level) + "<" + std::to_string(level) + ">", text);
 }
 
 static std::string Private(int code, std::string_view to, std::string_view from,
                            std::string_view text) {
-    std::string s = Code(code) + "{";
+    std::string s = CodeText(code) + "{";
     s += to;
     s += "}<";
     s += from;
@@ -128,7 +95,7 @@ std::string PrivateUndelivered(std::string_view to, std::string_view from, std::
 std::string BoardBody(std::string_view moves, int current, const std::vector<std::string>& marks,
                       size_t room) {
     const int total = static_cast<int>(moves.size() / 3);
-    std::string s = Digits(total, 3) + Digits(current, 3);
+    std::string s = ZeroPadded(total, 3) + ZeroPadded(current, 3);
     s += moves.substr(0, static_cast<size_t>(total) * 3);
     // "000" can never be read as a mark: its last byte is no mark letter.
     if ((total - current) % 2 != 0) s += "000";
@@ -148,41 +115,41 @@ std::string BoardBody(std::string_view moves, int current, const std::vector<std
 
 std::string WholeBoard(int room, std::string_view moves, int current,
                        const std::vector<std::string>& marks) {
-    return Room(200, room) + BoardBody(moves, current, marks, kMaxText - 7);
+    return RoomCodeText(200, room) + BoardBody(moves, current, marks, kMaxText - 7);
 }
 
 std::string GameLoaded(int room, std::string_view name, int level, std::string_view moves) {
-    std::string s =
-        Room(201, room) + Sender(name, level) + Digits(static_cast<int>(moves.size() / 3), 3);
+    std::string s = RoomCodeText(201, room) + Sender(name, level) +
+                    ZeroPadded(static_cast<int>(moves.size() / 3), 3);
     s += moves;
     return s;
 }
 std::string MovePlayed(int room, std::string_view move, std::string_view name, int level) {
-    std::string s = Room(202, room);
+    std::string s = RoomCodeText(202, room);
     s += move;
     return s + Sender(name, level);
 }
 std::string BoardStep(int code, int room, std::string_view name, int level) {
-    return Room(code, room) + Sender(name, level);
+    return RoomCodeText(code, room) + Sender(name, level);
 }
 std::string JumpedTo(int room, int number, std::string_view name, int level) {
-    return Room(208, room) + Digits(number, 3) + Sender(name, level);
+    return RoomCodeText(208, room) + ZeroPadded(number, 3) + Sender(name, level);
 }
 std::string EnteredRoom(int room, std::string_view name, int level, std::string_view origin) {
-    std::string s = Room(209, room) + Sender(name, level) + "<";
+    std::string s = RoomCodeText(209, room) + Sender(name, level) + "<";
     s += origin;
     return s + ">" + LevelDigit(level);
 }
 std::string LeftRoom(int room, std::string_view name, int level) {
-    return Room(210, room) + Sender(name, level);
+    return RoomCodeText(210, room) + Sender(name, level);
 }
 std::string PresentInRoom(int room, std::string_view name, int level, std::string_view origin) {
-    std::string s = Room(211, room) + Sender(name, level) + "<";
+    std::string s = RoomCodeText(211, room) + Sender(name, level) + "<";
     s += origin;
     return s + ">" + LevelDigit(level);
 }
 std::string MarkSet(int room, std::string_view mark, std::string_view name, int level) {
-    std::string s = Room(212, room);
+    std::string s = RoomCodeText(212, room);
     s += mark;
     return s + Sender(name, level);
 }
@@ -211,7 +178,7 @@ std::string LessonStarted(const std::vector<std::string>& names) {
     return WithNames("[300]", names);
 }
 static std::string Named(int code, int room, std::string_view name) {
-    std::string s = Room(code, room) + "{";
+    std::string s = RoomCodeText(code, room) + "{";
     s += name;
     return s + "}";
 }
@@ -224,7 +191,7 @@ std::string LessonEnded(const std::vector<std::string>& names) { return WithName
 std::string Removed(int room, std::string_view name) { return Named(307, room, name); }
 std::string Warned(int room, std::string_view name) { return Named(308, room, name); }
 std::string RecordNotFound() { return "[309]1"; }
-std::string RecordLineCount(int lines) { return "[309]2" + Digits(lines, 6); }
+std::string RecordLineCount(int lines) { return "[309]2" + ZeroPadded(lines, 6); }
 std::string RecordLine(std::string_view line) { return WithTail("[309]3", line); }
 std::string SeminarBoardAllowed(int room, std::string_view name) { return Named(312, room, name); }
 std::string LessonInProgress() { return "[313]"; }
@@ -232,14 +199,14 @@ std::string RollCallEnded(const std::vector<std::string>& names) {
     return WithNames("[316]", names);
 }
 std::string AccountsReloaded(int registered, int others) {
-    return "[317]" + Digits(registered % 100000, 5) + Digits(others % 100000, 5);
+    return "[317]" + ZeroPadded(registered % 100000, 5) + ZeroPadded(others % 100000, 5);
 }
-std::string Confirmed(int code) { return Code(code); }
-std::string LoginRefused(int code) { return Code(code); }
+std::string Confirmed(int code) { return CodeText(code); }
+std::string LoginRefused(int code) { return CodeText(code); }
 std::string VersionTooOld(std::string_view updaterText, int version) {
     std::string s = "[405]{";
     s += CutAtCharacter(updaterText, kMaxText - 11);
-    return s + "}" + Digits(version % 1000, 3);
+    return s + "}" + ZeroPadded(version % 1000, 3);
 }
 std::string BlockLists(const std::vector<std::string>& temporary,
                        const std::vector<std::string>& permanent) {

@@ -18,7 +18,6 @@
 #include "app/CRoomTabCtrl.h"
 #include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
-#include "net/ServerMessages.h"
 #include "platform/GbkCodec.h"
 #include "rooms/ChatView.h"
 #include "rooms/UserListOrder.h"
@@ -253,7 +252,7 @@ void CClassroomPage::AddUser(const std::string& name, int level, const std::stri
     }
     item->setText(0, GbkCodec::Decode(name));
     item->setData(0, kNameRole, QByteArray::fromStdString(name));
-    item->setText(1, GbkCodec::Decode(std::string(ServerMessages::RoleText(lv))));
+    item->setText(1, GbkCodec::Decode(std::string(LevelName(lv))));
     if (m_listColumns == 3) item->setText(2, GbkCodec::Decode(origin));
     item->setData(0, kLevelRole, lv);
     const QColor colour = ColourOf(UserLevelRgb(lv));
