@@ -3,9 +3,12 @@
 
 #include "app/AppState.h"
 #include "app/CLectornApp.h"
+#include "rooms/ChatCommands.h"
 
 CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
-    : QObject(parent), m_app(app), m_link(std::make_unique<ServerLink>(*this, app.platform)) {}
+    : QObject(parent), m_app(app), m_link(std::make_unique<ServerLink>(*this, app.platform)) {
+    if (m_app.loadCustomPhrases) m_customPhrases = ChatCommands::LoadCustomPhrases(m_app);
+}
 
 CLectornDoc::~CLectornDoc() {
     // The lobby and the login code may be gone already; a failing logout must not reach them.

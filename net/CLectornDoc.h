@@ -11,6 +11,7 @@
 
 #include "net/ProtocolMessage.h"
 #include "net/ServerLink.h"
+#include "rooms/ChatPhrases.h"
 
 struct AppState;
 class CLectornView;
@@ -58,6 +59,8 @@ public:
     std::array<bool, 11> m_roomOpen{};
     bool m_lessonActive = false;
     bool m_rollCallActive = false;
+    // The ten custom chat phrases in menu form, from "UserChat.txt" at creation.
+    ChatPhrases::CustomPhrases m_customPhrases = ChatPhrases::EmptyCustomPhrases();
 
 private:
     // Login answers (LoginHandlers.cpp).

@@ -1,6 +1,7 @@
 // Room page: controls, layout, user list, chat display and the page's own commands.
 #include "rooms/CClassroomPage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCursor>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
 #include "platform/GbkCodec.h"
+#include "rooms/ChatCommands.h"
 #include "rooms/ChatView.h"
 #include "rooms/UserListOrder.h"
 
@@ -117,8 +119,16 @@ void CClassroomPage::CreateControls() {
         m_chatInput->setPlainText(text.left(kChatInputLimit));
         m_chatInput->moveCursor(QTextCursor::End);
     });
+    // Enter sends; Ctrl+Enter still breaks the line, as in a dialog's multi-line edit.
+    m_chatInput->installEventFilter(this);
     m_sendButton = MakeButton(kSendText, this);
     m_sendButton->hide();
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { SendChatInput(); });
+    for (QAction* a : m_menus.PhrasePopup()->findChildren<QAction*>()) {
+        if (a->menu() || a->isSeparator()) continue;
+        const int command = a->data().toInt();
+        connect(a, &QAction::triggered, this, [this, command] { RunPhraseCommand(command); });
+    }
     m_chatButton = MakeButton(kChatText, this);
     connect(m_chatButton, &QPushButton::clicked, this,
             [this] { m_menus.PhrasePopup()->popup(QCursor::pos()); });
@@ -156,7 +166,30 @@ void CClassroomPage::SetPageLevel(int level) {
 }
 
 void CClassroomPage::SetupPopupMenus(int level) {
+    ChatCommands::CopyCustomPhrasesToMenu(*this, m_doc);
     m_menus.ExtendUserListPopup(level, m_roomId == 0);
+}
+
+void CClassroomPage::SendChatInput() { ChatCommands::SendInput(*this, m_doc); }
+
+void CClassroomPage::RunPhraseCommand(int command) {
+    ChatCommands::RunPhraseCommand(*this, m_doc, command);
+}
+
+void CClassroomPage::DefineCustomPhrase(int slot, bool send) {
+    ChatCommands::DefineCustomPhrase(*this, m_doc, slot, send);
+}
+
+bool CClassroomPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_chatInput && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & Qt::ControlModifier)) {
+            SendChatInput();
+            return true;
+        }
+    }
+    return CTabPage::eventFilter(watched, event);
 }
 
 void CClassroomPage::SetMayUseBoard(bool may) {

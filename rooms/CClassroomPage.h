@@ -65,6 +65,10 @@ public:
     QPushButton* LeaveButton() const { return m_leaveButton; }
     QPushButton* ChatButton() const { return m_chatButton; }
     ClassroomMenus& Menus() { return m_menus; }
+    // The send command (Enter in the chat input) and the phrase menu's commands.
+    void SendChatInput();
+    void RunPhraseCommand(int command);
+    void DefineCustomPhrase(int slot, bool send);
     // StartAnswerCountdown and the timer's countdown step.
     AnswerCountdown& Countdown() { return m_answerCountdown; }
     int ListColumns() const { return m_listColumns; }
@@ -79,6 +83,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
