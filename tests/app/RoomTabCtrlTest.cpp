@@ -226,6 +226,8 @@ TEST_F(RoomTabCtrlTest, OpeningACourseRecordAddsTheStudyRoomOnceAndReloadsIt) {
     const QString path = m_folder.filePath(QStringLiteral("第一课.lcr"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A real record, so the study room has no box of its own to show.
+    file.write("<20:15:03>[300]000000\r\n<20:15:10>[202]000HH{A}(x)\r\n");
     file.close();
 
     ASSERT_TRUE(m_frame->OpenCourseRecord(path));
