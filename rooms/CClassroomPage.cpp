@@ -119,7 +119,7 @@ void CClassroomPage::CreateControls() {
         m_chatInput->setPlainText(text.left(kChatInputLimit));
         m_chatInput->moveCursor(QTextCursor::End);
     });
-    // Enter sends; Ctrl+Enter still breaks the line, as in a dialog's multi-line edit.
+    // Enter sends; Shift+Enter still breaks the line of the multi-line input.
     m_chatInput->installEventFilter(this);
     m_sendButton = MakeButton(kSendText, this);
     m_sendButton->hide();
@@ -184,7 +184,7 @@ bool CClassroomPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_chatInput && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && !(key->modifiers() & Qt::ControlModifier)) {
+        if (enter && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
             SendChatInput();
             return true;
         }

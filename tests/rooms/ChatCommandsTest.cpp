@@ -101,6 +101,20 @@ TEST_F(ChatCommandsTest, TheInputHoldsAtMost500CharactersAndSendsThemAll) {
     EXPECT_TRUE(page.ChatInput()->toPlainText().isEmpty());
 }
 
+TEST_F(ChatCommandsTest, ShiftEnterBreaksTheLineAndTheLineGoesOutWhole) {
+    Connect();
+    CClassroomPage& page = Enter(0);
+    page.ChatInput()->setPlainText("one");
+    page.ChatInput()->moveCursor(QTextCursor::End);
+    EXPECT_THAT(SendsOf([&] {
+                    QTest::keyClick(page.ChatInput(), Qt::Key_Return, Qt::ShiftModifier);
+                    QTest::keyClicks(page.ChatInput(), "two");
+                }),
+                IsEmpty());
+    EXPECT_THAT(SendsOf([&] { QTest::keyClick(page.ChatInput(), Qt::Key_Return); }),
+                ElementsAre("[100]00{me}one\ntwo"));
+}
+
 TEST_F(ChatCommandsTest, NotLoggedInEnterSendsNothingAndKeepsTheText) {
     Connect();
     CClassroomPage& page = Enter(0);
