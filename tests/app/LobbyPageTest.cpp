@@ -131,7 +131,7 @@ TEST_F(LobbyPageTest, WebLinksOpenTheirPagesOnTheServersHost) {
     } cases[] = {
         {"renju.example.org:805", "http://renju.example.org"},
         {"localhost", "http://localhost"},
-        {" 10.0.0.7 :6666", "http://10.0.0.7"},
+        {" 127.0.0.7 :6666", "http://127.0.0.7"},
         // What the user typed must stay a host: no path, query or second address.
         {"evil.example/x?y:805", ""},
         {"a@b.example:805", ""},
