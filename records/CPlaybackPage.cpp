@@ -23,7 +23,11 @@
 #include "platform/Prompter.h"
 #include "records/CourseRecord.h"
 #include "records/PlaybackLayout.h"
+#include "records/RecordRoomParts.h"
 #include "rooms/ChatView.h"
+
+using RecordRoomParts::MakeButton;
+using RecordRoomParts::Place;
 
 namespace {
 
@@ -34,16 +38,6 @@ const QString kProgressText = QStringLiteral("进度");
 const QString kSpeedText = QStringLiteral("速度");
 const QString kLeaveText = QStringLiteral("离开");
 const QString kNoRecordText = QStringLiteral("没有找到课程记录");
-
-void Place(QWidget* w, const PixelRect& r) {
-    if (w) w->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
-}
-
-QPushButton* MakeButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString ClockText(const RecordClock& c) {
     return QStringLiteral("%1:%2:%3")
@@ -331,13 +325,5 @@ void CPlaybackPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(n
 bool CPlaybackPage::InfoSoundEnabled() const { return m_app.settings.infoSound; }
 
 void CPlaybackPage::PlaySound(std::string_view file) {
-    // The interpreter names the file as the record's sounds are known; find it in the table.
-    const std::string_view name = file.substr(file.find_last_of("\\/") + 1);
-    for (AppSound sound : {AppSound::End, AppSound::System}) {
-        if (SoundFileName(sound).toStdString() == name) {
-            // The interpreter has checked the page's box and the setting already.
-            PlayPageSound(m_app, sound, true);
-            return;
-        }
-    }
+    RecordRoomParts::PlayRecordSound(m_app, file);
 }

@@ -1,14 +1,253 @@
+// Recording room page: controls, layout, the recording's start and stop, and the one path by
+// which every recorded action reaches the file and then the board and log.
 #include "records/CRecordingPage.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <cstdio>
+#include <filesystem>
 
+#include "app/AppState.h"
+#include "app/CLectornApp.h"
+#include "app/CLectornView.h"
 #include "app/CRoomTabCtrl.h"
+#include "app/RunModal.h"
+#include "app/SoundTable.h"
+#include "board/MoveCode.h"
+#include "net/CLectornDoc.h"
+#include "platform/Clock.h"
+#include "platform/GbkCodec.h"
+#include "platform/Prompter.h"
+#include "records/CNewRecordDlg.h"
+#include "records/CourseRecord.h"
+#include "records/RecordRoomLayout.h"
+#include "records/RecordRoomParts.h"
+#include "records/RecordingLines.h"
+#include "rooms/ChatView.h"
+
+using RecordRoomParts::MakeButton;
+using RecordRoomParts::Place;
+
+namespace {
+
+const QString kRecordText = QStringLiteral("录制 >>");
+const QString kStopText = QStringLiteral("停止 ■");
+const QString kTimeText = QStringLiteral("00:00:00");
+const QString kSendText = QStringLiteral("发送");
+const QString kLeaveText = QStringLiteral("离开");
+const QString kWriteFailedText = QStringLiteral("无法写入课程记录文件:\n%1");
+
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+RecordClock NowClock(const AppState& app) {
+    const QTime t = app.platform.clock ? app.platform.clock->Now().time()
+                                       : QDateTime::currentDateTime().time();
+    return {t.hour(), t.minute(), t.second()};
+}
+
+int NavigationCode(BoardButton button) {
+    switch (button) {
+        case BoardButton::First:
+            return 205;
+        case BoardButton::Back:
+            return 203;
+        case BoardButton::Forward:
+            return 204;
+        case BoardButton::Last:
+            return 206;
+        case BoardButton::Jump:
+            return 208;
+        case BoardButton::Clear:
+            return 207;
+        case BoardButton::Refresh:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
 
 CRecordingPage::CRecordingPage(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : CTabPage(PageKeys::kRecordingRoom, parent), m_doc(doc), m_app(app) {
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(CRoomTabCtrl::kRecordingRoomLabel, this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    : CTabPage(PageKeys::kRecordingRoom, parent), m_doc(doc), m_app(app), m_board(*this) {
+    const AppSettings& s = m_app.settings;
+    m_board.m_soundOn = PageSoundInitiallyOn(s);
+    m_board.m_showNumbers = s.showNumber;
+    m_board.m_showForbidden = s.showForbidden;
+    m_board.m_bitmapBoard = s.bitmapBoard;
+    CreateControls();
+    RefreshControls();
+}
+
+void CRecordingPage::CreateControls() {
+    m_canvas = new CBoardWidget(m_board, this);
+    SetCanvas(m_canvas);
+    m_controls = BoardControls::Create(this, false);
+    m_interaction = new BoardInteraction(
+        m_board, BoardPageKind::RecordingRoom,
+        [this] { return BoardActor{false, false, 0, m_recording}; }, this, this);
+    m_interaction->SetDialogParent(this);
+    if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
+    m_interaction->Attach(m_canvas, m_controls);
+    connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
+            [this](bool) { RefreshControls(); });
+    // Analysis on, the interaction follows the field itself; while recording ">#" must follow
+    // the typed target too, or a target typed after the last board change could not be used.
+    connect(m_controls.jumpField, &QSpinBox::valueChanged, this, [this] {
+        if (!m_board.m_analysis) m_interaction->ApplyButtonStates();
+    });
+
+    m_separator = new QFrame(this);
+    m_separator->setFrameShape(QFrame::HLine);
+    m_separator->setFrameShadow(QFrame::Sunken);
+
+    m_recordButton = MakeButton(kRecordText, this);
+    m_stopButton = MakeButton(kStopText, this);
+    connect(m_recordButton, &QPushButton::clicked, this, [this] { StartRecording(); });
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { StopRecording(); });
+    m_timeLabel = new QLabel(kTimeText, this);
+    m_timeLabel->setAlignment(Qt::AlignCenter);
+
+    m_log = new ChatView(this);
+    m_chatInput = new QPlainTextEdit(this);
+    // Enter sends; Ctrl+Enter (or Shift+Enter) breaks the line.
+    m_chatInput->installEventFilter(this);
+    m_sendButton = new QPushButton(kSendText, this);
+    m_sendButton->setDefault(true);
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { SendChat(); });
+    m_leaveButton = MakeButton(kLeaveText, this);
+    connect(m_leaveButton, &QPushButton::clicked, this, [this] { OnLeave(); });
+}
+
+void CRecordingPage::resizeEvent(QResizeEvent* event) {
+    CTabPage::resizeEvent(event);
+    ApplyLayout();
+}
+
+void CRecordingPage::ApplyLayout() {
+    const RecordingLayout l = ComputeRecordingLayout(width(), height());
+    RecordRoomParts::PlaceBoardControls(m_controls, l.board);
+    Place(m_separator, l.board.separator);
+    Place(m_recordButton, l.record);
+    Place(m_stopButton, l.stop);
+    Place(m_timeLabel, l.time);
+    Place(m_log, l.log);
+    Place(m_chatInput, l.chatInput);
+    Place(m_sendButton, l.send);
+    Place(m_leaveButton, l.leave);
+}
+
+bool CRecordingPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_chatInput && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & Qt::ControlModifier)) {
+            m_chatInput->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+            SendChat();
+            return true;
+        }
+    }
+    return CTabPage::eventFilter(watched, event);
+}
+
+void CRecordingPage::StartRecording() {
+    if (m_recording) return;
+    CNewRecordDlg dialog(m_app.appFolder, m_app.platform.prompter, this);
+    if (RunModal(m_app, dialog) != QDialog::Accepted) return;
+    m_creator = dialog.Creator();
+    m_recordPath = dialog.Path();
+    // A read-only file is kept: the first line's write then fails and the page stays idle.
+    const QFileInfo info(m_recordPath);
+    if (info.isFile() && info.isWritable()) QFile::remove(m_recordPath);
+    if (!RecordLine(RecordingLines::EmptySnapshot())) return;
+    m_interaction->SetAnalysis(false);
+    m_recording = true;
+    RefreshControls();
+}
+
+void CRecordingPage::StopRecording() {
+    if (!m_recording) return;
+    m_interaction->SetAnalysis(false);
+    m_recording = false;
+    RefreshControls();
+}
+
+void CRecordingPage::SendChat() {
+    if (!m_recording) return;
+    const QString text = m_chatInput->toPlainText().trimmed();
+    if (!text.isEmpty()) {
+        RecordLine(RecordingLines::Chat(GbkCodec::EncodeLossy(text), CreatorBytes()));
+    }
+    m_chatInput->clear();
+    m_chatInput->setFocus();
+}
+
+bool CRecordingPage::RecordLine(const std::string& message) {
+    const std::string line = TimeStamp(NowClock(m_app)) + message;
+    if (!m_recordPath.isEmpty() && !AppendRecordLine(FsPath(m_recordPath), line)) {
+        if (Prompter* prompter = m_app.platform.prompter) {
+            prompter->ShowMessage(this, kWriteFailedText.arg(m_recordPath),
+                                  CLectornApp::kBoxCaption, PromptIcon::Error, PromptButtons::Ok);
+        }
+        return false;
+    }
+    ApplyRecordEvent(m_board, *this, line);
+    RefreshControls();
+    return true;
+}
+
+std::string CRecordingPage::CreatorBytes() const { return GbkCodec::EncodeLossy(m_creator); }
+
+void CRecordingPage::PlaceStone(const std::string& moveCode) {
+    RecordLine(RecordingLines::Action(202, moveCode, CreatorBytes()));
+}
+
+void CRecordingPage::PutMark(const std::string& markRecord) {
+    RecordLine(RecordingLines::Action(212, markRecord, CreatorBytes()));
+}
+
+void CRecordingPage::Navigate(BoardButton button, int jumpTo) {
+    const int code = NavigationCode(button);
+    if (code == 0) return;
+    char number[8] = "";
+    if (button == BoardButton::Jump) std::snprintf(number, sizeof number, "%03d", jumpTo);
+    RecordLine(RecordingLines::Action(code, number, CreatorBytes()));
+}
+
+void CRecordingPage::RefreshControls() {
+    m_interaction->ApplyButtonStates();
+    m_recordButton->setEnabled(!m_recording);
+    m_stopButton->setEnabled(m_recording);
+}
+
+void CRecordingPage::OnLeave() {
+    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
+}
+
+bool CRecordingPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
+
+void CRecordingPage::PlayBoardSound(BoardSound sound) {
+    // BoardPanel has checked the page's box and the setting already.
+    PlayPageSound(m_app, sound, true);
+}
+
+void CRecordingPage::AppendChatPiece(const ChatPiece& piece) { m_log->AppendChatPiece(piece); }
+
+void CRecordingPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(number); }
+
+bool CRecordingPage::InfoSoundEnabled() const { return m_app.settings.infoSound; }
+
+void CRecordingPage::PlaySound(std::string_view file) {
+    RecordRoomParts::PlayRecordSound(m_app, file);
 }

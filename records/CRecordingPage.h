@@ -1,17 +1,101 @@
-// The recording room, where a user records a lesson of their own. For now a plain page.
+// The recording room: a lesson given without the server. Every board action and chat line while
+// recording becomes one time-stamped course-record line, appended to the file and applied at once.
 #pragma once
 
+#include <QString>
+#include <string>
+#include <string_view>
+
 #include "app/CTabPage.h"
+#include "board/BoardInteraction.h"
+#include "board/BoardPanel.h"
+#include "board/CBoardWidget.h"
+#include "records/RecordInterpreter.h"
 
 struct AppState;
 class CLectornDoc;
+class ChatView;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
-class CRecordingPage : public CTabPage {
+class CRecordingPage : public CTabPage,
+                       public CanvasBoardHost,
+                       public RecordChatSink,
+                       public SharedBoardTarget {
     Q_OBJECT
 public:
     CRecordingPage(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
 
+    // "录制 >>": asks for creator and path, starts a new file from an empty board.
+    void StartRecording();
+    // "停止 ■".
+    void StopRecording();
+    // "发送" or Enter in the chat input.
+    void SendChat();
+    // Appends `message` with the present time stamp to the file and applies it; false when
+    // the file failed (the user has been told, nothing changed).
+    bool RecordLine(const std::string& message);
+
+    bool IsRecording() const { return m_recording; }
+    const QString& Creator() const { return m_creator; }
+    const QString& RecordPath() const { return m_recordPath; }
+
+    BoardPanel& Board() { return m_board; }
+    ChatView* Log() const { return m_log; }
+    const BoardControls& Controls() const { return m_controls; }
+    BoardInteraction* Interaction() const { return m_interaction; }
+    CBoardWidget* Canvas() const { return m_canvas; }
+    QPushButton* RecordButton() const { return m_recordButton; }
+    QPushButton* StopButton() const { return m_stopButton; }
+    QLabel* TimeLabel() const { return m_timeLabel; }
+    QPlainTextEdit* ChatInput() const { return m_chatInput; }
+    QPushButton* SendButton() const { return m_sendButton; }
+    QPushButton* LeaveButton() const { return m_leaveButton; }
+
+    // BoardHost.
+    bool MoveSoundEnabled() const override;
+    void PlayBoardSound(BoardSound sound) override;
+    void AppendChatPiece(const ChatPiece& piece) override;
+    void RefreshControls() override;
+    void ShowJumpNumber(int number) override;
+    // RecordChatSink (AppendChatPiece is shared with BoardHost).
+    bool InfoSoundEnabled() const override;
+    void PlaySound(std::string_view file) override;
+    // SharedBoardTarget: the board's actions while recording with analysis off.
+    void PlaceStone(const std::string& moveCode) override;
+    void PutMark(const std::string& markRecord) override;
+    void Navigate(BoardButton button, int jumpTo) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void CreateControls();
+    void ApplyLayout();
+    void OnLeave();
+    // The creator's name as written into every line.
+    std::string CreatorBytes() const;
+
     CLectornDoc& m_doc;
     AppState& m_app;
+    BoardPanel m_board;
+    CBoardWidget* m_canvas = nullptr;
+    BoardControls m_controls;
+    BoardInteraction* m_interaction = nullptr;
+
+    QPushButton* m_recordButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QLabel* m_timeLabel = nullptr;
+    QFrame* m_separator = nullptr;
+    ChatView* m_log = nullptr;
+    QPlainTextEdit* m_chatInput = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    QPushButton* m_leaveButton = nullptr;
+
+    bool m_recording = false;
+    QString m_creator;
+    QString m_recordPath;
 };

@@ -1,26 +1,32 @@
 // Study room layout: the same board geometry as every room page, its own right-hand column.
 #include "records/PlaybackLayout.h"
 
-#include <algorithm>
-
-#include "board/BoardGeometry.h"
+#include "records/RecordRoomLayout.h"
 
 PlaybackLayout ComputePlaybackLayout(int cx, int cy) {
     PlaybackLayout l;
-    const BoardGeometry g = BoardGeometry::ForClientSize(cx, cy);
-    l.cell = g.cell;
-    l.boardLeft = g.left;
-    l.boardTop = g.top;
-    const int L = g.left;
-    const int R = cx - L;
+    const RecordRoomBoardRects b = ComputeRecordRoomBoardRects(cx, cy);
+    l.cell = b.cell;
+    l.boardLeft = b.boardLeft;
+    l.boardTop = b.boardTop;
+    l.sound = b.sound;
+    l.numbers = b.numbers;
+    l.forbidden = b.forbidden;
+    l.bitmap = b.bitmap;
+    l.moveControl = b.moveControl;
+    l.analysis = b.analysis;
+    l.separator = b.separator;
+    l.first = b.first;
+    l.back = b.back;
+    l.forward = b.forward;
+    l.last = b.last;
+    l.jump = b.jump;
+    l.jumpField = b.jumpField;
+    l.open = b.open;
+    l.save = b.save;
+    l.clear = b.clear;
 
-    l.sound = {R - 285, 10, 60, 30};
-    l.numbers = {R - 215, 10, 60, 30};
-    l.forbidden = {R - 145, 10, 60, 30};
-    l.bitmap = {R - 75, 10, 80, 30};
-    l.moveControl = {R - 295, 45, 100, 30};
-    l.analysis = {R - 80, 45, 100, 30};
-    l.separator = {R - 295, 81, 315, 2};
+    const int R = b.right;
     l.play = {R - 295, 90, 100, 30};
     l.pause = {R - 188, 90, 100, 30};
     l.rewind = {R - 80, 90, 100, 30};
@@ -31,23 +37,5 @@ PlaybackLayout ComputePlaybackLayout(int cx, int cy) {
     l.speed = {R - 248, 160, 180, 30};
     l.leave = {R - 60, 160, 80, 30};
     l.chatView = {R - 295, 195, 315, cy - 200};
-
-    const int s = std::min(cy - 65, cx - 355);
-    const int y = cy - 30;
-    int w = (s - 65) / 12;
-    int x0 = L;
-    if (w > 40) {
-        x0 = L + 5 * w - 200;
-        w = 40;
-    }
-    l.first = {x0, y, w, 25};
-    l.back = {x0 + w + 5, y, w, 25};
-    l.forward = {x0 + 2 * w + 10, y, w, 25};
-    l.last = {x0 + 3 * w + 15, y, w, 25};
-    l.jump = {x0 + 4 * w + 20, y, w, 25};
-    l.jumpField = {x0 + 5 * w + 25, y, w + 15, 25};
-    l.open = {x0 + 6 * w + 45, y, 2 * w - 5, 25};
-    l.save = {x0 + 8 * w + 45, y, 2 * w - 5, 25};
-    l.clear = {x0 + 10 * w + 45, y, 2 * w - 5, 25};
     return l;
 }

@@ -1,0 +1,35 @@
+// The new-recording dialog: who records and into which course-record file.
+#pragma once
+
+#include <QDialog>
+
+class Prompter;
+class QLineEdit;
+class QPushButton;
+
+class CNewRecordDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The path starts as `appFolder` + "Record.lcr"; "..." asks `prompter` (may be null).
+    CNewRecordDlg(const QString& appFolder, Prompter* prompter, QWidget* parent = nullptr);
+
+    QString Creator() const;
+    QString Path() const;
+    QLineEdit* CreatorEdit() const { return m_creator; }
+    QLineEdit* PathEdit() const { return m_path; }
+    QPushButton* BrowseButton() const { return m_browse; }
+    QPushButton* OkButton() const { return m_ok; }
+
+    // "...": the save dialog's choice, with ".lcr" unless it ends so already.
+    void Browse();
+    // "确定": closes only with both fields filled.
+    void accept() override;
+
+private:
+    QString m_defaultPath;
+    Prompter* m_prompter;
+    QLineEdit* m_creator = nullptr;
+    QLineEdit* m_path = nullptr;
+    QPushButton* m_browse = nullptr;
+    QPushButton* m_ok = nullptr;
+};

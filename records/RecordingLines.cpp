@@ -1,0 +1,66 @@
+// Record lines of the recording room.
+#include "records/RecordingLines.h"
+
+#include <cstdio>
+
+#include "records/CourseRecord.h"
+
+namespace RecordingLines {
+namespace {
+
+constexpr std::string_view kTeacherRole = "\xBD\xCC\xCA\xA6";  // 教师
+constexpr int kChatLevel = 4;
+
+std::string Head(int code) {
+    char head[16];
+    std::snprintf(head, sizeof head, "[%03d]00", code);
+    return head;
+}
+
+std::string Signature(std::string_view creator) {
+    std::string s = "{";
+    s += creator;
+    s += "}(";
+    s += kTeacherRole;
+    s += ")";
+    return s;
+}
+
+}  // namespace
+
+std::string EmptySnapshot() { return "[300]000000"; }
+
+std::string Action(int code, std::string_view fields, std::string_view creator) {
+    return Head(code) + std::string(fields) + Signature(creator);
+}
+
+std::string Load(std::string_view loadString, std::string_view creator) {
+    return Head(201) + Signature(creator) + std::string(loadString);
+}
+
+std::string Chat(std::string_view text, std::string_view creator) {
+    std::string out = Head(100) + Signature(creator) + "<" + std::to_string(kChatLevel) + ">";
+    bool first = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = text.substr(start, end - start);
+        if (first || !piece.empty()) {
+            if (!first) {
+                out += "\r\n";
+                // A line that reads as a time stamp would start an event of its own.
+                if (IsEventLine(piece)) out += ' ';
+            }
+            out += piece;
+            first = false;
+        }
+        if (end == text.size()) break;
+        // CR LF is one break; a lone CR or LF is one too.
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return out;
+}
+
+}  // namespace RecordingLines
