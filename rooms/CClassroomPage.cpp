@@ -22,6 +22,7 @@
 #include "platform/GbkCodec.h"
 #include "rooms/ChatCommands.h"
 #include "rooms/ChatView.h"
+#include "rooms/UserActions.h"
 #include "rooms/UserListOrder.h"
 
 namespace {
@@ -109,6 +110,16 @@ void CClassroomPage::CreateControls() {
             [this](QTreeWidgetItem* item) { OnUserDoubleClicked(item); });
     connect(m_userList, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { OnUserListMenu(pos); });
+    // One connection each covers the items that SetupPopupMenus adds later.
+    QMenu* userMenu = m_menus.UserListPopup();
+    connect(userMenu, &QMenu::aboutToShow, this, [this, userMenu] {
+        for (QAction* a : userMenu->actions()) {
+            if (a->isSeparator()) continue;
+            a->setEnabled(UserActions::IsCommandEnabled(m_doc, *this, a->data().toInt()));
+        }
+    });
+    connect(userMenu, &QMenu::triggered, this,
+            [this](QAction* a) { UserActions::RunCommand(m_doc, *this, a->data().toInt()); });
 
     m_chatView = new ChatView(this);
     m_chatInput = new QPlainTextEdit(this);
@@ -258,6 +269,10 @@ void CClassroomPage::ApplyLayout() {
 
 std::string CClassroomPage::RowName(const QTreeWidgetItem* item) {
     return item ? item->data(0, kNameRole).toByteArray().toStdString() : std::string();
+}
+
+int CClassroomPage::RowLevel(const QTreeWidgetItem* item) {
+    return item ? item->data(0, kLevelRole).toInt() : 0;
 }
 
 void CClassroomPage::AddUser(const std::string& name, int level, const std::string& origin) {

@@ -74,6 +74,8 @@ public:
     int ListColumns() const { return m_listColumns; }
     // The name (GBK) of a user-list row.
     static std::string RowName(const QTreeWidgetItem* item);
+    // The level (0..5) of a user-list row.
+    static int RowLevel(const QTreeWidgetItem* item);
 
     // BoardHost.
     bool MoveSoundEnabled() const override;

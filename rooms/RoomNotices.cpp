@@ -1,5 +1,5 @@
-// Private chat windows and the user actions' announcements come with their own parts of the
-// client; the dispatcher's parsed messages end here until then.
+// Private chat windows come with their own part of the client; the dispatcher's parsed
+// messages end here until then.
 #include "rooms/RoomNotices.h"
 
 namespace PrivateChat {
@@ -8,8 +8,3 @@ void LineReceived(CLectornDoc&, const std::string&, const std::string&, const st
 void Refused(CLectornDoc&, const std::string&, const std::string&) {}
 void Undelivered(CLectornDoc&, const std::string&, const std::string&, const std::string&) {}
 }  // namespace PrivateChat
-
-namespace UserActions {
-void UserRemoved(CLectornDoc&, CClassroomPage&, const std::string&) {}
-void UserWarned(CLectornDoc&, CClassroomPage&, const std::string&) {}
-}  // namespace UserActions

@@ -1,10 +1,12 @@
-// Server announcements that later parts of the client complete: private chat routing, and the
-// removal and serious warning of a user. The dispatcher has checked their fields.
+// Server announcements that later parts of the client complete: private chat routing. The
+// removal and serious warning of a user are in UserActions. The dispatcher has checked fields.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <string>
+
+#include "rooms/UserActions.h"
 
 class CClassroomPage;
 class CLectornDoc;
@@ -19,8 +21,3 @@ void Refused(CLectornDoc& doc, const std::string& me, const std::string& other);
 void Undelivered(CLectornDoc& doc, const std::string& other, const std::string& me,
                  const std::string& text);  // [106]
 }  // namespace PrivateChat
-
-namespace UserActions {
-void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name);  // [307]
-void UserWarned(CLectornDoc& doc, CClassroomPage& page, const std::string& name);   // [308]
-}  // namespace UserActions

@@ -1,0 +1,23 @@
+// What teachers and administrators do to the people in a room: the user-list popup's commands
+// with their own checks, and the room's side of the server's removal and warning announcements.
+#pragma once
+
+#include <string>
+
+class CClassroomPage;
+class CLectornDoc;
+class QTreeWidgetItem;
+
+namespace UserActions {
+// The selected row of the page's user list, or null.
+QTreeWidgetItem* SelectedRow(const CClassroomPage& page);
+
+// Commands 32771..32776 of the page's user-list popup. Unknown commands are disabled.
+bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int command);
+// Tests the command's conditions again and does nothing when they do not hold.
+void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command);
+
+// Reached from the dispatcher with a non-empty name (GBK) and the named room's page.
+void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name);  // [307]
+void UserWarned(CLectornDoc& doc, CClassroomPage& page, const std::string& name);   // [308]
+}  // namespace UserActions
