@@ -21,6 +21,7 @@
 #include "app/RunModal.h"
 #include "app/SoundTable.h"
 #include "board/MoveCode.h"
+#include "board/Sgf.h"
 #include "net/CLectornDoc.h"
 #include "platform/Clock.h"
 #include "platform/GbkCodec.h"
@@ -42,6 +43,8 @@ const QString kStopText = QStringLiteral("停止 ■");
 const QString kTimeText = QStringLiteral("00:00:00");
 const QString kSendText = QStringLiteral("发送");
 const QString kLeaveText = QStringLiteral("离开");
+const QString kSgfFilter = QStringLiteral("SGF文件 (*.sgf)");
+const QString kSgfName = QStringLiteral("*.sgf");
 const QString kWriteFailedText = QStringLiteral("无法写入课程记录文件:\n%1");
 
 std::filesystem::path FsPath(const QString& path) {
@@ -99,6 +102,7 @@ void CRecordingPage::CreateControls() {
     m_interaction->Attach(m_canvas, m_controls);
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool) { RefreshControls(); });
+    connect(m_interaction, &BoardInteraction::OpenRequested, this, [this] { OpenSgf(); });
     // Analysis on, the interaction follows the field itself; while recording ">#" must follow
     // the typed target too, or a target typed after the last board change could not be used.
     connect(m_controls.jumpField, &QSpinBox::valueChanged, this, [this] {
@@ -205,6 +209,24 @@ bool CRecordingPage::RecordLine(const std::string& message) {
     ApplyRecordEvent(m_board, *this, line);
     RefreshControls();
     return true;
+}
+
+void CRecordingPage::OpenSgf() {
+    if (!m_board.m_analysis && !m_recording) return;
+    Prompter* prompter = m_app.platform.prompter;
+    if (!prompter) return;
+    const QString path = prompter->GetOpenFileName(this, QString(), kSgfName, kSgfFilter);
+    if (path.isEmpty()) return;
+    const auto bytes = ReadFileBytes(FsPath(path));
+    if (!bytes) return;  // unreadable: ignored, as the classroom does
+    const std::string load = ReadSgf(*bytes);
+    // The dialog may have outlasted the mode it was opened in: decide with the state now.
+    if (m_board.m_analysis) {
+        m_board.LoadGame(load);
+        RefreshControls();
+    } else if (m_recording) {
+        RecordLine(RecordingLines::Load(load, CreatorBytes()));
+    }
 }
 
 std::string CRecordingPage::CreatorBytes() const { return GbkCodec::EncodeLossy(m_creator); }

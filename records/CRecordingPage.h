@@ -34,6 +34,8 @@ public:
     void StopRecording();
     // "发送" or Enter in the chat input.
     void SendChat();
+    // "打开": an SGF game onto the analysis copy, or while recording as a recorded load.
+    void OpenSgf();
     // Appends `message` with the present time stamp to the file and applies it; false when
     // the file failed (the user has been told, nothing changed).
     bool RecordLine(const std::string& message);

@@ -329,6 +329,31 @@ TEST_F(RecordingPageTest, NewRecordDialogBrowsesAndRefusesEmptyFields) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(RecordingPageTest, OpenedSgfIsRecordedAsOneLoadLine) {
+    CRecordingPage& page = *m_page;
+    const QString sgf = m_folder.filePath("game.sgf");
+    QFile file(sgf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("(;FF[4]GM[4];B[hh];W[ii])");
+    file.close();
+    page.RecordButton()->click();
+    page.Interaction()->LeftClick(1, 1, false);
+    m_platform.prompter.QueueFileName(sgf);
+    const std::string load = Appended([&] { page.Controls().open->click(); });
+    EXPECT_EQ(load, Stamped("[201]00" + kSign + "0020HH1IG"));
+    EXPECT_EQ(Position(page.Board()), "2/2:0HH 1IG |");
+    EXPECT_EQ(m_platform.prompter.Records().back().filter, QStringLiteral("SGF文件 (*.sgf)"));
+    // Cancelled: nothing.
+    EXPECT_EQ(Appended([&] { page.OpenSgf(); }), "");
+    // Analysis on: the game goes onto the analysis copy and nothing is written.
+    page.StopButton()->click();
+    page.Controls().analysis->click();
+    m_platform.prompter.QueueFileName(sgf);
+    page.Interaction()->LeftClick(5, 5, false);
+    EXPECT_EQ(Appended([&] { page.Controls().open->click(); }), "");
+    EXPECT_EQ(page.Board().ActiveList().m_total, 2);
+}
+
 TEST_F(RecordingPageTest, CancelledDialogStartsNothing) {
     onNewRecord = [](CNewRecordDlg&) { return int(QDialog::Rejected); };
     m_page->RecordButton()->click();
