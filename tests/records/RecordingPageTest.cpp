@@ -361,6 +361,26 @@ TEST_F(RecordingPageTest, CancelledDialogStartsNothing) {
     EXPECT_FALSE(QFile::exists(m_path));
 }
 
+// VOREL_ROOM_SHOTS names a folder for a person to look at the page in.
+TEST_F(RecordingPageTest, Screenshot) {
+    const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
+    QDir().mkpath(dir);
+    m_frame->resize(1024, 720);
+    CRecordingPage& page = *m_page;
+    page.RecordButton()->click();
+    page.Interaction()->LeftClick(8, 8, false);
+    page.Interaction()->LeftClick(9, 9, false);
+    page.Interaction()->LeftClick(7, 9, true);
+    page.ChatInput()->setPlainText(QStringLiteral("看这里，\n这是第二行。"));
+    page.SendChat();
+    page.ChatInput()->setPlainText(QStringLiteral("下一句"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    QCoreApplication::processEvents();
+    const QString shot = dir + QStringLiteral("/recording_room.png");
+    EXPECT_TRUE(m_frame->grab().save(shot)) << shot.toStdString();
+}
+
 TEST(RecordingLayoutTest, ColumnAndBottomRowFollowTheClientSize) {
     const RecordingLayout l = ComputeRecordingLayout(1000, 700);
     const int R = 1000 - l.board.boardLeft;
