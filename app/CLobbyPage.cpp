@@ -178,7 +178,8 @@ void CLobbyPage::LeaveClassroom() {
     if (m_doc.m_loggedIn) {
         m_doc.Disconnect();
         UpdateButtons();
-        // Private chat windows and the student IP dialog close here once the client has them.
+        m_doc.CloseAllPrivateChats();
+        // The student IP dialog closes here once the client has it.
     }
     CLectornView* view = m_doc.View();
     if (!view) return;

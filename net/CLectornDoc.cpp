@@ -11,6 +11,7 @@ CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
 }
 
 CLectornDoc::~CLectornDoc() {
+    CloseAllPrivateChats();
     // The lobby and the login code may be gone already; a failing logout must not reach them.
     m_refreshLobby = nullptr;
     m_startLogin = nullptr;

@@ -15,6 +15,7 @@
 
 struct AppState;
 class CLectornView;
+class CPrivateChatDlg;
 
 class CLectornDoc : public QObject, public ServerLinkOwner {
     Q_OBJECT
@@ -61,6 +62,23 @@ public:
     bool m_rollCallActive = false;
     // The ten custom chat phrases in menu form, from "UserChat.txt" at creation.
     ChatPhrases::CustomPhrases m_customPhrases = ChatPhrases::EmptyCustomPhrases();
+
+    // --- Private chat (rooms/PrivateChats.cpp) -------------------------------------------------
+    static constexpr int kPrivateSlots = 100;
+    // Owned windows; a window empties its own slot and partner name when it is destroyed.
+    std::array<CPrivateChatDlg*, kPrivateSlots> m_privateChats{};
+    std::array<std::string, kPrivateSlots> m_privatePartners{};  // GBK bytes, empty: free
+    int m_nextPrivateSlot = 0;
+    // The first slot's window whose partner is `partner`; null when none.
+    CPrivateChatDlg* FindPrivateChat(const std::string& partner) const;
+    // The user's own opening (double click, "私聊..."): never takes the foreground, and switches
+    // do-not-disturb off.
+    CPrivateChatDlg* OpenPrivateChat(const std::string& partner);
+    // The dispatcher's opening; `existed` tells whether the window was there before.
+    CPrivateChatDlg* ShowPrivateWindow(const std::string& partner, bool& existed);
+    // Flashes the main window's caption unless it or `dlg` is the active window.
+    void AlertUnlessActive(const CPrivateChatDlg* dlg) const;
+    void CloseAllPrivateChats();
 
 private:
     // Login answers (LoginHandlers.cpp).

@@ -363,7 +363,7 @@ void CClassroomPage::OnLeave() {
 
 void CClassroomPage::OnUserDoubleClicked(QTreeWidgetItem* item) {
     if (!item || RowName(item) == m_doc.m_userName) return;
-    // Private chat windows open here once the client has them.
+    m_doc.OpenPrivateChat(RowName(item));
 }
 
 void CClassroomPage::OnUserListMenu(const QPoint& pos) {

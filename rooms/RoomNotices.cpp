@@ -1,10 +1,2 @@
-// Private chat windows come with their own part of the client; the dispatcher's parsed
-// messages end here until then.
+// Private chat is in PrivateChats.cpp; the announcements of the user actions in UserActions.cpp.
 #include "rooms/RoomNotices.h"
-
-namespace PrivateChat {
-void NotifyPartner(CLectornDoc&, const std::string&, const QString&, std::uint32_t) {}
-void LineReceived(CLectornDoc&, const std::string&, const std::string&, const std::string&) {}
-void Refused(CLectornDoc&, const std::string&, const std::string&) {}
-void Undelivered(CLectornDoc&, const std::string&, const std::string&, const std::string&) {}
-}  // namespace PrivateChat

@@ -80,7 +80,7 @@ void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command) {
     // The sends do not test the login: a closed link drops the text.
     switch (command) {
         case MenuCommand::kPrivateChat:
-            // Private chat windows open here once the client has them.
+            doc.OpenPrivateChat(CClassroomPage::RowName(SelectedRow(page)));
             return;
         case MenuCommand::kAllowBoard:
             doc.SendText(ToServer::AllowBoardUse(CClassroomPage::RowName(SelectedRow(page))));

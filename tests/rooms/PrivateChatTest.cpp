@@ -1,0 +1,243 @@
+// Private chat on real windows: opening from a room's user list, what reaches the scripted
+// server, the lines and colours of [101], [104], [106] and the presence messages, the automatic
+// refusal while do-not-disturb is on, and the table of 100 window slots.
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/CLobbyPage.h"
+#include "rooms/CPrivateChatDlg.h"
+#include "rooms/ClassroomMenus.h"
+#include "rooms/UserActions.h"
+#include "tests/rooms/RoomFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PrivateChatTest : public RoomFixture {
+protected:
+    // Runs `act` and returns what reached the server because of it.
+    std::vector<std::string> SendsOf(const std::function<void()>& act) {
+        const std::size_t before = m_server.Received().size();
+        act();
+        // A probe of our own marks the end of whatever was sent.
+        m_doc->SendText(std::string("[003]"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_server.Received().size() > before && Sent().back() == "[003]"; }, 5000));
+        std::vector<std::string> texts = Sent();
+        texts.erase(texts.begin(), texts.begin() + static_cast<long>(before));
+        texts.pop_back();
+        return texts;
+    }
+    CPrivateChatDlg* Window(const char* utf8Partner) {
+        return m_doc->FindPrivateChat(Gbk(utf8Partner));
+    }
+    std::vector<std::string> Lines(const char* utf8Partner) {
+        CPrivateChatDlg* dlg = Window(utf8Partner);
+        return dlg ? ChatLines(dlg->Conversation()) : std::vector<std::string>{"<no window>"};
+    }
+    int OpenCount() const {
+        int n = 0;
+        for (const CPrivateChatDlg* d : m_doc->m_privateChats) n += d != nullptr;
+        return n;
+    }
+    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(PrivateChatTest, DoubleClickOpensOneWindowPerPartnerWithoutTakingTheFocus) {
+    CClassroomPage& page = Enter(0);
+    Feed({"[211]00{bob}(x)<1.2.3.4>1", "[211]00{me}(x)<1.2.3.5>1"});
+    m_frame->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == m_frame.get());
+    QTreeWidget* list = page.UserList();
+    auto doubleClick = [&](const char* name) {
+        const auto found = list->findItems(QString::fromUtf8(name), Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        const QPoint at = list->visualItemRect(found[0]).center();
+        ASSERT_TRUE(list->isVisible() && list->viewport()->rect().contains(at));
+        // The first press of a double click selects the row, as a user's does.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    doubleClick("me");  // never a chat with oneself
+    EXPECT_EQ(OpenCount(), 0);
+
+    doubleClick("bob");
+    CPrivateChatDlg* dlg = Window("bob");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("私聊窗口 - bob"));
+    QTRY_VERIFY(QApplication::activeWindow() == m_frame.get());
+
+    dlg->hide();
+    doubleClick("bob");
+    EXPECT_EQ(Window("bob"), dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(OpenCount(), 1);
+    EXPECT_EQ(m_doc->m_nextPrivateSlot, 1);
+    EXPECT_THAT(ChatLines(dlg->Conversation()), IsEmpty());
+}
+
+TEST_F(PrivateChatTest, TheUserListMenuOpensAChatWithTheSelectedUser) {
+    CClassroomPage& page = Enter(0);
+    Feed({"[211]00{bob}(x)<1.2.3.4>1", "[211]00{me}(x)<1.2.3.5>1"});
+    QTreeWidget* list = page.UserList();
+    list->setCurrentItem(list->findItems("me", Qt::MatchExactly, 0).value(0));
+    UserActions::RunCommand(*m_doc, page, MenuCommand::kPrivateChat);
+    EXPECT_EQ(OpenCount(), 0);
+    list->setCurrentItem(list->findItems("bob", Qt::MatchExactly, 0).value(0));
+    UserActions::RunCommand(*m_doc, page, MenuCommand::kPrivateChat);
+    ASSERT_NE(Window("bob"), nullptr);
+    EXPECT_TRUE(Window("bob")->isVisible());
+}
+
+TEST_F(PrivateChatTest, SendingPutsTheTrimmedTextToThePartnerAndShowsNothingUntilTheEcho) {
+    Connect();
+    CPrivateChatDlg* dlg = m_doc->OpenPrivateChat(Gbk("张三"));
+    dlg->Input()->setPlainText(QString::fromUtf8("  你好 > a  "));
+    EXPECT_THAT(SendsOf([&] { QTest::keyClick(dlg->Input(), Qt::Key_Return); }),
+                ElementsAre(Gbk("[101]{张三}<me>你好 > a")));
+    EXPECT_TRUE(dlg->Input()->toPlainText().isEmpty());
+    EXPECT_THAT(ChatLines(dlg->Conversation()), IsEmpty());
+
+    dlg->Input()->setPlainText(" \n\t ");
+    EXPECT_THAT(SendsOf([&] { dlg->SendButton()->click(); }), IsEmpty());
+    EXPECT_TRUE(dlg->Input()->toPlainText().isEmpty());
+    EXPECT_TRUE(dlg->Input()->hasFocus() || !dlg->isActiveWindow());
+
+    dlg->Input()->setPlainText("x");
+    EXPECT_THAT(SendsOf([&] { dlg->SendButton()->click(); }), ElementsAre(Gbk("[101]{张三}<me>x")));
+}
+
+struct LineCase {
+    const char* name;
+    const char* message;
+    const char* partner;
+    std::vector<std::string> lines;
+};
+
+class PrivateLineTest : public PrivateChatTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(PrivateLineTest, ShowsTheMessageInThePartnersWindow) {
+    Feed(Gbk(GetParam().message));
+    EXPECT_EQ(Lines(GetParam().partner), GetParam().lines);
+    ASSERT_NE(Window(GetParam().partner), nullptr);
+    EXPECT_EQ(Window(GetParam().partner)->windowTitle(),
+              QString::fromUtf8("私聊窗口 - ") + QString::fromUtf8(GetParam().partner));
+    EXPECT_EQ(OpenCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PrivateLineTest,
+    ::testing::Values(
+        LineCase{"FromPartner", "[101]{me}<bob>hi", "bob",
+                 {"[<#ff0000 n][bob#ff0000 b][> #ff0000 n][hi#000000 n]"}},
+        LineCase{"OwnEcho", "[101]{bob}<me>a>b", "bob",
+                 {"[<#0000ff n][me#0000ff b][> #0000ff n][a>b#000000 n]"}},
+        LineCase{"MarkupStaysText", "[101]{me}<bob><b>x</b>", "bob",
+                 {"[<#ff0000 n][bob#ff0000 b][> #ff0000 n][<b>x</b>#000000 n]"}},
+        LineCase{"Refused", "[104]{me}<bob>", "bob",
+                 {"[bob处于“请勿打扰”状态。#7f0000 n]"}},
+        LineCase{"Undelivered", "[106]{bob}<me>lost", "bob",
+                 {"[！！！ 以下内容无法发送给 bob#7f0000 n]", "[lost#00007f n]"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrivateChatTest, MessagesNotForUsAreIgnored) {
+    Feed({"[101]{bob}<carl>hi", "[101]{}<me>hi", "[101]{me}<>hi", "[104]{carl}<bob>",
+          "[106]{bob}<carl>x", "[101]{me}hi"});
+    EXPECT_EQ(OpenCount(), 0);
+}
+
+TEST_F(PrivateChatTest, LinesGoToTheSameWindowWhicheverSideOpenedIt) {
+    CPrivateChatDlg* dlg = m_doc->OpenPrivateChat("bob");
+    Feed({"[101]{bob}<me>1", "[101]{me}<bob>2"});
+    EXPECT_EQ(Window("bob"), dlg);
+    EXPECT_EQ(ChatLines(dlg->Conversation()).size(), 2u);
+    dlg->ClearButton()->click();
+    EXPECT_THAT(ChatLines(dlg->Conversation()), IsEmpty());
+}
+
+TEST_F(PrivateChatTest, PresenceLinesAppearOnlyInAnOpenWindow) {
+    m_doc->OpenPrivateChat("bob");
+    Feed({"[005]{bob}(x)<y>1", "[009]{bob}(x)", "[010]{bob}", "[010]{carl}", "[005]{dan}(x)<y>1"});
+    EXPECT_THAT(Lines("bob"), ElementsAre("[bob 进来了。#007f00 n]", "[bob 断线。#c00000 n]",
+                                          "[bob 离开了。#c00000 n]"));
+    EXPECT_EQ(OpenCount(), 1);
+}
+
+TEST_F(PrivateChatTest, DoNotDisturbRefusesUntilTheUserOpensAChat) {
+    Connect();
+    m_app.doNotDisturb = true;
+    EXPECT_THAT(SendsOf([&] { Feed("[101]{me}<bob>hi"); }), ElementsAre("[104]{bob}<me>"));
+    EXPECT_EQ(OpenCount(), 0);
+    EXPECT_TRUE(m_app.doNotDisturb);  // an incoming message never switches it off
+
+    CPrivateChatDlg* dlg = m_doc->OpenPrivateChat("carl");
+    EXPECT_FALSE(m_app.doNotDisturb);
+    EXPECT_THAT(ChatLines(dlg->Conversation()),
+                ElementsAre("[您的“请勿打扰”状态被自动取消。#7f0000 n]"));
+
+    EXPECT_THAT(SendsOf([&] { Feed("[101]{me}<bob>again"); }), IsEmpty());
+    EXPECT_EQ(Lines("bob").size(), 1u);
+}
+
+TEST_F(PrivateChatTest, ClosingFreesTheSlotAndSlotsWrapAfterAHundred) {
+    QPointer<CPrivateChatDlg> first = m_doc->OpenPrivateChat("u0");
+    first->Input()->setFocus();
+    QTest::keyClick(first, Qt::Key_Escape);  // Escape leaves the window open
+    EXPECT_TRUE(first->isVisible());
+
+    first->close();
+    FlushDeletes();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(m_doc->m_privateChats[0], nullptr);
+    EXPECT_EQ(m_doc->m_privatePartners[0], "");
+    EXPECT_EQ(m_doc->m_nextPrivateSlot, 1);
+
+    QPointer<CPrivateChatDlg> second;
+    for (int i = 1; i <= 100; ++i) {
+        CPrivateChatDlg* d = m_doc->OpenPrivateChat("u" + std::to_string(i));
+        if (i == 1) second = d;
+    }
+    // u1..u99 in slots 1..99, then u100 wraps to slot 0.
+    EXPECT_EQ(m_doc->m_privatePartners[0], "u100");
+    EXPECT_EQ(m_doc->m_privatePartners[99], "u99");
+    EXPECT_EQ(OpenCount(), 100);
+    EXPECT_EQ(m_doc->m_nextPrivateSlot, 1);
+
+    // The 101st window takes slot 1: u1's window there is closed, not left untracked.
+    m_doc->OpenPrivateChat("u101");
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(m_doc->m_privatePartners[1], "u101");
+    EXPECT_EQ(m_doc->FindPrivateChat("u1"), nullptr);
+    EXPECT_EQ(OpenCount(), 100);
+}
+
+TEST_F(PrivateChatTest, LeavingTheServerClosesEveryWindow) {
+    QPointer<CPrivateChatDlg> a = m_doc->OpenPrivateChat("a");
+    QPointer<CPrivateChatDlg> b = m_doc->OpenPrivateChat("b");
+    ASSERT_NE(View().FindLobbyPage(), nullptr);
+    View().FindLobbyPage()->LeaveClassroom();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(OpenCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(PrivateChatTest, Screenshot) {
+    const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
+    Feed({Gbk("[101]{me}<张三>你好，<b>今天</b>上课吗？"), Gbk("[101]{张三}<me>上，八点。"),
+          Gbk("[104]{me}<张三>"), Gbk("[106]{张三}<me>没送到的话"), Gbk("[010]{张三}")});
+    CPrivateChatDlg* dlg = Window("张三");
+    ASSERT_NE(dlg, nullptr);
+    dlg->Input()->setPlainText(QString::fromUtf8("再见"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    EXPECT_TRUE(dlg->grab().save(dir + "/private_chat.png"));
+}
+}  // namespace
