@@ -49,16 +49,7 @@ QString ClockText(const RecordClock& c) {
 }  // namespace
 
 CPlaybackPage::CPlaybackPage(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : CTabPage(PageKeys::kStudyRoom, parent),
-      m_doc(doc),
-      m_app(app),
-      m_board(*this),
-      m_player(m_board, *this) {
-    const AppSettings& s = m_app.settings;
-    m_board.m_soundOn = PageSoundInitiallyOn(s);
-    m_board.m_showNumbers = s.showNumber;
-    m_board.m_showForbidden = s.showForbidden;
-    m_board.m_bitmapBoard = s.bitmapBoard;
+    : CRecordRoomPage(PageKeys::kStudyRoom, doc, app, parent), m_player(m_board, *this) {
     CreateControls();
     RefreshControls();
     if (!m_app.playbackPath.isEmpty()) LoadCourseRecord(m_app.playbackPath);
@@ -118,7 +109,7 @@ void CPlaybackPage::CreateControls() {
         if (!m_speedSlider->isSliderDown()) SpeedChanged();
     });
 
-    m_chatView = new ChatView(this);
+    m_chat = new ChatView(this);
 }
 
 void CPlaybackPage::resizeEvent(QResizeEvent* event) {
@@ -145,7 +136,7 @@ void CPlaybackPage::ApplyLayout() {
     Place(m_speedLabel, l.speedLabel);
     Place(m_speedSlider, l.speed);
     Place(m_leaveButton, l.leave);
-    Place(m_chatView, l.chatView);
+    Place(m_chat, l.chatView);
     Place(c.first, l.first);
     Place(c.back, l.back);
     Place(c.forward, l.forward);
@@ -307,23 +298,9 @@ void CPlaybackPage::RefreshControls() {
     m_progress->setEnabled(!m_board.m_analysis && lines > 1);
 }
 
-void CPlaybackPage::OnLeave() {
-    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
-}
 
-bool CPlaybackPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
 
-void CPlaybackPage::PlayBoardSound(BoardSound sound) {
-    // BoardPanel has checked the page's box and the setting already.
-    PlayPageSound(m_app, sound, true);
-}
 
-void CPlaybackPage::AppendChatPiece(const ChatPiece& piece) { m_chatView->AppendChatPiece(piece); }
 
-void CPlaybackPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(number); }
 
-bool CPlaybackPage::InfoSoundEnabled() const { return m_app.settings.infoSound; }
 
-void CPlaybackPage::PlaySound(std::string_view file) {
-    RecordRoomParts::PlayRecordSound(m_app, file);
-}

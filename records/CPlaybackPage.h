@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/CTabPage.h"
-#include "board/BoardInteraction.h"
-#include "board/BoardPanel.h"
-#include "board/CBoardWidget.h"
-#include "records/RecordInterpreter.h"
+#include "records/CRecordRoomPage.h"
 #include "records/RecordPlayer.h"
 
 struct AppState;
@@ -21,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
-class CPlaybackPage : public CTabPage, public CanvasBoardHost, public RecordChatSink {
+class CPlaybackPage : public CRecordRoomPage {
     Q_OBJECT
 public:
     static constexpr int kDefaultSpeed = 1800;
@@ -59,11 +55,7 @@ public:
     int TimerPeriod() const { return 2001 - m_speed; }
     const RecordPlayer& Player() const { return m_player; }
 
-    BoardPanel& Board() { return m_board; }
-    ChatView* Chat() const { return m_chatView; }
-    const BoardControls& Controls() const { return m_controls; }
-    BoardInteraction* Interaction() const { return m_interaction; }
-    CBoardWidget* Canvas() const { return m_canvas; }
+    ChatView* Chat() const { return m_chat; }
     QPushButton* PlayButton() const { return m_playButton; }
     QPushButton* PauseButton() const { return m_pauseButton; }
     QPushButton* RewindButton() const { return m_rewindButton; }
@@ -72,15 +64,7 @@ public:
     QSlider* SpeedSlider() const { return m_speedSlider; }
     QLabel* ClockLabel() const { return m_clockLabel; }
 
-    // BoardHost.
-    bool MoveSoundEnabled() const override;
-    void PlayBoardSound(BoardSound sound) override;
-    void AppendChatPiece(const ChatPiece& piece) override;
     void RefreshControls() override;
-    void ShowJumpNumber(int number) override;
-    // RecordChatSink (AppendChatPiece is shared with BoardHost).
-    bool InfoSoundEnabled() const override;
-    void PlaySound(std::string_view file) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,15 +78,8 @@ private:
     void ShowClock();
     void SetProgress(std::size_t position);
     void OnAnalysisToggled(bool on);
-    void OnLeave();
 
-    CLectornDoc& m_doc;
-    AppState& m_app;
-    BoardPanel m_board;
     RecordPlayer m_player;
-    CBoardWidget* m_canvas = nullptr;
-    BoardControls m_controls;
-    BoardInteraction* m_interaction = nullptr;
 
     QPushButton* m_playButton = nullptr;
     QPushButton* m_pauseButton = nullptr;
@@ -113,7 +90,6 @@ private:
     QSlider* m_speedSlider = nullptr;
     QLabel* m_clockLabel = nullptr;
     QFrame* m_separator = nullptr;
-    ChatView* m_chatView = nullptr;
     QPushButton* m_leaveButton = nullptr;
 
     bool m_playing = false;

@@ -80,12 +80,7 @@ int NavigationCode(BoardButton button) {
 }  // namespace
 
 CRecordingPage::CRecordingPage(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : CTabPage(PageKeys::kRecordingRoom, parent), m_doc(doc), m_app(app), m_board(*this) {
-    const AppSettings& s = m_app.settings;
-    m_board.m_soundOn = PageSoundInitiallyOn(s);
-    m_board.m_showNumbers = s.showNumber;
-    m_board.m_showForbidden = s.showForbidden;
-    m_board.m_bitmapBoard = s.bitmapBoard;
+    : CRecordRoomPage(PageKeys::kRecordingRoom, doc, app, parent) {
     CreateControls();
     RefreshControls();
 }
@@ -120,7 +115,7 @@ void CRecordingPage::CreateControls() {
     m_timeLabel = new QLabel(kTimeText, this);
     m_timeLabel->setAlignment(Qt::AlignCenter);
 
-    m_log = new ChatView(this);
+    m_chat = new ChatView(this);
     m_chatInput = new QPlainTextEdit(this);
     // Enter sends; Ctrl+Enter (or Shift+Enter) breaks the line.
     m_chatInput->installEventFilter(this);
@@ -143,7 +138,7 @@ void CRecordingPage::ApplyLayout() {
     Place(m_recordButton, l.record);
     Place(m_stopButton, l.stop);
     Place(m_timeLabel, l.time);
-    Place(m_log, l.log);
+    Place(m_chat, l.log);
     Place(m_chatInput, l.chatInput);
     Place(m_sendButton, l.send);
     Place(m_leaveButton, l.leave);
@@ -253,23 +248,9 @@ void CRecordingPage::RefreshControls() {
     m_stopButton->setEnabled(m_recording);
 }
 
-void CRecordingPage::OnLeave() {
-    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
-}
 
-bool CRecordingPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
 
-void CRecordingPage::PlayBoardSound(BoardSound sound) {
-    // BoardPanel has checked the page's box and the setting already.
-    PlayPageSound(m_app, sound, true);
-}
 
-void CRecordingPage::AppendChatPiece(const ChatPiece& piece) { m_log->AppendChatPiece(piece); }
 
-void CRecordingPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(number); }
 
-bool CRecordingPage::InfoSoundEnabled() const { return m_app.settings.infoSound; }
 
-void CRecordingPage::PlaySound(std::string_view file) {
-    RecordRoomParts::PlayRecordSound(m_app, file);
-}

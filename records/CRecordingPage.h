@@ -6,11 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/CTabPage.h"
 #include "board/BoardInteraction.h"
-#include "board/BoardPanel.h"
-#include "board/CBoardWidget.h"
-#include "records/RecordInterpreter.h"
+#include "records/CRecordRoomPage.h"
 
 struct AppState;
 class CLectornDoc;
@@ -20,10 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class CRecordingPage : public CTabPage,
-                       public CanvasBoardHost,
-                       public RecordChatSink,
-                       public SharedBoardTarget {
+class CRecordingPage : public CRecordRoomPage, public SharedBoardTarget {
     Q_OBJECT
 public:
     CRecordingPage(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
@@ -44,11 +38,7 @@ public:
     const QString& Creator() const { return m_creator; }
     const QString& RecordPath() const { return m_recordPath; }
 
-    BoardPanel& Board() { return m_board; }
-    ChatView* Log() const { return m_log; }
-    const BoardControls& Controls() const { return m_controls; }
-    BoardInteraction* Interaction() const { return m_interaction; }
-    CBoardWidget* Canvas() const { return m_canvas; }
+    ChatView* Log() const { return m_chat; }
     QPushButton* RecordButton() const { return m_recordButton; }
     QPushButton* StopButton() const { return m_stopButton; }
     QLabel* TimeLabel() const { return m_timeLabel; }
@@ -56,15 +46,7 @@ public:
     QPushButton* SendButton() const { return m_sendButton; }
     QPushButton* LeaveButton() const { return m_leaveButton; }
 
-    // BoardHost.
-    bool MoveSoundEnabled() const override;
-    void PlayBoardSound(BoardSound sound) override;
-    void AppendChatPiece(const ChatPiece& piece) override;
     void RefreshControls() override;
-    void ShowJumpNumber(int number) override;
-    // RecordChatSink (AppendChatPiece is shared with BoardHost).
-    bool InfoSoundEnabled() const override;
-    void PlaySound(std::string_view file) override;
     // SharedBoardTarget: the board's actions while recording with analysis off.
     void PlaceStone(const std::string& moveCode) override;
     void PutMark(const std::string& markRecord) override;
@@ -77,22 +59,13 @@ protected:
 private:
     void CreateControls();
     void ApplyLayout();
-    void OnLeave();
     // The creator's name as written into every line.
     std::string CreatorBytes() const;
-
-    CLectornDoc& m_doc;
-    AppState& m_app;
-    BoardPanel m_board;
-    CBoardWidget* m_canvas = nullptr;
-    BoardControls m_controls;
-    BoardInteraction* m_interaction = nullptr;
 
     QPushButton* m_recordButton = nullptr;
     QPushButton* m_stopButton = nullptr;
     QLabel* m_timeLabel = nullptr;
     QFrame* m_separator = nullptr;
-    ChatView* m_log = nullptr;
     QPlainTextEdit* m_chatInput = nullptr;
     QPushButton* m_sendButton = nullptr;
     QPushButton* m_leaveButton = nullptr;

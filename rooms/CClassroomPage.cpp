@@ -74,7 +74,7 @@ CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidge
           room, [this] { return m_doc.m_userName; },
           [this](std::string text) { m_doc.SendText(std::move(text)); }) {
     const AppSettings& s = m_app.settings;
-    m_board.m_soundOn = s.moveSound || s.infoSound || s.enterSound;
+    m_board.m_soundOn = PageSoundInitiallyOn(s);
     m_board.m_showNumbers = s.showNumber;
     m_board.m_showForbidden = s.showForbidden;
     m_board.m_bitmapBoard = s.bitmapBoard;

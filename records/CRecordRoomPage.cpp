@@ -1,0 +1,39 @@
+#include "records/CRecordRoomPage.h"
+
+#include "app/AppState.h"
+#include "app/CLectornView.h"
+#include "app/CRoomTabCtrl.h"
+#include "app/SoundTable.h"
+#include "net/CLectornDoc.h"
+#include "records/RecordRoomParts.h"
+#include "rooms/ChatView.h"
+
+CRecordRoomPage::CRecordRoomPage(int pageKey, CLectornDoc& doc, AppState& app, QWidget* parent)
+    : CTabPage(pageKey, parent), m_doc(doc), m_app(app), m_board(*this) {
+    const AppSettings& s = m_app.settings;
+    m_board.m_soundOn = PageSoundInitiallyOn(s);
+    m_board.m_showNumbers = s.showNumber;
+    m_board.m_showForbidden = s.showForbidden;
+    m_board.m_bitmapBoard = s.bitmapBoard;
+}
+
+void CRecordRoomPage::OnLeave() {
+    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
+}
+
+bool CRecordRoomPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
+
+void CRecordRoomPage::PlayBoardSound(BoardSound sound) {
+    // BoardPanel has checked the page's box and the setting already.
+    PlayPageSound(m_app, sound, true);
+}
+
+void CRecordRoomPage::AppendChatPiece(const ChatPiece& piece) { m_chat->AppendChatPiece(piece); }
+
+void CRecordRoomPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(number); }
+
+bool CRecordRoomPage::InfoSoundEnabled() const { return m_app.settings.infoSound; }
+
+void CRecordRoomPage::PlaySound(std::string_view file) {
+    RecordRoomParts::PlayRecordSound(m_app, file);
+}
