@@ -17,18 +17,10 @@ const std::string kFiveMoves = "[200]000050050GG1IG0GI1II0FF";
 
 class ClassroomPage : public RoomFixture {
 protected:
+    using RoomFixture::SendsOf;
     // Clicks `button` and returns what reached the server because of it.
     std::vector<std::string> SendsOf(QPushButton* button) {
-        const std::size_t before = m_server.Received().size();
-        button->click();
-        // A probe of our own marks the end of whatever the click sent.
-        m_doc->SendText(std::string("[003]"));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return m_server.Received().size() > before && Sent().back() == "[003]"; }, 5000));
-        std::vector<std::string> texts = Sent();
-        texts.erase(texts.begin(), texts.begin() + static_cast<long>(before));
-        texts.pop_back();
-        return texts;
+        return SendsOf([button] { button->click(); });
     }
 };
 

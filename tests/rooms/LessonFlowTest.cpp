@@ -36,19 +36,6 @@ protected:
         for (const char* n : names) paths.append(SoundFile(n));
         return paths;
     }
-    // Runs `action` and returns what reached the server because of it.
-    std::vector<std::string> SendsOf(const std::function<void()>& action) {
-        const std::size_t before = m_server.Received().size();
-        action();
-        // A probe of our own marks the end of whatever the action sent.
-        m_doc->SendText(std::string("[003]"));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return m_server.Received().size() > before && Sent().back() == "[003]"; }, 5000));
-        std::vector<std::string> texts = Sent();
-        texts.erase(texts.begin(), texts.begin() + static_cast<long>(before));
-        texts.pop_back();
-        return texts;
-    }
 };
 
 struct MessageCase {

@@ -18,19 +18,6 @@ using ::testing::IsEmpty;
 
 class PrivateChatTest : public RoomFixture {
 protected:
-    // Runs `act` and returns what reached the server because of it.
-    std::vector<std::string> SendsOf(const std::function<void()>& act) {
-        const std::size_t before = m_server.Received().size();
-        act();
-        // A probe of our own marks the end of whatever was sent.
-        m_doc->SendText(std::string("[003]"));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return m_server.Received().size() > before && Sent().back() == "[003]"; }, 5000));
-        std::vector<std::string> texts = Sent();
-        texts.erase(texts.begin(), texts.begin() + static_cast<long>(before));
-        texts.pop_back();
-        return texts;
-    }
     CPrivateChatDlg* Window(const char* utf8Partner) {
         return m_doc->FindPrivateChat(Gbk(utf8Partner));
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,19 @@ protected:
         ASSERT_TRUE(ok);
     }
     std::vector<std::string> Sent() const { return m_server.Texts(); }
+    // Runs `action` and returns what reached the server because of it.
+    std::vector<std::string> SendsOf(const std::function<void()>& action) {
+        const std::size_t before = m_server.Received().size();
+        action();
+        // A probe of our own marks the end of whatever the action sent.
+        m_doc->SendText(std::string("[003]"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_server.Received().size() > before && Sent().back() == "[003]"; }, 5000));
+        std::vector<std::string> texts = Sent();
+        texts.erase(texts.begin(), texts.begin() + static_cast<long>(before));
+        texts.pop_back();
+        return texts;
+    }
 
     QString SoundFile(const char* name) const { return m_app.appFolder + "Sound/" + name; }
 };
