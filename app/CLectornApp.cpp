@@ -1,10 +1,4 @@
 // Start-up and exit of the client, and the settings it keeps between runs.
-#ifdef _WIN32
-// Before anything that may bring in <windows.h>.
-#include <winsock2.h>
-#pragma comment(lib, "ws2_32.lib")
-#endif
-
 #include "app/CLectornApp.h"
 
 #include <QCoreApplication>
@@ -21,7 +15,6 @@
 #include "net/CLectornDoc.h"
 #include "platform/CredentialStore.h"
 #include "platform/GbkCodec.h"
-#include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 
@@ -64,22 +57,6 @@ QString WorkingFolder() {
     QString folder = QDir::toNativeSeparators(cwd);
     if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
     return folder;
-}
-
-// Windows Sockets must be started by the process; elsewhere the socket layer needs nothing.
-bool InitSocketLayer() {
-#ifdef Q_OS_WIN
-    WSADATA data;
-    return WSAStartup(MAKEWORD(1, 1), &data) == 0;
-#else
-    return true;
-#endif
-}
-
-void CloseSocketLayer() {
-#ifdef Q_OS_WIN
-    WSACleanup();
-#endif
 }
 
 // The first argument after the program that is not an option names a course-record file.
@@ -128,13 +105,6 @@ CLectornApp::CLectornApp(const Platform& platform) {
 CLectornApp::~CLectornApp() { Exit(); }
 
 bool CLectornApp::Startup(const QStringList& arguments) {
-    if (!InitSocketLayer()) {
-        m_state.platform.prompter->ShowMessage(nullptr, kSocketInitFailed, kBoxCaption,
-                                               PromptIcon::Warning, PromptButtons::Ok);
-        return false;
-    }
-    m_socketsUp = true;
-
     LoadSettings();
     m_state.playbackPath.clear();
     m_state.doNotDisturb = false;
@@ -169,7 +139,6 @@ void CLectornApp::Exit() {
     m_frame.reset();
     m_doc.reset();  // logs out first when still logged in
     if (m_settingsLoaded) SaveSettings();
-    if (m_socketsUp) CloseSocketLayer();
 }
 
 void CLectornApp::PreloadSounds() {

@@ -17,7 +17,6 @@ public:
     static inline const QString kTitle = QStringLiteral("Vorel");
     // Caption of every message box unless a page names another.
     static inline const QString kBoxCaption = kApplicationName;
-    static inline const QString kSocketInitFailed = QStringLiteral("Windows 通信端口初始化失败。");
 
     // Takes AppFolder from the working directory; the seams outlive the application object.
     explicit CLectornApp(const Platform& platform);
@@ -48,7 +47,6 @@ private:
     std::unique_ptr<CLectornDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<QObject> m_quitOnClose;
-    bool m_socketsUp = false;
     bool m_settingsLoaded = false;
     bool m_exited = false;
     // The account whose password the credential store held at start, and that password.

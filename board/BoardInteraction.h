@@ -47,8 +47,8 @@ int ClampJumpValue(int value, int total);
 class SharedBoardTarget {
 public:
     virtual ~SharedBoardTarget() = default;
-    virtual void PlaceStone(const std::string& moveCode) = 0;   // "0HH"
-    virtual void PutMark(const std::string& markRecord) = 0;    // "005HHA", blank letter removes
+    virtual void PlaceStone(const std::string& moveCode) = 0;  // "0HH"
+    virtual void PutMark(const std::string& markRecord) = 0;   // "005HHA", blank letter removes
     // `jumpTo` is used by BoardButton::Jump only.
     virtual void Navigate(BoardButton button, int jumpTo) = 0;
 };
@@ -72,22 +72,22 @@ private:
 // The board controls every room page has. The page creates them with its own parent, places
 // them in its layout and hands them to BoardInteraction::Attach.
 struct BoardControls {
-    QCheckBox* sound = nullptr;       // 1021
-    QCheckBox* numbers = nullptr;     // 1022
-    QCheckBox* forbidden = nullptr;   // 1023
-    QCheckBox* bitmap = nullptr;      // 1083
-    QCheckBox* analysis = nullptr;    // 1043
-    QPushButton* moveControl = nullptr;  // 1034
-    QPushButton* first = nullptr;     // 1025
-    QPushButton* back = nullptr;      // 1026
-    QPushButton* forward = nullptr;   // 1027
-    QPushButton* last = nullptr;      // 1028
-    QPushButton* jump = nullptr;      // 1029
-    QSpinBox* jumpField = nullptr;    // 1030 with its up-down control 1031, 0..225
-    QPushButton* refresh = nullptr;   // 1032, classroom only
-    QPushButton* open = nullptr;      // 1044
-    QPushButton* save = nullptr;      // 1042
-    QPushButton* clear = nullptr;     // 1033
+    QCheckBox* sound = nullptr;
+    QCheckBox* numbers = nullptr;
+    QCheckBox* forbidden = nullptr;
+    QCheckBox* bitmap = nullptr;
+    QCheckBox* analysis = nullptr;
+    QPushButton* moveControl = nullptr;
+    QPushButton* first = nullptr;
+    QPushButton* back = nullptr;
+    QPushButton* forward = nullptr;
+    QPushButton* last = nullptr;
+    QPushButton* jump = nullptr;
+    QSpinBox* jumpField = nullptr;   // 0..225
+    QPushButton* refresh = nullptr;  // classroom only
+    QPushButton* open = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* clear = nullptr;
 
     // All of them as children of `page`, with their captions; "刷新" only when asked for.
     static BoardControls Create(QWidget* page, bool withRefresh);

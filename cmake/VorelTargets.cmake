@@ -1,11 +1,20 @@
-# Layering helpers. A folder declares its pure C++ sources with vorel_core_sources() and its Qt
-# sources with vorel_ui_sources(); the core target of a folder may link only other core targets,
-# so a Qt include in a core file fails to compile.
+# Layering helpers. Every library of the client is one layer unit: a folder's pure C++ part
+# (<folder>_core, linking only other core targets, so a Qt include in a core file fails to compile)
+# and its Qt part (vorel_<folder>, linking only the units below it, so a wrong include fails to
+# link). The units and their links are written to layers.txt in the build tree, where the layer
+# check reads them.
 
 set_property(GLOBAL PROPERTY VOREL_CORE_TARGETS "")
-set_property(GLOBAL PROPERTY VOREL_UI_SOURCES "")
+set_property(GLOBAL PROPERTY VOREL_LAYER_UNITS "")
+set_property(GLOBAL PROPERTY VOREL_LAYER_ALLOWED "")
+
+# Registers an existing target as a layer unit.
+function(vorel_layer target)
+  set_property(GLOBAL APPEND PROPERTY VOREL_LAYER_UNITS ${target})
+endfunction()
 
 # vorel_core_sources(<folder>_core SOURCES... [DEPENDS other_core...])
+# Header-only files of the core are listed among the sources, so the layer check knows them.
 function(vorel_core_sources target)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
@@ -15,6 +24,7 @@ function(vorel_core_sources target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY VOREL_CORE_TARGETS ${target})
+  vorel_layer(${target})
 endfunction()
 
 function(vorel_finish_core)
@@ -24,25 +34,101 @@ function(vorel_finish_core)
   target_include_directories(vorel_core INTERFACE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vorel_ui_sources(SOURCES...): Qt sources of the client, all in the one vorel_ui library.
-function(vorel_ui_sources)
-  set(abs "")
-  foreach(s ${ARGN})
+# vorel_qt_library(vorel_<folder> SOURCES... DEPENDS units-and-Qt-modules...)
+# The header beside each .cpp is listed too, so moc sees its Q_OBJECT; header-only files are
+# listed by name.
+function(vorel_qt_library target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(srcs "")
+  foreach(s ${ARG_UNPARSED_ARGUMENTS})
     get_filename_component(p ${s} ABSOLUTE)
-    list(APPEND abs ${p})
-    # Listing the header lets moc see its Q_OBJECT.
+    list(APPEND srcs ${p})
     string(REGEX REPLACE "\\.cpp$" ".h" h ${p})
     if(NOT h STREQUAL p AND EXISTS ${h})
-      list(APPEND abs ${h})
+      list(APPEND srcs ${h})
     endif()
   endforeach()
-  set_property(GLOBAL APPEND PROPERTY VOREL_UI_SOURCES ${abs})
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  vorel_layer(${target})
 endfunction()
 
-function(vorel_finish_ui)
-  get_property(srcs GLOBAL PROPERTY VOREL_UI_SOURCES)
-  add_library(vorel_ui STATIC ${srcs})
-  target_include_directories(vorel_ui PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(vorel_ui PUBLIC vorel_core vorel_platform
-    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+# vorel_upward_links(<unit> <units above it>...): links that go the wrong way, kept only until
+# the includes behind them are gone. The layer check fails on an upward include not listed here
+# and on a listed link that no include needs any more, so the list can only shrink.
+function(vorel_upward_links target)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  foreach(above ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY VOREL_LAYER_ALLOWED "${target} ${above}")
+  endforeach()
+endfunction()
+
+# The units a link names: a unit itself, or the units behind an interface library.
+function(vorel_link_units out link units)
+  set(result "")
+  if(link IN_LIST units)
+    set(result ${link})
+  elseif(TARGET ${link})
+    get_target_property(type ${link} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(inner ${link} INTERFACE_LINK_LIBRARIES)
+      if(inner)
+        foreach(i ${inner})
+          vorel_link_units(sub ${i} "${units}")
+          list(APPEND result ${sub})
+        endforeach()
+      endif()
+    endif()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Writes layers.txt: one "unit", "file" (project-relative), "link" and "upward" line each. A .cpp brings
+# the header of the same name.
+function(vorel_write_layers)
+  get_property(units GLOBAL PROPERTY VOREL_LAYER_UNITS)
+  set(out "")
+  foreach(unit ${units})
+    string(APPEND out "unit ${unit}\n")
+    get_target_property(dir ${unit} SOURCE_DIR)
+    get_target_property(srcs ${unit} SOURCES)
+    set(files "")
+    foreach(s ${srcs})
+      if(NOT s MATCHES "\\.(cpp|h)$")
+        continue()
+      endif()
+      get_filename_component(p ${s} ABSOLUTE BASE_DIR ${dir})
+      list(APPEND files ${p})
+      string(REGEX REPLACE "\\.cpp$" ".h" h ${p})
+      if(NOT h STREQUAL p AND EXISTS ${h})
+        list(APPEND files ${h})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    foreach(p ${files})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${p})
+      string(APPEND out "file ${unit} ${rel}\n")
+    endforeach()
+    get_target_property(links ${unit} LINK_LIBRARIES)
+    get_property(allowed GLOBAL PROPERTY VOREL_LAYER_ALLOWED)
+    if(links)
+      set(linked "")
+      foreach(l ${links})
+        vorel_link_units(found ${l} "${units}")
+        list(APPEND linked ${found})
+      endforeach()
+      list(REMOVE_DUPLICATES linked)
+      foreach(l ${linked})
+        if("${unit} ${l}" IN_LIST allowed)
+          string(APPEND out "upward ${unit} ${l}\n")
+        else()
+          string(APPEND out "link ${unit} ${l}\n")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/layers.txt.new "${out}")
+  file(COPY_FILE ${PROJECT_BINARY_DIR}/layers.txt.new ${PROJECT_BINARY_DIR}/layers.txt
+    ONLY_IF_DIFFERENT)
 endfunction()
