@@ -4,7 +4,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 VOREL_WERROR ?= $(if $(CI),ON,OFF)
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench package clean
 
 all: build
 
@@ -26,6 +26,11 @@ test: build
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vorel vorel-server vorel_run_sounds
 	@scripts/run-local $(BUILD)
+
+# Debian packages of the client and the server, in $(BUILD)/packages.
+package: build
+	cd $(BUILD) && cpack -B packages
+	@ls $(BUILD)/packages/*.deb
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
