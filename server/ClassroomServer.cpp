@@ -91,6 +91,7 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
             s->Close();
         return;
     }
+    if (!WithinBudget(s, m->Code())) return;
     switch (m->Code()) {
         case 1:
             Logout(s, *m);
@@ -274,6 +275,7 @@ void ClassroomServer::Admit(ClientSession* s, const std::string& name, int level
     s->m_name = name;
     s->m_level = level;
     m_online[name] = s;
+    StartBudget(s);
     qInfo("login %s (level %d) from %s", qPrintable(Printable(name)), level, s->Address().c_str());
     const std::string own = s->m_guestNumber ? SM::LoggedInAs(name, level, OriginFor(s, s))
                                              : SM::UserOnline(name, level, OriginFor(s, s));
@@ -315,6 +317,7 @@ void ClassroomServer::OnGone(ClientSession* s) {
          !s->m_name.empty()))
         Detach(s, true, false);
     std::erase(m_sessions, s);
+    m_budgets.erase(s);
     s->deleteLater();
     if (m_shuttingDown && m_sessions.empty()) Finish();
 }

@@ -21,6 +21,7 @@
 #include "server/CourseRecordLog.h"
 #include "server/RoomBoard.h"
 #include "server/ServerOptions.h"
+#include "server/TokenBucket.h"
 
 class ClientSession;
 class ProtocolMessage;
@@ -117,6 +118,11 @@ private:
     void SendRecord(ClientSession* s, const ProtocolMessage& m);
     void PumpRecord(ClientSession* s);
 
+    // What one client may cost (ClassroomServerGuard.cpp): a request over its budget is
+    // dropped, false here.
+    bool WithinBudget(ClientSession* s, int code);
+    void StartBudget(ClientSession* s);
+
     // Sending.
     void ToRoom(int room, const std::string& text);
     void ToEveryone(const std::string& text, const ClientSession* except = nullptr);
@@ -131,6 +137,13 @@ private:
     std::unique_ptr<AddressBlocks> m_blocks;
     std::unique_ptr<CourseRecordLog> m_record;
     std::vector<ClientSession*> m_sessions;
+    struct Budget {
+        TokenBucket chat;
+        TokenBucket board;
+        bool told = false;  // of the current excess
+        int dropped = 0;    // since the client last kept within its budget
+    };
+    std::unordered_map<const ClientSession*, Budget> m_budgets;
     std::unordered_map<std::string, ClientSession*> m_online;  // logged in, by name
     std::set<int> m_guestNumbers;
     std::array<Room, 11> m_rooms;

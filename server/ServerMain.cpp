@@ -19,10 +19,14 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vorel-server [--listen HOST:PORT] [--data DIR] [--min-version N] [--update-text TEXT]\n"
-    "                    [--max-per-address N] [--max-clients N]\n"
+    "                    [--max-per-address N] [--max-clients N] [LIMIT OPTIONS]\n"
     "       vorel-server [--data DIR] user add NAME --level N\n"
     "       vorel-server [--data DIR] user list | block NAME | unblock NAME | passwd NAME\n"
-    "Passwords are read from the terminal, or from standard input when it is not a terminal.\n";
+    "Passwords are read from the terminal, or from standard input when it is not a terminal.\n"
+    "Limit options (per connection; rates per minute, 0 for no limit):\n"
+    "  --chat-rate N --chat-burst N --guest-chat-rate N --guest-chat-burst N\n"
+    "  --board-rate N --board-burst N --guest-board-rate N --guest-board-burst N\n"
+    "  --flood-disconnect N   requests dropped before an over-budget client is cut off\n";
 
 bool ParseInt(const QString& s, int lo, int hi, int* out) {
     bool ok = false;
@@ -30,6 +34,31 @@ bool ParseInt(const QString& s, int lo, int hi, int* out) {
     if (!ok || v < lo || v > hi) return false;
     *out = v;
     return true;
+}
+
+// The options that take one whole number, stored times `scale`.
+struct NumberOption {
+    const char* name;
+    int ServerOptions::*field;
+    int lo, hi, scale;
+};
+constexpr NumberOption kNumberOptions[] = {
+    {"--max-per-address", &ServerOptions::maxPerAddress, 1, 100000, 1},
+    {"--max-clients", &ServerOptions::maxClients, 1, 100000, 1},
+    {"--chat-rate", &ServerOptions::chatPerMinute, 0, 100000, 1},
+    {"--chat-burst", &ServerOptions::chatBurst, 1, 100000, 1},
+    {"--guest-chat-rate", &ServerOptions::guestChatPerMinute, 0, 100000, 1},
+    {"--guest-chat-burst", &ServerOptions::guestChatBurst, 1, 100000, 1},
+    {"--board-rate", &ServerOptions::boardPerMinute, 0, 100000, 1},
+    {"--board-burst", &ServerOptions::boardBurst, 1, 100000, 1},
+    {"--guest-board-rate", &ServerOptions::guestBoardPerMinute, 0, 100000, 1},
+    {"--guest-board-burst", &ServerOptions::guestBoardBurst, 1, 100000, 1},
+    {"--flood-disconnect", &ServerOptions::floodDisconnectAfter, 0, 100000, 1},
+};
+const NumberOption* FindNumberOption(const QString& name) {
+    for (const NumberOption& o : kNumberOptions)
+        if (name == QLatin1String(o.name)) return &o;
+    return nullptr;
 }
 
 int g_signalPipe[2] = {-1, -1};
@@ -139,15 +168,15 @@ CommandLine ParseCommandLine(const QStringList& args) {
                 return cl;
             }
             cl.options.updaterText = *gbk;
-        } else if (a == QLatin1String("--max-per-address") || a == QLatin1String("--max-clients")) {
+        } else if (const NumberOption* o = FindNumberOption(a)) {
             const auto v = value();
             int n = 0;
-            if (!v || !ParseInt(*v, 1, 100000, &n)) {
-                cl.error = a + QStringLiteral(" needs a number from 1 to 100000");
+            if (!v || !ParseInt(*v, o->lo, o->hi, &n)) {
+                cl.error =
+                    a + QStringLiteral(" needs a number from %1 to %2").arg(o->lo).arg(o->hi);
                 return cl;
             }
-            (a == QLatin1String("--max-clients") ? cl.options.maxClients
-                                                 : cl.options.maxPerAddress) = n;
+            cl.options.*(o->field) = n * o->scale;
         } else if (a == QLatin1String("--level")) {
             const auto v = value();
             if (!v || !ParseInt(*v, 1, 5, &cl.level)) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,26 @@ struct ServerOptions {
     int absenceMs = 300000;      // absent students lose the credit after this long
     int shutdownGraceMs = 3000;  // connections still open after this are cut
 
+    // Request budgets per connection, as token buckets: so many per minute on average, so many
+    // at once. Chat is [100] and [101]; board requests are [200] to [212]. 0 means no limit.
+    int chatPerMinute = 60;
+    int chatBurst = 10;
+    int guestChatPerMinute = 12;
+    int guestChatBurst = 5;
+    int boardPerMinute = 600;
+    int boardBurst = 60;
+    int guestBoardPerMinute = 120;
+    int guestBoardBurst = 20;
+    // A client over budget is told once; this many requests dropped before it calms down
+    // disconnect it.
+    int floodDisconnectAfter = 50;
+
     // Local wall-clock time for record stamps and file names.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Monotonic milliseconds for budgets and waits.
+    std::function<qint64()> clockMs = [] {
+        return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count());
+    };
 };

@@ -28,9 +28,19 @@ TEST(ServerCommandLineTest, DefaultsAndOptions) {
     EXPECT_EQ(c.options.minVersion, 22);
     EXPECT_EQ(Parse({"--listen", "localhost:7000"}).options.address.toString(),
               QStringLiteral("127.0.0.1"));
+    const CommandLine limits =
+        Parse({"--guest-chat-rate", "6", "--board-burst", "9", "--flood-disconnect", "0"});
+    EXPECT_TRUE(limits.error.isEmpty()) << limits.error.toStdString();
+    EXPECT_EQ(limits.options.guestChatPerMinute, 6);
+    EXPECT_EQ(limits.options.boardBurst, 9);
+    EXPECT_EQ(limits.options.floodDisconnectAfter, 0);
+    EXPECT_EQ(limits.options.chatPerMinute, ServerOptions().chatPerMinute);
     for (const QStringList& bad : {QStringList{"--listen", "6666"},
                                    {"--listen", "host:99999"},
                                    {"--data"},
+                                   {"--chat-burst", "0"},
+                                   {"--chat-rate", "-1"},
+                                   {"--max-clients"},
                                    {"--bogus"},
                                    {"user", "add", "x"},
                                    {"user", "add", "x", "--level", "6"},

@@ -19,6 +19,18 @@ protected:
         m_options.dataDir = m_dir.path();
         m_options.refusedGraceMs = 200;
         m_options.shutdownGraceMs = 500;
+        m_options.clockMs = [this] { return m_clockMs; };
+        // Conversations send as fast as they can; the tests of the limits turn them back on.
+        m_options.chatPerMinute = m_options.guestChatPerMinute = 0;
+        m_options.boardPerMinute = m_options.guestBoardPerMinute = 0;
+    }
+
+    void UseDefaultBudgets() {
+        const ServerOptions defaults;
+        m_options.chatPerMinute = defaults.chatPerMinute;
+        m_options.guestChatPerMinute = defaults.guestChatPerMinute;
+        m_options.boardPerMinute = defaults.boardPerMinute;
+        m_options.guestBoardPerMinute = defaults.guestBoardPerMinute;
     }
 
     // Accounts are added before the server starts, into the same database file.
@@ -56,5 +68,6 @@ protected:
 
     QTemporaryDir m_dir;
     ServerOptions m_options;
+    qint64 m_clockMs = 1000000;  // the server's monotonic clock; tests step it
     std::unique_ptr<ClassroomServer> m_server;
 };

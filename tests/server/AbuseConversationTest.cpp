@@ -1,0 +1,98 @@
+// Clients that cost the others: floods of chat and board requests against the budgets.
+#include <QFile>
+#include <algorithm>
+
+#include "ServerFixture.h"
+#include "net/ProtocolMessage.h"
+
+namespace {
+
+long CountPrefix(const std::vector<std::string>& texts, const std::string& prefix) {
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+}
+
+class AbuseTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        UseDefaultBudgets();
+        m_options.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 0)); };
+        AddAccount("Teach", 4, "pw");
+        AddAccount("Ann", 1, "pw");
+    }
+
+    std::unique_ptr<ServerTestClient> GuestInClassroom() {
+        auto g = Connect();
+        g->Send("[000]{Guest}<>021");
+        EXPECT_TRUE(g->Expect("[006]{Guest1}(\xB9\xFD\xBF\xCD)<->0"));
+        g->Send("[209]0");
+        EXPECT_TRUE(g->WaitForPrefix("[200]00").has_value());
+        return g;
+    }
+
+    QByteArray DayRecord() const {
+        QFile f(m_dir.path() + "/records/20260304.lcr");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(AbuseTest, AGuestsChatFloodIsCutWhileTheOthersGoOn) {
+    m_options.guestChatBurst = 5;
+    m_options.floodDisconnectAfter = 20;
+    StartServer();
+    auto t = InClassroom("Teach");
+    auto ann = InClassroom("Ann");
+    auto g = GuestInClassroom();
+    for (int i = 0; i < 300 && g->IsConnected(); ++i)
+        g->Send("[100]00{Guest1}flood " + std::to_string(i));
+    EXPECT_TRUE(g->WaitClosed());
+    EXPECT_TRUE(ann->Expect("[009]{Guest1}(\xB9\xFD\xBF\xCD)"));
+    t->Send("[100]00{Teach}still here");
+    EXPECT_TRUE(ann->WaitForPrefix("[100]00{Teach}").has_value());
+
+    // Its allowance went through, the rest did not; it was told once.
+    EXPECT_EQ(CountPrefix(ann->Received(), "[100]00{Guest1}"), 5);
+    EXPECT_EQ(CountPrefix(g->Received(), "[002]{"), 1);
+    EXPECT_EQ(DayRecord().count("{Guest1}"), 5);
+    EXPECT_TRUE(DayRecord().contains("still here"));
+}
+
+TEST_F(AbuseTest, BudgetsRefillWithTimeAndEachExcessIsToldOnce) {
+    m_options.chatBurst = 3;
+    m_options.chatPerMinute = 60;
+    StartServer();
+    auto ann = InClassroom("Ann");
+    m_clockMs += 10000;  // the round trip of the entry spent a line
+    auto chat = [&](const std::string& text) { ann->Send("[100]00{Ann}" + text); };
+    // Board requests have a budget of their own, so a refresh is answered after the chat spent
+    // and shows what the room heard before it.
+    auto heard = [&](const std::string& text) {
+        ann->Send("[200]00");
+        EXPECT_TRUE(ann->WaitForPrefix("[200]00").has_value());
+        return std::count(ann->Received().begin(), ann->Received().end(),
+                          "[100]00{Ann}(\xD1\xA7\xD4\xB1)<1>" + text);
+    };
+    auto told = [&] { return CountPrefix(ann->Received(), "[002]{"); };
+    for (const char* line : {"a", "b", "c", "dropped"}) chat(line);
+    EXPECT_EQ(heard("c"), 1);
+    EXPECT_EQ(heard("dropped"), 0);
+    EXPECT_EQ(told(), 1);
+
+    m_clockMs += 1000;  // one more line's worth
+    chat("d");
+    chat("dropped again");
+    EXPECT_EQ(heard("d"), 1);
+    EXPECT_EQ(heard("dropped again"), 0);
+    EXPECT_EQ(told(), 1) << "told once per excess";
+
+    // Calm for long enough, the client starts afresh and a new excess is told again.
+    m_clockMs += 10000;
+    for (const char* line : {"e", "f", "g", "h"}) chat(line);
+    EXPECT_EQ(heard("g"), 1);
+    EXPECT_EQ(heard("h"), 0);
+    EXPECT_EQ(told(), 2);
+    EXPECT_TRUE(ann->IsConnected());
+}
+
+}  // namespace
