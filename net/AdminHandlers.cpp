@@ -2,9 +2,9 @@
 // confirmations and the blocked-address lists.
 #include "net/CLectornDoc.h"
 
-void CLectornDoc::OnCourseRecordPiece(const ProtocolMessage&) {}
-void CLectornDoc::OnUserDatabaseRefreshed(const ProtocolMessage&) {}
-void CLectornDoc::OnRoomOpenStatesChanged(const ProtocolMessage&) {}
-void CLectornDoc::OnTeacherPasswordChanged(const ProtocolMessage&) {}
-void CLectornDoc::OnSystemMessageChanged(const ProtocolMessage&) {}
-void CLectornDoc::OnBlockedAddressLists(const ProtocolMessage&) {}
+void CLectornDoc::OnCourseRecordPiece(const FromServer::CourseRecordPiece&) {}
+void CLectornDoc::OnUserDatabaseRefreshed(const FromServer::UserCounts&) {}
+void CLectornDoc::OnRoomOpenStatesChanged() {}
+void CLectornDoc::OnTeacherPasswordChanged() {}
+void CLectornDoc::OnSystemMessageChanged() {}
+void CLectornDoc::OnBlockedAddressLists(const std::optional<FromServer::BlockLists>&) {}

@@ -73,72 +73,42 @@ private:
     bool m_soundOn;
 };
 
-// The page and sender of a board message ([NNN]NN...{name}(x)); no page when either field is
-// missing.
-struct BoardSender {
-    CClassroomPage* page = nullptr;
-    std::string name;
-};
-BoardSender BoardStepPage(const CLectornDoc& doc, const ProtocolMessage& m) {
-    CClassroomPage* page = RoomPageOf(doc, m);
-    const auto brace = m.Brace();
-    if (!page || !brace || !m.Paren()) return {};
-    return {page, *brace};
-}
-
 // A navigation step of the shared game: `shown` on the board with analysis off; with analysis
 // on, `unseen` changes the counters of m_mainList alone. Then the board-action line.
-void StepSharedGame(const AppState& app, const BoardSender& sender,
+void StepSharedGame(const AppState& app, CClassroomPage& page, const std::string& sender,
                     const std::function<void(BoardPanel&)>& shown,
                     const std::function<void(MoveList&)>& unseen,
                     std::initializer_list<QString> action) {
-    if (!sender.page) return;
-    BoardPanel& board = sender.page->Board();
+    BoardPanel& board = page.Board();
     if (board.m_analysis) {
         unseen(board.m_mainList);
     } else {
         shown(board);
     }
-    ShowBoardAction(app, *sender.page, sender.name, action);
+    ShowBoardAction(app, page, sender, action);
 }
 
 }  // namespace
 
-void CLectornDoc::OnWholeBoard(const ProtocolMessage& m) {
-    CClassroomPage* page = RoomPageOf(*this, m);
+void CLectornDoc::OnWholeBoard(const FromServer::WholeBoard& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
     if (!page) return;
-    const std::string& text = m.Text();
-    const int a = m.NumberAt(7, 3);
-    const int b = m.NumberAt(10, 3);
     BoardPanel& board = page->Board();
     const SilentRebuild silent(board);
     // A whole board replaces the shown position; analysis ends first as the box would end it,
     // so the rebuild lands on the shared game and the box reads off.
     page->LeaveAnalysis();
     board.ClearBoard();
-    for (int i = 0; i < a; ++i) {
-        const std::size_t at = 13 + 3 * static_cast<std::size_t>(i);
-        if (at >= text.size()) break;
-        board.AddMove(std::string_view(text).substr(at, 3));
-    }
-    if (b != a) board.JumpTo(b);
-    // The marks start after b moves' worth of bytes (the server pads to keep them aligned).
-    // They are read once the shown move is reached: with all a stones on the board, a mark on a
-    // point that a later stone covers would be refused and lost.
-    const std::size_t marks = 13 + 3 * static_cast<std::size_t>(std::max(0, b));
-    for (std::size_t at = marks; at + 6 <= text.size(); at += 6) {
-        ApplyMark(board, std::string_view(text).substr(at, 6));
-    }
+    for (const std::string& code : m.moves) board.AddMove(code);
+    if (m.shown != m.total) board.JumpTo(m.shown);
+    // The marks are read once the shown move is reached: with all stones on the board, a mark on
+    // a point that a later stone covers would be refused and lost.
+    for (const std::string& mark : m.marks) ApplyMark(board, mark);
 }
 
-void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
-    const BoardSender sender = BoardStepPage(*this, m);
-    CClassroomPage* page = sender.page;
+void CLectornDoc::OnGameLoaded(const FromServer::GameLoaded& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
     if (!page) return;
-    const std::string& text = m.Text();
-    const std::size_t paren = FindDelimiter(text, ')');
-    const std::string_view moves = std::string_view(text).substr(paren + 1);
-    const int count = TextToInt(moves.substr(0, 3));
     BoardPanel& board = page->Board();
     {
         const SilentRebuild silent(board);
@@ -149,10 +119,7 @@ void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
         } else {
             board.ClearBoard();
         }
-        for (int i = 0; i < count; ++i) {
-            const std::size_t at = 3 + 3 * static_cast<std::size_t>(i);
-            if (at >= moves.size()) break;
-            const std::string_view code = moves.substr(at, 3);
+        for (const std::string& code : m.moves) {
             if (board.m_analysis) {
                 board.AppendMainMove(code);
             } else {
@@ -160,162 +127,148 @@ void CLectornDoc::OnGameLoaded(const ProtocolMessage& m) {
             }
         }
     }
-    ShowBoardAction(m_app, *page, sender.name, {kLoadedText.arg(count)});
+    ShowBoardAction(m_app, *page, m.name, {kLoadedText.arg(m.count)});
 }
 
-void CLectornDoc::OnMovePlayed(const ProtocolMessage& m) {
-    const std::string& text = m.Text();
-    if (text.size() < 10) return;
-    const char colour = text[7];
-    const char column = text[8];
-    const char row = text[9];
-    if ((colour != '0' && colour != '1') || !IsPointLetter(column) || !IsPointLetter(row)) return;
-    const BoardSender sender = BoardStepPage(*this, m);
-    CClassroomPage* page = sender.page;
+void CLectornDoc::OnMovePlayed(const FromServer::MovePlayed& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
     if (!page) return;
     BoardPanel& board = page->Board();
-    const std::string_view code = std::string_view(text).substr(7, 3);
     if (board.m_analysis) {
-        board.AppendMainMove(code, true);
+        board.AppendMainMove(m.move, true);
     } else {
-        board.AddMove(code);
+        board.AddMove(m.move);
     }
-    ShowBoardAction(m_app, *page, sender.name,
-                    {(colour == '0' ? kBlack : kWhite) + QLatin1Char(column) +
-                     QString::number(RowNumberOf(row))});
+    ShowBoardAction(m_app, *page, m.name,
+                    {(m.move[0] == '0' ? kBlack : kWhite) + QLatin1Char(m.move[1]) +
+                     QString::number(RowNumberOf(m.move[2]))});
 }
 
-void CLectornDoc::OnStepBack(const ProtocolMessage& m) {
-    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::GoBack,
-                   [](MoveList& list) { list.m_current = std::max<int>(0, list.m_current - 1); },
-                   {kBackText});
+void CLectornDoc::OnBoardStep(const FromServer::BoardStep& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
+    if (!page) return;
+    switch (m.code) {
+        case MessageCode::StepBack:
+            StepSharedGame(
+                m_app, *page, m.name, &BoardPanel::GoBack,
+                [](MoveList& list) { list.m_current = std::max<int>(0, list.m_current - 1); },
+                {kBackText});
+            break;
+        case MessageCode::StepForward:
+            StepSharedGame(m_app, *page, m.name, &BoardPanel::GoForward,
+                           [](MoveList& list) {
+                               list.m_current = std::min<int>(list.m_total, list.m_current + 1);
+                           },
+                           {kForwardText});
+            break;
+        case MessageCode::GoToFirstMove:
+            StepSharedGame(m_app, *page, m.name, &BoardPanel::GoFirst,
+                           [](MoveList& list) { list.m_current = std::min<int>(1, list.m_total); },
+                           {kFirstText});
+            break;
+        case MessageCode::GoToLastMove:
+            StepSharedGame(m_app, *page, m.name, &BoardPanel::GoLast,
+                           [](MoveList& list) { list.m_current = list.m_total; }, {kLastText});
+            break;
+        case MessageCode::ClearBoard:
+            StepSharedGame(m_app, *page, m.name, &BoardPanel::ClearBoard,
+                           [](MoveList& list) { list.m_total = list.m_current = 0; }, {kClearText});
+            break;
+        default:
+            break;
+    }
 }
 
-void CLectornDoc::OnStepForward(const ProtocolMessage& m) {
+void CLectornDoc::OnJumpToMove(const FromServer::JumpedTo& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
+    if (!page) return;
+    const int number = m.number;
     StepSharedGame(
-        m_app, BoardStepPage(*this, m), &BoardPanel::GoForward,
-        [](MoveList& list) { list.m_current = std::min<int>(list.m_total, list.m_current + 1); },
-        {kForwardText});
-}
-
-void CLectornDoc::OnGoToFirstMove(const ProtocolMessage& m) {
-    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::GoFirst,
-                   [](MoveList& list) { list.m_current = std::min<int>(1, list.m_total); },
-                   {kFirstText});
-}
-
-void CLectornDoc::OnGoToLastMove(const ProtocolMessage& m) {
-    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::GoLast,
-                   [](MoveList& list) { list.m_current = list.m_total; }, {kLastText});
-}
-
-void CLectornDoc::OnBoardCleared(const ProtocolMessage& m) {
-    StepSharedGame(m_app, BoardStepPage(*this, m), &BoardPanel::ClearBoard,
-                   [](MoveList& list) { list.m_total = list.m_current = 0; }, {kClearText});
-}
-
-void CLectornDoc::OnJumpToMove(const ProtocolMessage& m) {
-    const int number = m.NumberAt(7, 3);
-    if (number < 0 || number > kMaxMoves) return;
-    StepSharedGame(
-        m_app, BoardStepPage(*this, m), [number](BoardPanel& board) { board.JumpTo(number); },
+        m_app, *page, m.name, [number](BoardPanel& board) { board.JumpTo(number); },
         [number](MoveList& list) { list.m_current = std::min<int>(number, list.m_total); },
         {kJumpHead, QString::number(number), kJumpTail});
 }
 
-void CLectornDoc::OnMarkSet(const ProtocolMessage& m) {
-    const std::string& text = m.Text();
-    if (text.size() < 13 || !IsMarkLetter(text[12])) return;
-    const BoardSender sender = BoardStepPage(*this, m);
-    CClassroomPage* page = sender.page;
+void CLectornDoc::OnMarkSet(const FromServer::MarkSet& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
     if (!page) return;
-    const std::string_view record = std::string_view(text).substr(7, 6);
+    const std::string& record = m.mark;
     ApplyMark(page->Board(), record);
     const QChar column = QLatin1Char(record[3]);
     const int row = RowNumberOf(record[4]);
     const char letter = record[5];
-    ShowBoardAction(m_app, *page, sender.name,
+    ShowBoardAction(m_app, *page, m.name,
                     {letter == ' ' ? kUnmarkText.arg(column).arg(row)
                                    : kMarkText.arg(column).arg(row).arg(QLatin1Char(letter))});
 }
 
-void CLectornDoc::OnAbsentTooLong(const ProtocolMessage& m) {
+void CLectornDoc::OnAbsentTooLong(const FromServer::NamedUser& m) {
     CClassroomPage* page = RoomPage(*this, 0);
-    const auto name = m.Brace();
-    if (!page || !name || !m.Paren()) return;
-    LessonFlow::AbsentTooLong(*this, *page, *name, *name == m_userName);
+    if (!page) return;
+    LessonFlow::AbsentTooLong(*this, *page, m.name, m.name == m_userName);
 }
 
-void CLectornDoc::OnRollCallAnswered(const ProtocolMessage& m) {
+void CLectornDoc::OnRollCallAnswered(const FromServer::NamedUser& m) {
     CClassroomPage* page = RoomPage(*this, 0);
-    const auto name = m.Brace();
-    if (!page || !name || name->empty()) return;
-    LessonFlow::RollCallAnswered(*this, *page, *name);
+    if (!page) return;
+    LessonFlow::RollCallAnswered(*this, *page, m.name);
 }
 
-namespace {
-// The name list of [300], [306] and [316]: their tail, used only when there is one.
-std::string NameList(const ProtocolMessage& m) {
-    return m.Text().size() > 5 ? m.TailAfterCode() : std::string();
-}
-}  // namespace
-
-void CLectornDoc::OnLessonStarted(const ProtocolMessage& m) {
-    LessonFlow::LessonStarted(*this, RoomPage(*this, 0), NameList(m));
+void CLectornDoc::OnLessonStarted(const FromServer::NameList& m) {
+    LessonFlow::LessonStarted(*this, RoomPage(*this, 0), m.names);
 }
 
-void CLectornDoc::OnRollCallStarted(const ProtocolMessage&) {
+void CLectornDoc::OnRollCallStarted() {
     CClassroomPage* page = RoomPage(*this, 0);
     if (!page) return;
     LessonFlow::RollCallStarted(*this, *page);
 }
 
-void CLectornDoc::OnLessonEnded(const ProtocolMessage& m) {
-    LessonFlow::LessonEnded(*this, RoomPage(*this, 0), NameList(m));
+void CLectornDoc::OnLessonEnded(const FromServer::NameList& m) {
+    LessonFlow::LessonEnded(*this, RoomPage(*this, 0), m.names);
 }
 
-void CLectornDoc::OnLessonInProgress(const ProtocolMessage&) {
+void CLectornDoc::OnLessonInProgress() {
     if (m_level != 4) return;
     LessonFlow::LessonInProgress(*this, RoomPage(*this, 0));
 }
 
-void CLectornDoc::OnRollCallEnded(const ProtocolMessage& m) {
-    LessonFlow::RollCallEnded(*this, RoomPage(*this, 0), NameList(m));
+void CLectornDoc::OnRollCallEnded(const FromServer::NameList& m) {
+    LessonFlow::RollCallEnded(*this, RoomPage(*this, 0), m.names);
 }
 
 namespace {
-// [301] and [302]: room 00 and a name, on the classroom page. The named user's own flag follows;
-// everybody reads the line.
-void AnnounceBoardUse(const CLectornDoc& doc, const ProtocolMessage& m, bool allowed) {
-    const auto name = m.Brace();
-    if (m.RoomNumber() != 0 || !name || name->empty()) return;
+// [301] and [302] on the classroom page. The named user's own flag follows; everybody reads the
+// line.
+void AnnounceBoardUse(const CLectornDoc& doc, const std::string& name, bool allowed) {
     CClassroomPage* page = RoomPage(doc, 0);
     if (!page) return;
-    if (*name == doc.m_userName) page->SetMayUseBoard(allowed);
-    page->AppendChatLine(GbkCodec::Decode(*name) + (allowed ? kAllowedText : kForbiddenText),
+    if (name == doc.m_userName) page->SetMayUseBoard(allowed);
+    page->AppendChatLine(GbkCodec::Decode(name) + (allowed ? kAllowedText : kForbiddenText),
                          kPermissionRgb, false, false, true);
 }
 }  // namespace
 
-void CLectornDoc::OnBoardUseAllowed(const ProtocolMessage& m) { AnnounceBoardUse(*this, m, true); }
-
-void CLectornDoc::OnBoardUseForbidden(const ProtocolMessage& m) {
-    AnnounceBoardUse(*this, m, false);
+void CLectornDoc::OnBoardUseAllowed(const FromServer::NamedUser& m) {
+    AnnounceBoardUse(*this, m.name, true);
 }
 
-void CLectornDoc::OnBoardOpenToAll(const ProtocolMessage&) {
+void CLectornDoc::OnBoardUseForbidden(const FromServer::NamedUser& m) {
+    AnnounceBoardUse(*this, m.name, false);
+}
+
+void CLectornDoc::OnBoardOpenToAll() {
     if (m_level == 0) return;
     if (CClassroomPage* page = RoomPage(*this, 0)) page->SetMayUseBoard(true);
 }
 
-void CLectornDoc::OnBoardTeachersOnly(const ProtocolMessage&) {
+void CLectornDoc::OnBoardTeachersOnly() {
     if (m_level == 4) return;
     if (CClassroomPage* page = RoomPage(*this, 0)) page->SetMayUseBoard(false);
 }
 
-void CLectornDoc::OnSeminarBoardAllowed(const ProtocolMessage& m) {
-    CClassroomPage* page = RoomPageOf(*this, m);
-    const auto name = m.Brace();
-    if (!page || !name || *name != m_userName) return;
+void CLectornDoc::OnSeminarBoardAllowed(const FromServer::RoomUser& m) {
+    CClassroomPage* page = RoomPage(*this, m.room);
+    if (!page || m.name != m_userName) return;
     page->SetMayUseBoard(true);
 }

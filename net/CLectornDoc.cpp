@@ -46,65 +46,77 @@ void CLectornDoc::ResetConnection(bool reconnect) {
     if (reconnect && m_startLogin) m_startLogin();
 }
 
+namespace {
+
+// Runs `handler` with the decoded message; a text that did not decode is ignored.
+template <class Doc, class T>
+void Run(Doc& doc, const std::optional<T>& decoded, void (Doc::*handler)(const T&)) {
+    if (decoded) (doc.*handler)(*decoded);
+}
+
+}  // namespace
+
 void CLectornDoc::HandleServerMessage(const std::string& text) {
     const auto message = ProtocolMessage::Recognise(text);
     if (!message) return;
     const ProtocolMessage& m = *message;
+    namespace F = FromServer;
+    using C = MessageCode;
     // One line per code, so the table reads at a glance.
     // clang-format off
     switch (m.Code()) {
-        case 2: OnServerNotice(m); break;
-        case 3: OnKeepAliveProbe(m); break;
-        case 5: OnUserOnline(m); break;
-        case 6: OnLoginConfirmed(m); break;
-        case 7: OnLoggedInElsewhere(m); break;
-        case 8: OnAbsentTooLong(m); break;
-        case 9: OnUserConnectionDropped(m); break;
-        case 10: OnUserLeftServer(m); break;
-        case 11: OnRoomOpenStates(m); break;
-        case 100: OnPublicChat(m); break;
-        case 101: OnPrivateChat(m); break;
-        case 104: OnPrivateChatRefused(m); break;
-        case 105: OnRollCallAnswered(m); break;
-        case 106: OnPrivateChatUndelivered(m); break;
-        case 200: OnWholeBoard(m); break;
-        case 201: OnGameLoaded(m); break;
-        case 202: OnMovePlayed(m); break;
-        case 203: OnStepBack(m); break;
-        case 204: OnStepForward(m); break;
-        case 205: OnGoToFirstMove(m); break;
-        case 206: OnGoToLastMove(m); break;
-        case 207: OnBoardCleared(m); break;
-        case 208: OnJumpToMove(m); break;
-        case 209: OnUserEnteredRoom(m); break;
-        case 210: OnUserLeftRoom(m); break;
-        case 211: OnUserPresentInRoom(m); break;
-        case 212: OnMarkSet(m); break;
-        case 300: OnLessonStarted(m); break;
-        case 301: OnBoardUseAllowed(m); break;
-        case 302: OnBoardUseForbidden(m); break;
-        case 303: OnBoardOpenToAll(m); break;
-        case 304: OnBoardTeachersOnly(m); break;
-        case 305: OnRollCallStarted(m); break;
-        case 306: OnLessonEnded(m); break;
-        case 307: OnUserRemoved(m); break;
-        case 308: OnUserWarned(m); break;
-        case 309: OnCourseRecordPiece(m); break;
-        case 312: OnSeminarBoardAllowed(m); break;
-        case 313: OnLessonInProgress(m); break;
-        case 316: OnRollCallEnded(m); break;
-        case 317: OnUserDatabaseRefreshed(m); break;
-        case 318: OnRoomOpenStatesChanged(m); break;
-        case 319: OnTeacherPasswordChanged(m); break;
-        case 320: OnSystemMessageChanged(m); break;
-        case 400:
-        case 401:
-        case 402:
-        case 403:
-        case 404:
-        case 407: OnLoginRefused(m); break;
-        case 405: OnClientTooOld(m); break;
-        case 500: OnBlockedAddressLists(m); break;
+        case C::Notice: Run(*this, F::DecodeNotice(m), &CLectornDoc::OnServerNotice); break;
+        case C::KeepAlive: OnKeepAliveProbe(); break;
+        case C::UserOnline: Run(*this, F::DecodeUserOnline(m), &CLectornDoc::OnUserOnline); break;
+        case C::LoginConfirmed: Run(*this, F::DecodeUserOnline(m), &CLectornDoc::OnLoginConfirmed); break;
+        case C::LoggedInElsewhere: OnLoggedInElsewhere(); break;
+        case C::AbsentTooLong: Run(*this, F::DecodeAbsentTooLong(m), &CLectornDoc::OnAbsentTooLong); break;
+        case C::ConnectionDropped: Run(*this, F::DecodeConnectionDropped(m), &CLectornDoc::OnUserConnectionDropped); break;
+        case C::LeftServer: Run(*this, F::DecodeLeftServer(m), &CLectornDoc::OnUserLeftServer); break;
+        case C::RoomOpenStates: OnRoomOpenStates(F::DecodeRoomOpenStates(m)); break;
+        case C::PublicChat: Run(*this, F::DecodePublicChat(m), &CLectornDoc::OnPublicChat); break;
+        case C::PrivateChat: Run(*this, F::DecodePrivateLine(m), &CLectornDoc::OnPrivateChat); break;
+        case C::PrivateRefused: Run(*this, F::DecodePrivateRefusal(m), &CLectornDoc::OnPrivateChatRefused); break;
+        case C::RollCallAnswer: Run(*this, F::DecodeRollCallAnswer(m), &CLectornDoc::OnRollCallAnswered); break;
+        case C::PrivateUndelivered: Run(*this, F::DecodePrivateUndelivered(m), &CLectornDoc::OnPrivateChatUndelivered); break;
+        case C::WholeBoard: Run(*this, F::DecodeWholeBoard(m), &CLectornDoc::OnWholeBoard); break;
+        case C::LoadGame: Run(*this, F::DecodeGameLoaded(m), &CLectornDoc::OnGameLoaded); break;
+        case C::PlayMove: Run(*this, F::DecodeMovePlayed(m), &CLectornDoc::OnMovePlayed); break;
+        case C::StepBack:
+        case C::StepForward:
+        case C::GoToFirstMove:
+        case C::GoToLastMove:
+        case C::ClearBoard: Run(*this, F::DecodeBoardStep(m), &CLectornDoc::OnBoardStep); break;
+        case C::JumpToMove: Run(*this, F::DecodeJumpedTo(m), &CLectornDoc::OnJumpToMove); break;
+        case C::EnterRoom: Run(*this, F::DecodeRoomMember(m), &CLectornDoc::OnUserEnteredRoom); break;
+        case C::LeaveRoom: Run(*this, F::DecodeLeftRoom(m), &CLectornDoc::OnUserLeftRoom); break;
+        case C::PresentInRoom: Run(*this, F::DecodeRoomMember(m), &CLectornDoc::OnUserPresentInRoom); break;
+        case C::SetMark: Run(*this, F::DecodeMarkSet(m), &CLectornDoc::OnMarkSet); break;
+        case C::StartLesson: OnLessonStarted(F::DecodeNameList(m)); break;
+        case C::AllowBoardUse: Run(*this, F::DecodeBoardUse(m), &CLectornDoc::OnBoardUseAllowed); break;
+        case C::ForbidBoardUse: Run(*this, F::DecodeBoardUse(m), &CLectornDoc::OnBoardUseForbidden); break;
+        case C::BoardOpenToAll: OnBoardOpenToAll(); break;
+        case C::BoardTeachersOnly: OnBoardTeachersOnly(); break;
+        case C::StartRollCall: OnRollCallStarted(); break;
+        case C::EndLesson: OnLessonEnded(F::DecodeNameList(m)); break;
+        case C::RemoveUser: Run(*this, F::DecodeModeration(m), &CLectornDoc::OnUserRemoved); break;
+        case C::WarnUser: Run(*this, F::DecodeModeration(m), &CLectornDoc::OnUserWarned); break;
+        case C::CourseRecord: Run(*this, F::DecodeCourseRecordPiece(m), &CLectornDoc::OnCourseRecordPiece); break;
+        case C::SeminarBoardAllowed: Run(*this, F::DecodeSeminarBoardAllowed(m), &CLectornDoc::OnSeminarBoardAllowed); break;
+        case C::LessonInProgress: OnLessonInProgress(); break;
+        case C::RollCallEnded: OnRollCallEnded(F::DecodeNameList(m)); break;
+        case C::RefreshUserDatabase: Run(*this, F::DecodeUserCounts(m), &CLectornDoc::OnUserDatabaseRefreshed); break;
+        case C::SetRoomOpenStates: OnRoomOpenStatesChanged(); break;
+        case C::SetTeacherPassword: OnTeacherPasswordChanged(); break;
+        case C::SetSystemMessage: OnSystemMessageChanged(); break;
+        case C::WrongPassword:
+        case C::AddressBlocked:
+        case C::AccountBlocked:
+        case C::NoGuestsInLesson:
+        case C::NoSuchAccount:
+        case C::ServerStopping: OnLoginRefused(m.Code()); break;
+        case C::ClientTooOld: Run(*this, F::DecodeClientTooOld(m), &CLectornDoc::OnClientTooOld); break;
+        case C::BlockedAddresses: OnBlockedAddressLists(F::DecodeBlockLists(m)); break;
         default: break;  // not a server-to-client code
     }
     // clang-format on

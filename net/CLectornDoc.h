@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "net/FromServer.h"
 #include "net/ProtocolMessage.h"
 #include "net/ServerLink.h"
 #include "rooms/ChatPhrases.h"
@@ -82,60 +83,58 @@ public:
 
 private:
     // Login answers (LoginHandlers.cpp).
-    void OnKeepAliveProbe(const ProtocolMessage& m);     // [003]
-    void OnUserOnline(const ProtocolMessage& m);         // [005] own login or someone else
-    void OnLoginConfirmed(const ProtocolMessage& m);     // [006]
-    void OnLoggedInElsewhere(const ProtocolMessage& m);  // [007]
-    void OnLoginRefused(const ProtocolMessage& m);       // [400]..[404], [407]
-    void OnClientTooOld(const ProtocolMessage& m);       // [405]
+    void OnKeepAliveProbe();                                 // [003]
+    void OnUserOnline(const FromServer::UserOnline& m);      // [005] own login or someone else
+    void OnLoginConfirmed(const FromServer::UserOnline& m);  // [006]
+    void ConfirmLogin(const FromServer::UserOnline& m, bool takeName);
+    void OnLoggedInElsewhere();                              // [007]
+    void OnLoginRefused(MessageCode code);                   // [400]..[404], [407]
+    void OnClientTooOld(const FromServer::ClientTooOld& m);  // [405]
 
     // Presence, rooms and chat (RoomHandlers.cpp).
-    void OnServerNotice(const ProtocolMessage& m);            // [002]
-    void OnOtherUserOnline(const ProtocolMessage& m);         // [005] for another user
-    void OnUserConnectionDropped(const ProtocolMessage& m);   // [009]
-    void OnUserLeftServer(const ProtocolMessage& m);          // [010]
-    void OnRoomOpenStates(const ProtocolMessage& m);          // [011]
-    void OnPublicChat(const ProtocolMessage& m);              // [100]
-    void OnPrivateChat(const ProtocolMessage& m);             // [101]
-    void OnPrivateChatRefused(const ProtocolMessage& m);      // [104]
-    void OnPrivateChatUndelivered(const ProtocolMessage& m);  // [106]
-    void OnUserEnteredRoom(const ProtocolMessage& m);         // [209]
-    void OnUserLeftRoom(const ProtocolMessage& m);            // [210]
-    void OnUserPresentInRoom(const ProtocolMessage& m);       // [211]
-    void OnUserRemoved(const ProtocolMessage& m);             // [307]
-    void OnUserWarned(const ProtocolMessage& m);              // [308]
+    void OnServerNotice(const FromServer::Notice& m);                        // [002]
+    void OnOtherUserOnline(const FromServer::UserOnline& m);                 // [005] another user
+    void OnUserConnectionDropped(const FromServer::NamedUser& m);            // [009]
+    void OnUserLeftServer(const FromServer::NamedUser& m);                   // [010]
+    void OnRoomOpenStates(const FromServer::RoomOpenStates& m);              // [011]
+    void OnPublicChat(const FromServer::PublicChat& m);                      // [100]
+    void OnPrivateChat(const FromServer::PrivateLine& m);                    // [101]
+    void OnPrivateChatRefused(const FromServer::PrivateRefusal& m);          // [104]
+    void OnPrivateChatUndelivered(const FromServer::PrivateUndelivered& m);  // [106]
+    void OnUserEnteredRoom(const FromServer::RoomMember& m);                 // [209]
+    void OnUserLeftRoom(const FromServer::RoomUser& m);                      // [210]
+    void OnUserPresentInRoom(const FromServer::RoomMember& m);               // [211]
+    void OnUserRemoved(const FromServer::RoomUser& m);                       // [307]
+    void OnUserWarned(const FromServer::RoomUser& m);                        // [308]
 
     // Board, lesson and board permission (BoardHandlers.cpp).
-    void OnWholeBoard(const ProtocolMessage& m);           // [200]
-    void OnGameLoaded(const ProtocolMessage& m);           // [201]
-    void OnMovePlayed(const ProtocolMessage& m);           // [202]
-    void OnStepBack(const ProtocolMessage& m);             // [203]
-    void OnStepForward(const ProtocolMessage& m);          // [204]
-    void OnGoToFirstMove(const ProtocolMessage& m);        // [205]
-    void OnGoToLastMove(const ProtocolMessage& m);         // [206]
-    void OnBoardCleared(const ProtocolMessage& m);         // [207]
-    void OnJumpToMove(const ProtocolMessage& m);           // [208]
-    void OnMarkSet(const ProtocolMessage& m);              // [212]
-    void OnAbsentTooLong(const ProtocolMessage& m);        // [008]
-    void OnRollCallAnswered(const ProtocolMessage& m);     // [105]
-    void OnLessonStarted(const ProtocolMessage& m);        // [300]
-    void OnRollCallStarted(const ProtocolMessage& m);      // [305]
-    void OnLessonEnded(const ProtocolMessage& m);          // [306]
-    void OnLessonInProgress(const ProtocolMessage& m);     // [313]
-    void OnRollCallEnded(const ProtocolMessage& m);        // [316]
-    void OnBoardUseAllowed(const ProtocolMessage& m);      // [301]
-    void OnBoardUseForbidden(const ProtocolMessage& m);    // [302]
-    void OnBoardOpenToAll(const ProtocolMessage& m);       // [303]
-    void OnBoardTeachersOnly(const ProtocolMessage& m);    // [304]
-    void OnSeminarBoardAllowed(const ProtocolMessage& m);  // [312]
+    void OnWholeBoard(const FromServer::WholeBoard& m);         // [200]
+    void OnGameLoaded(const FromServer::GameLoaded& m);         // [201]
+    void OnMovePlayed(const FromServer::MovePlayed& m);         // [202]
+    void OnBoardStep(const FromServer::BoardStep& m);           // [203]..[207]
+    void OnJumpToMove(const FromServer::JumpedTo& m);           // [208]
+    void OnMarkSet(const FromServer::MarkSet& m);               // [212]
+    void OnAbsentTooLong(const FromServer::NamedUser& m);       // [008]
+    void OnRollCallAnswered(const FromServer::NamedUser& m);    // [105]
+    void OnLessonStarted(const FromServer::NameList& m);        // [300]
+    void OnRollCallStarted();                                   // [305]
+    void OnLessonEnded(const FromServer::NameList& m);          // [306]
+    void OnLessonInProgress();                                  // [313]
+    void OnRollCallEnded(const FromServer::NameList& m);        // [316]
+    void OnBoardUseAllowed(const FromServer::NamedUser& m);     // [301]
+    void OnBoardUseForbidden(const FromServer::NamedUser& m);   // [302]
+    void OnBoardOpenToAll();                                    // [303]
+    void OnBoardTeachersOnly();                                 // [304]
+    void OnSeminarBoardAllowed(const FromServer::RoomUser& m);  // [312]
 
     // Administration and file transfer (AdminHandlers.cpp).
-    void OnCourseRecordPiece(const ProtocolMessage& m);       // [309]
-    void OnUserDatabaseRefreshed(const ProtocolMessage& m);   // [317]
-    void OnRoomOpenStatesChanged(const ProtocolMessage& m);   // [318]
-    void OnTeacherPasswordChanged(const ProtocolMessage& m);  // [319]
-    void OnSystemMessageChanged(const ProtocolMessage& m);    // [320]
-    void OnBlockedAddressLists(const ProtocolMessage& m);     // [500]
+    void OnCourseRecordPiece(const FromServer::CourseRecordPiece& m);  // [309]
+    void OnUserDatabaseRefreshed(const FromServer::UserCounts& m);     // [317]
+    void OnRoomOpenStatesChanged();                                    // [318]
+    void OnTeacherPasswordChanged();                                   // [319]
+    void OnSystemMessageChanged();                                     // [320]
+    // [500]; nothing when a field is missing (the dialog is still made).
+    void OnBlockedAddressLists(const std::optional<FromServer::BlockLists>& m);
 
     AppState& m_app;
     CLectornView* m_view = nullptr;

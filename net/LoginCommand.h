@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "net/MessageCode.h"
+
 class CLectornDoc;
 class QAbstractButton;
 class QWidget;
@@ -42,7 +44,7 @@ inline const QString kUpdaterProgram = QStringLiteral("AutoUpdate");
 #endif
 
 // The text of a refused login ([400]..[404], [407]); empty for any other code.
-QString RefusalText(int code, const QString& userName);
+QString RefusalText(MessageCode code, const QString& userName);
 }  // namespace LoginTexts
 
 // `loginButton` is disabled at once and enabled again whenever the login stops before its

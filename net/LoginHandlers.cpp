@@ -16,19 +16,19 @@
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 
-QString LoginTexts::RefusalText(int code, const QString& userName) {
+QString LoginTexts::RefusalText(MessageCode code, const QString& userName) {
     switch (code) {
-        case 400:
+        case MessageCode::WrongPassword:
             return kWrongPassword;
-        case 401:
+        case MessageCode::AddressBlocked:
             return kAddressBlocked;
-        case 402:
+        case MessageCode::AccountBlocked:
             return kAccountBlockedBefore + userName + kAccountBlockedAfter;
-        case 403:
+        case MessageCode::NoGuestsInLesson:
             return kNoGuestsInLesson;
-        case 404:
+        case MessageCode::NoSuchAccount:
             return kNoSuchAccount;
-        case 407:
+        case MessageCode::ServerStopping:
             return kServerStopping;
         default:
             return {};
@@ -46,24 +46,22 @@ PromptAnswer Ask(AppState& app, CLectornView* view, const QString& text, PromptB
 
 }  // namespace
 
-void CLectornDoc::OnKeepAliveProbe(const ProtocolMessage&) { SendText(ToServer::KeepAlive()); }
+void CLectornDoc::OnKeepAliveProbe() { SendText(ToServer::KeepAlive()); }
 
-void CLectornDoc::OnUserOnline(const ProtocolMessage& m) {
-    const auto name = m.Brace();
-    if (!name || !m.Paren() || !m.Angle()) return;
-    if (*name != m_userName) {
+void CLectornDoc::OnUserOnline(const FromServer::UserOnline& m) {
+    if (m.name != m_userName) {
         OnOtherUserOnline(m);
         return;
     }
-    OnLoginConfirmed(m);
+    ConfirmLogin(m, false);
 }
 
-// Own [005] and [006]: the [006] name is the server's choice (a guest may get a name of its own).
-void CLectornDoc::OnLoginConfirmed(const ProtocolMessage& m) {
-    const auto name = m.Brace();
-    if (!name || !m.Paren() || !m.Angle()) return;
-    if (m.Code() == 6) m_userName = *name;
-    m_level = static_cast<int>(ToUserLevel(m.LevelDigit()));
+// The [006] name is the server's choice (a guest may get a name of its own).
+void CLectornDoc::OnLoginConfirmed(const FromServer::UserOnline& m) { ConfirmLogin(m, true); }
+
+void CLectornDoc::ConfirmLogin(const FromServer::UserOnline& m, bool takeName) {
+    if (takeName) m_userName = m.name;
+    m_level = static_cast<int>(ToUserLevel(m.level));
     m_app.titleText = LoginTexts::kOnlineTitle.arg(GbkCodec::Decode(m_userName));
     m_loggedIn = true;
     if (!m_view) return;
@@ -73,7 +71,7 @@ void CLectornDoc::OnLoginConfirmed(const ProtocolMessage& m) {
     }
 }
 
-void CLectornDoc::OnLoggedInElsewhere(const ProtocolMessage&) {
+void CLectornDoc::OnLoggedInElsewhere() {
     Ask(m_app, m_view,
         LoginTexts::kElsewhereBefore + GbkCodec::Decode(m_userName) + LoginTexts::kElsewhereAfter,
         PromptButtons::Ok);
@@ -85,27 +83,23 @@ void CLectornDoc::OnLoggedInElsewhere(const ProtocolMessage&) {
         Disconnect();
 }
 
-void CLectornDoc::OnLoginRefused(const ProtocolMessage& m) {
-    const QString text = LoginTexts::RefusalText(m.Code(), GbkCodec::Decode(m_userName));
+void CLectornDoc::OnLoginRefused(MessageCode code) {
+    const QString text = LoginTexts::RefusalText(code, GbkCodec::Decode(m_userName));
     if (text.isEmpty()) return;
     Ask(m_app, m_view, text, PromptButtons::Ok);
     ResetConnection(false);
 }
 
-void CLectornDoc::OnClientTooOld(const ProtocolMessage& m) {
-    const auto updaterText = m.Brace();
-    if (!updaterText) return;
+void CLectornDoc::OnClientTooOld(const FromServer::ClientTooOld& m) {
     QFile ini(m_app.appFolder + LoginTexts::kUpdateIni);
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    const std::string bytes = *updaterText + "\r\n";
+    const std::string bytes = m.updaterText + "\r\n";
     const bool written = ini.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     ini.close();
     if (!written) return;
     ResetConnection(false);
 
-    const std::string& text = m.Text();
-    const int version = m.NumberAt(text.size() - 3, 3);
-    const QString versionText = QString::asprintf("%.1f", version / 10.0);
+    const QString versionText = QString::asprintf("%.1f", m.version / 10.0);
     if (Ask(m_app, m_view, LoginTexts::kUpdateQuestion.arg(versionText), PromptButtons::YesNo) !=
         PromptAnswer::Yes)
         return;

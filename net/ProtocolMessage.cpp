@@ -71,7 +71,7 @@ std::optional<ProtocolMessage> ProtocolMessage::Recognise(std::string text) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
         code = code * 10 + (text[i] - '0');
     }
-    return ProtocolMessage(std::move(text), code);
+    return ProtocolMessage(std::move(text), static_cast<MessageCode>(code));
 }
 
 int ProtocolMessage::NumberAt(std::size_t offset, std::size_t width) const {

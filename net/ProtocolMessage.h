@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/MessageCode.h"
+
 // True for a byte that starts a double-byte GBK character.
 constexpr bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
@@ -40,6 +42,7 @@ std::string_view LevelName(int level);
 
 // Pieces every message builder uses: "[ddd]", "[ddd]NN" and a zero-padded number.
 std::string CodeText(int code);
+inline std::string CodeText(MessageCode code) { return CodeText(CodeNumber(code)); }
 std::string RoomCodeText(int code, int room);
 std::string ZeroPadded(int value, int width);
 
@@ -51,7 +54,8 @@ public:
     // nullopt for anything shorter than five bytes or without "[ddd]" at its start.
     static std::optional<ProtocolMessage> Recognise(std::string text);
 
-    int Code() const { return m_code; }
+    // Any three digits; a code outside the catalogue names no enumerator.
+    MessageCode Code() const { return m_code; }
     const std::string& Text() const { return m_text; }
 
     std::optional<std::string> Brace() const { return FindField(m_text, '{', '}'); }
@@ -72,9 +76,9 @@ public:
     std::string TailAfterCode() const;
 
 private:
-    ProtocolMessage(std::string text, int code) : m_text(std::move(text)), m_code(code) {}
+    ProtocolMessage(std::string text, MessageCode code) : m_text(std::move(text)), m_code(code) {}
     std::string m_text;
-    int m_code;
+    MessageCode m_code;
 };
 
 // Builders of the client-to-server messages. Names and texts are GBK bytes inserted as they are;

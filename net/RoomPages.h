@@ -10,9 +10,3 @@ inline CClassroomPage* RoomPage(const CLectornDoc& doc, int room) {
     CLectornView* view = doc.View();
     return view ? view->FindRoomPage(room) : nullptr;
 }
-
-// The page of the room named at offsets 5 and 6 of a room message.
-inline CClassroomPage* RoomPageOf(const CLectornDoc& doc, const ProtocolMessage& m) {
-    const std::optional<int> room = m.Room();
-    return room ? RoomPage(doc, *room) : nullptr;
-}

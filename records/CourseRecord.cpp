@@ -123,11 +123,13 @@ std::string TimeStamp(const RecordClock& clock) {
     return buffer;
 }
 
-int EventCode(std::string_view event) {
+std::optional<MessageCode> EventCode(std::string_view event) {
     // The stamp holds no bracket, so a well-formed message starts right after it; anything else
     // would put every fixed field at the wrong offset.
-    if (event.size() < 15 || event[10] != '[' || event[14] != ']') return -1;
-    return ThreeDigits(event, 11);
+    if (event.size() < 15 || event[10] != '[' || event[14] != ']') return std::nullopt;
+    const int code = ThreeDigits(event, 11);
+    if (code < 0) return std::nullopt;
+    return static_cast<MessageCode>(code);
 }
 
 std::optional<RecordSnapshot> ParseSnapshot(std::string_view event) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/MessageCode.h"
+
 // The time of an event as written in its stamp; the digits are taken as they are.
 struct RecordClock {
     int hours = 0;
@@ -72,8 +74,8 @@ RecordClock ClockOf(std::string_view event);
 // "<%02d:%02d:%02d>".
 std::string TimeStamp(const RecordClock& clock);
 
-// The message code: three digits in "[...]" right after the stamp; -1 when there are none.
-int EventCode(std::string_view event);
+// The message code: three digits in "[...]" right after the stamp; nothing when there are none.
+std::optional<MessageCode> EventCode(std::string_view event);
 
 // The snapshot of a [300] event; an event of 21 bytes or less is the empty board. nullopt when the
 // counts are not digits, exceed 225, CCC exceeds TTT or the moves are cut short.

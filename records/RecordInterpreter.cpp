@@ -181,11 +181,13 @@ void PlayInfoSound(const BoardPanel& board, RecordChatSink& sink, std::string_vi
 }  // namespace
 
 void ApplyRecordEvent(BoardPanel& board, RecordChatSink& sink, std::string_view event) {
-    switch (EventCode(event)) {
-        case 300:
+    const std::optional<MessageCode> kind = EventCode(event);
+    if (!kind) return;
+    switch (*kind) {
+        case MessageCode::StartLesson:
             ApplySnapshot(board, event);
             break;
-        case 201: {
+        case MessageCode::LoadGame: {
             const auto codes = LoadedMoves(event);
             if (!codes) return;
             std::string joined;
@@ -195,7 +197,7 @@ void ApplyRecordEvent(BoardPanel& board, RecordChatSink& sink, std::string_view 
             ActionLine(sink, event, Format(kLoadedFormat, static_cast<int>(codes->size())));
             break;
         }
-        case 202: {
+        case MessageCode::PlayMove: {
             const auto code = MoveField(event);
             if (!code) return;
             board.AddMove(*code);
@@ -205,34 +207,34 @@ void ApplyRecordEvent(BoardPanel& board, RecordChatSink& sink, std::string_view 
                            Format("%c%d", (*code)[1], RowNumber(move.y)));
             break;
         }
-        case 203:
+        case MessageCode::StepBack:
             board.GoBack();
             ActionLine(sink, event, kBackText);
             break;
-        case 204:
+        case MessageCode::StepForward:
             board.GoForward();
             ActionLine(sink, event, kForwardText);
             break;
-        case 205:
+        case MessageCode::GoToFirstMove:
             board.GoFirst();
             ActionLine(sink, event, kFirstText);
             break;
-        case 206:
+        case MessageCode::GoToLastMove:
             board.GoLast();
             ActionLine(sink, event, kLastText);
             break;
-        case 207:
+        case MessageCode::ClearBoard:
             board.ClearBoard();
             ActionLine(sink, event, kClearText);
             break;
-        case 208: {
+        case MessageCode::JumpToMove: {
             const auto number = JumpField(event);
             if (!number) return;
             board.JumpTo(*number);
             ActionLine(sink, event, Format(kJumpFormat, *number));
             break;
         }
-        case 212: {
+        case MessageCode::SetMark: {
             const auto record = MarkField(event);
             if (!record) return;
             board.SetMark(*record);
@@ -244,10 +246,10 @@ void ApplyRecordEvent(BoardPanel& board, RecordChatSink& sink, std::string_view 
                            : Format(kMarkFormat, column, RowNumber(mark.y), mark.letter));
             break;
         }
-        case 100:
+        case MessageCode::PublicChat:
             ApplyChat(sink, event);
             break;
-        case 306: {
+        case MessageCode::EndLesson: {
             const std::string_view list = event.substr(15);
             if (list.empty()) {
                 ChatLine(sink).End(kNoCredit, kRed, true);
@@ -257,7 +259,7 @@ void ApplyRecordEvent(BoardPanel& board, RecordChatSink& sink, std::string_view 
             PlayInfoSound(board, sink, kEndSound);
             break;
         }
-        case 316: {
+        case MessageCode::RollCallEnded: {
             const std::string_view list = event.substr(15);
             if (list.empty()) {
                 ChatLine(sink).Add(kRollCallEnded, kRed, true).End(kNobodyAnswered, kNavy);
@@ -273,8 +275,10 @@ void ApplyRecordEvent(BoardPanel& board, RecordChatSink& sink, std::string_view 
 }
 
 void QuickReplay(MoveList& list, std::string_view event, bool withMarks) {
-    switch (EventCode(event)) {
-        case 300: {
+    const std::optional<MessageCode> kind = EventCode(event);
+    if (!kind) return;
+    switch (*kind) {
+        case MessageCode::StartLesson: {
             const std::optional<RecordSnapshot> snapshot = ParseSnapshot(event);
             if (!snapshot) return;
             list.m_total = list.m_current = 0;
@@ -286,7 +290,7 @@ void QuickReplay(MoveList& list, std::string_view event, bool withMarks) {
             if (snapshot->total != snapshot->current) Jump(list, snapshot->current);
             break;
         }
-        case 201: {
+        case MessageCode::LoadGame: {
             const auto codes = LoadedMoves(event);
             if (!codes) return;
             list.m_total = list.m_current = 0;
@@ -294,29 +298,29 @@ void QuickReplay(MoveList& list, std::string_view event, bool withMarks) {
             if (withMarks) list.m_marks.clear();
             break;
         }
-        case 202:
+        case MessageCode::PlayMove:
             if (const auto code = MoveField(event)) AppendMove(list, *code, withMarks);
             break;
-        case 203:
+        case MessageCode::StepBack:
             if (list.m_current >= 2) list.m_current -= 1;
             break;
-        case 204:
+        case MessageCode::StepForward:
             if (list.m_current < list.m_total) list.m_current += 1;
             break;
-        case 205:
+        case MessageCode::GoToFirstMove:
             Jump(list, 1);
             break;
-        case 206:
+        case MessageCode::GoToLastMove:
             Jump(list, list.m_total);
             break;
-        case 207:
+        case MessageCode::ClearBoard:
             list.m_total = list.m_current = 0;
             if (withMarks) list.m_marks.clear();
             break;
-        case 208:
+        case MessageCode::JumpToMove:
             if (const auto number = JumpField(event)) Jump(list, *number);
             break;
-        case 212:
+        case MessageCode::SetMark:
             if (!withMarks) break;
             if (const auto record = MarkField(event)) list.SetMark(*record);
             break;

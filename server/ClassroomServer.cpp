@@ -85,82 +85,82 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
     const auto m = ProtocolMessage::Recognise(text);
     if (!m || s->m_state == ClientSession::State::Closing) return;
     if (s->m_state != ClientSession::State::LoggedIn) {
-        if (m->Code() == 0 && !s->m_refused && !s->m_checking)
+        if (m->Code() == MessageCode::Login && !s->m_refused && !s->m_checking)
             Login(s, *m);
-        else if (m->Code() == 1)
+        else if (m->Code() == MessageCode::Logout)
             s->Close();
         return;
     }
     if (!WithinBudget(s, m->Code())) return;
     switch (m->Code()) {
-        case 1:
+        case MessageCode::Logout:
             Logout(s, *m);
             break;
-        case 3:
+        case MessageCode::KeepAlive:
             break;  // the client's keep-alive; never answered, or the two would ping-pong
-        case 100:
+        case MessageCode::PublicChat:
             PublicChat(s, *m);
             break;
-        case 101:
+        case MessageCode::PrivateChat:
             PrivateChat(s, *m);
             break;
-        case 104:
+        case MessageCode::PrivateRefused:
             RefusePrivate(s, *m);
             break;
-        case 105:
+        case MessageCode::RollCallAnswer:
             AnswerRollCall(s);
             break;
-        case 200:
-        case 201:
-        case 202:
-        case 203:
-        case 204:
-        case 205:
-        case 206:
-        case 207:
-        case 208:
-        case 212:
+        case MessageCode::WholeBoard:
+        case MessageCode::LoadGame:
+        case MessageCode::PlayMove:
+        case MessageCode::StepBack:
+        case MessageCode::StepForward:
+        case MessageCode::GoToFirstMove:
+        case MessageCode::GoToLastMove:
+        case MessageCode::ClearBoard:
+        case MessageCode::JumpToMove:
+        case MessageCode::SetMark:
             BoardRequest(s, *m);
             break;
-        case 209:
+        case MessageCode::EnterRoom:
             EnterRoom(s, *m);
             break;
-        case 210:
+        case MessageCode::LeaveRoom:
             LeaveRoom(s, *m);
             break;
-        case 300:
+        case MessageCode::StartLesson:
             if (m->Text().size() == 5) StartLesson(s);
             break;
-        case 301:
+        case MessageCode::AllowBoardUse:
             SetBoardPermission(s, *m, true);
             break;
-        case 302:
+        case MessageCode::ForbidBoardUse:
             SetBoardPermission(s, *m, false);
             break;
-        case 305:
+        case MessageCode::StartRollCall:
             if (m->Text().size() == 5) StartRollCall(s);
             break;
-        case 306:
+        case MessageCode::EndLesson:
             if (m->Text().size() == 5) EndLesson(s);
             break;
-        case 307:
-        case 308:
+        case MessageCode::RemoveUser:
+        case MessageCode::WarnUser:
             Moderate(s, *m);
             break;
-        case 309:
+        case MessageCode::CourseRecord:
             SendRecord(s, *m);
             break;
-        case 317:
-        case 318:
-        case 319:
-        case 320:
+        case MessageCode::RefreshUserDatabase:
+        case MessageCode::SetRoomOpenStates:
+        case MessageCode::SetTeacherPassword:
+        case MessageCode::SetSystemMessage:
             Administer(s, *m);
             break;
-        case 500:
-        case 501:
-        case 502:
-        case 503:
-        case 504:
+        case MessageCode::BlockedAddresses:
+        case MessageCode::BlockTemporarily:
+        case MessageCode::LiftTemporaryBlock:
+        case MessageCode::BlockPermanently:
+        case MessageCode::LiftPermanentBlock:
             BlockRequest(s, *m);
             break;
         default:

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/MessageCode.h"
 #include "server/AccountStore.h"
 #include "server/AddressBlocks.h"
 #include "server/CourseRecordLog.h"
@@ -120,7 +121,7 @@ private:
 
     // What one client may cost (ClassroomServerGuard.cpp): a request over its budget is
     // dropped, false here.
-    bool WithinBudget(ClientSession* s, int code);
+    bool WithinBudget(ClientSession* s, MessageCode code);
     void StartBudget(ClientSession* s);
 
     // Sending.

@@ -17,7 +17,7 @@ void ClassroomServer::Moderate(ClientSession* s, const ProtocolMessage& m) {
     if (!name || name->empty() || t.size() != FindDelimiter(t, '}') + 1) return;
     ClientSession* target = Online(*name);
     if (!target || target == s || target->m_level >= s->m_level) return;
-    const bool remove = m.Code() == 307;
+    const bool remove = m.Code() == MessageCode::RemoveUser;
     qInfo("%s %s %s", qPrintable(GbkCodec::Decode(s->m_name)), remove ? "removed" : "warned",
           qPrintable(GbkCodec::Decode(*name)));
     const std::string text = remove ? SM::Removed(*room, *name) : SM::Warned(*room, *name);
@@ -34,27 +34,27 @@ void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {
     const std::string address = m.TailAfterCode();
     bool changed = true;
     switch (m.Code()) {
-        case 500:
+        case MessageCode::BlockedAddresses:
             changed = address.empty();
             break;
-        case 501:
+        case MessageCode::BlockTemporarily:
             changed = m_blocks->AddTemporary(address);
             break;
-        case 502:
+        case MessageCode::LiftTemporaryBlock:
             changed = m_blocks->RemoveTemporary(address);
             break;
-        case 503:
+        case MessageCode::BlockPermanently:
             changed = m_blocks->AddPermanent(address);
             break;
-        case 504:
+        case MessageCode::LiftPermanentBlock:
             changed = m_blocks->RemovePermanent(address);
             break;
         default:
             return;
     }
-    if (m.Code() != 500 && changed)
-        qInfo("%s changed the blocks: [%d]%s", qPrintable(GbkCodec::Decode(s->m_name)), m.Code(),
-              address.c_str());
+    if (m.Code() != MessageCode::BlockedAddresses && changed)
+        qInfo("%s changed the blocks: [%d]%s", qPrintable(GbkCodec::Decode(s->m_name)),
+              CodeNumber(m.Code()), address.c_str());
     // The dialog changes only when the lists come back, so they always do.
     s->Send(SM::BlockLists(m_blocks->Temporary(), m_blocks->Permanent()));
 }
@@ -63,11 +63,11 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
     if (s->m_level != 5) return;
     const std::string value = m.TailAfterCode();
     switch (m.Code()) {
-        case 317:
+        case MessageCode::RefreshUserDatabase:
             if (!value.empty()) return;
             s->Send(SM::AccountsReloaded(m_store.Count(), 0));
             return;
-        case 318: {
+        case MessageCode::SetRoomOpenStates: {
             if (value.empty() || value.size() > 5 ||
                 !std::all_of(value.begin(), value.end(),
                              [](char c) { return c >= '0' && c <= '9'; }))
@@ -78,12 +78,12 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
             ToEveryone(SM::OpenRooms(m_openMask));
             return;
         }
-        case 319:
+        case MessageCode::SetTeacherPassword:
             if (value.empty() || !m_store.SetTeacherPassword(value)) return;
             qInfo("%s changed the teacher password", qPrintable(GbkCodec::Decode(s->m_name)));
             s->Send(SM::Confirmed(319));
             return;
-        case 320:
+        case MessageCode::SetSystemMessage:
             if (!m_store.SetSystemMessage(value)) return;
             s->Send(SM::Confirmed(320));
             return;

@@ -27,14 +27,17 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
     const std::string& t = m.Text();
     const auto room = m.Room();
     if (!room || t.size() < 7 || !s->m_rooms[*room]) return;
-    const int code = m.Code();
-    if (code == 200) {
+    const MessageCode code = m.Code();
+    if (code == MessageCode::WholeBoard) {
         if (t.size() == 7) SendBoard(s, *room);
         return;
     }
     // The sender named in the request must be the session's own user, right after the fixed
     // fields of its code.
-    const size_t fixed = code == 202 ? 3 : code == 208 ? 3 : code == 212 ? 6 : 0;
+    const size_t fixed = code == MessageCode::PlayMove     ? 3
+                         : code == MessageCode::JumpToMove ? 3
+                         : code == MessageCode::SetMark    ? 6
+                                                           : 0;
     const size_t brace = 7 + fixed;
     if (t.size() <= brace || t[brace] != '{' || m.Brace() != s->m_name) return;
     const size_t close = FindDelimiter(t, '}');
@@ -44,7 +47,7 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
     const RoomBoard before = *room == 0 ? board : RoomBoard();
     std::string relay;
     switch (code) {
-        case 201: {
+        case MessageCode::LoadGame: {
             // [201]NN{user}ccc moves
             const std::string load = t.substr(close + 1);
             if (load.size() < 3 || !std::all_of(load.begin(), load.begin() + 3,
@@ -56,26 +59,26 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
             relay = SM::GameLoaded(*room, s->m_name, s->m_level, moves);
             break;
         }
-        case 202: {
+        case MessageCode::PlayMove: {
             const std::string move = t.substr(7, 3);
             if (t.size() != close + 1 || !board.Play(move)) return;
             relay = SM::MovePlayed(*room, move, s->m_name, s->m_level);
             break;
         }
-        case 203:
-        case 204:
-        case 205:
-        case 206:
-        case 207:
+        case MessageCode::StepBack:
+        case MessageCode::StepForward:
+        case MessageCode::GoToFirstMove:
+        case MessageCode::GoToLastMove:
+        case MessageCode::ClearBoard:
             if (t.size() != close + 1) return;
-            if (code == 203) board.GoBack();
-            if (code == 204) board.GoForward();
-            if (code == 205) board.GoFirst();
-            if (code == 206) board.GoLast();
-            if (code == 207) board.Clear();
-            relay = SM::BoardStep(code, *room, s->m_name, s->m_level);
+            if (code == MessageCode::StepBack) board.GoBack();
+            if (code == MessageCode::StepForward) board.GoForward();
+            if (code == MessageCode::GoToFirstMove) board.GoFirst();
+            if (code == MessageCode::GoToLastMove) board.GoLast();
+            if (code == MessageCode::ClearBoard) board.Clear();
+            relay = SM::BoardStep(CodeNumber(code), *room, s->m_name, s->m_level);
             break;
-        case 208: {
+        case MessageCode::JumpToMove: {
             const std::string digits = t.substr(7, 3);
             if (t.size() != close + 1 || !std::all_of(digits.begin(), digits.end(),
                                                       [](char c) { return c >= '0' && c <= '9'; }))
@@ -86,7 +89,7 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
             relay = SM::JumpedTo(*room, n, s->m_name, s->m_level);
             break;
         }
-        case 212: {
+        case MessageCode::SetMark: {
             const std::string mark = t.substr(7, 6);
             if (t.size() != close + 1 || !board.Mark(mark)) return;
             relay = SM::MarkSet(*room, mark, s->m_name, s->m_level);

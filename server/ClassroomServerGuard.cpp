@@ -19,9 +19,11 @@ void ClassroomServer::StartBudget(ClientSession* s) {
                     : TokenBucket(o.boardPerMinute, o.boardBurst, now);
 }
 
-bool ClassroomServer::WithinBudget(ClientSession* s, int code) {
-    const bool chat = code == 100 || code == 101;
-    const bool board = code >= 200 && code <= 212 && code != 209 && code != 210 && code != 211;
+bool ClassroomServer::WithinBudget(ClientSession* s, MessageCode code) {
+    using C = MessageCode;
+    const bool chat = code == C::PublicChat || code == C::PrivateChat;
+    const bool board = code >= C::WholeBoard && code <= C::SetMark && code != C::EnterRoom &&
+                       code != C::LeaveRoom && code != C::PresentInRoom;
     if (!chat && !board) return true;
     const auto it = m_budgets.find(s);
     if (it == m_budgets.end()) return true;

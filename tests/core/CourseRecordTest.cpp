@@ -100,7 +100,7 @@ TEST(CourseRecordEvents, StampLikeContinuationStartsANewEvent) {
     EXPECT_EQ(record.EventCount(), 3u);
     EXPECT_EQ(record.EventAt(1).text, "<20:15:31>[100]00{A}(t)<4>see");
     EXPECT_EQ(record.EventAt(2).text, "<ab:cd:ef>not a stamp but read as one");
-    EXPECT_EQ(EventCode(record.EventAt(2).text), -1);
+    EXPECT_EQ(EventCode(record.EventAt(2).text), std::nullopt);
 }
 
 TEST(CourseRecordEvents, LinesBeforeTheFirstStampBelongToLineZero) {
@@ -116,11 +116,11 @@ TEST(CourseRecordFields, ClockCodeAndStamp) {
     EXPECT_EQ(ClockOf("<0::59:9:>x"), (RecordClock{10, 59, 100}));
     EXPECT_EQ(TimeStamp({7, 5, 9}), "<07:05:09>");
 
-    EXPECT_EQ(EventCode("<20:15:03>[300]000000"), 300);
-    EXPECT_EQ(EventCode("<20:15:03>[209]00{a}(b)"), 209);
-    EXPECT_EQ(EventCode("<20:15:03>[2x2]00{a}(b)"), -1);
-    EXPECT_EQ(EventCode("<20:15:03>[20]"), -1);
-    EXPECT_EQ(EventCode("<20:15:03> [202]000HH{a}(b)"), -1);
+    EXPECT_EQ(EventCode("<20:15:03>[300]000000"), MessageCode::StartLesson);
+    EXPECT_EQ(EventCode("<20:15:03>[209]00{a}(b)"), MessageCode::EnterRoom);
+    EXPECT_EQ(EventCode("<20:15:03>[2x2]00{a}(b)"), std::nullopt);
+    EXPECT_EQ(EventCode("<20:15:03>[20]"), std::nullopt);
+    EXPECT_EQ(EventCode("<20:15:03> [202]000HH{a}(b)"), std::nullopt);
 }
 
 TEST(CourseRecordSnapshot, MovesAndMarks) {

@@ -33,7 +33,7 @@ TEST(ProtocolMessageRecognise, AcceptsOnlyBracketedThreeDigitCodes) {
         const auto m = Msg(c.text);
         ASSERT_EQ(m.has_value(), c.code.has_value()) << c.text;
         if (m) {
-            EXPECT_EQ(m->Code(), *c.code) << c.text;
+            EXPECT_EQ(CodeNumber(m->Code()), *c.code) << c.text;
         }
     }
 }
