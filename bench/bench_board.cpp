@@ -89,7 +89,8 @@ void BM_ReadSgf225(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSgf225)->Unit(benchmark::kMicrosecond);
 
-// A megabyte of comment between black moves and no white move at all.
+// A megabyte of comment between black moves and no white move at all: the comments are
+// stepped over without being kept.
 void BM_ReadSgfLargeOneColour(benchmark::State& state) {
     std::string file = "(;FF[4]";
     const std::string filler(4600, 'x');
@@ -104,7 +105,7 @@ void BM_ReadSgf225OntoBoard(benchmark::State& state) {
     const std::string file = FullBoardSgf();
     HeadlessPage host;
     BoardPanel panel{host};
-    for (auto _ : state) panel.LoadGame(ReadSgf(file));
+    for (auto _ : state) panel.LoadGame(ReadSgf(file).loadString);
 }
 BENCHMARK(BM_ReadSgf225OntoBoard)->Unit(benchmark::kMicrosecond);
 

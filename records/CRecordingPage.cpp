@@ -21,7 +21,7 @@
 #include "app/RunModal.h"
 #include "app/SoundTable.h"
 #include "board/MoveCode.h"
-#include "board/Sgf.h"
+#include "board/SgfFiles.h"
 #include "net/CLectornDoc.h"
 #include "platform/Clock.h"
 #include "platform/GbkCodec.h"
@@ -43,8 +43,6 @@ const QString kStopText = QStringLiteral("停止 ■");
 const QString kTimeText = QStringLiteral("00:00:00");
 const QString kSendText = QStringLiteral("发送");
 const QString kLeaveText = QStringLiteral("离开");
-const QString kSgfFilter = QStringLiteral("SGF文件 (*.sgf)");
-const QString kSgfName = QStringLiteral("*.sgf");
 const QString kWriteFailedText = QStringLiteral("无法写入课程记录文件:\n%1");
 
 std::filesystem::path FsPath(const QString& path) {
@@ -52,8 +50,8 @@ std::filesystem::path FsPath(const QString& path) {
 }
 
 RecordClock NowClock(const AppState& app) {
-    const QTime t = app.platform.clock ? app.platform.clock->Now().time()
-                                       : QDateTime::currentDateTime().time();
+    const QTime t =
+        app.platform.clock ? app.platform.clock->Now().time() : QDateTime::currentDateTime().time();
     return {t.hour(), t.minute(), t.second()};
 }
 
@@ -91,7 +89,10 @@ void CRecordingPage::CreateControls() {
     m_controls = BoardControls::Create(this, false);
     m_interaction = new BoardInteraction(
         m_board, BoardPageKind::RecordingRoom,
-        [this] { return BoardActor{false, false, 0, m_recording}; }, this, this);
+        [this] {
+            return BoardActor{false, false, 0, m_recording};
+        },
+        this, this);
     m_interaction->SetDialogParent(this);
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
@@ -210,17 +211,14 @@ void CRecordingPage::OpenSgf() {
     if (!m_board.m_analysis && !m_recording) return;
     Prompter* prompter = m_app.platform.prompter;
     if (!prompter) return;
-    const QString path = prompter->GetOpenFileName(this, QString(), kSgfName, kSgfFilter);
-    if (path.isEmpty()) return;
-    const auto bytes = ReadFileBytes(FsPath(path));
-    if (!bytes) return;  // unreadable: ignored, as the classroom does
-    const std::string load = ReadSgf(*bytes);
+    const std::optional<std::string> load = SgfFiles::OpenGame(*prompter, this, m_app.appFolder);
+    if (!load) return;
     // The dialog may have outlasted the mode it was opened in: decide with the state now.
     if (m_board.m_analysis) {
-        m_board.LoadGame(load);
+        m_board.LoadGame(*load);
         RefreshControls();
     } else if (m_recording) {
-        RecordLine(RecordingLines::Load(load, CreatorBytes()));
+        RecordLine(RecordingLines::Load(*load, CreatorBytes()));
     }
 }
 
@@ -247,10 +245,3 @@ void CRecordingPage::RefreshControls() {
     m_recordButton->setEnabled(!m_recording);
     m_stopButton->setEnabled(m_recording);
 }
-
-
-
-
-
-
-

@@ -30,15 +30,17 @@ constexpr const char* kUsage =
     "  judge CODE...               place move codes (such as 0HH) in order on an empty board;\n"
     "                              print the result of each and the forbidden points after\n"
     "                              the last\n"
-    "  sgf FILE                    print the load string the SGF reader builds from FILE\n"
+    "  sgf FILE                    print the load string of the main line of FILE as the\n"
+    "                              client reads it, or why the client refuses it\n"
     "  record FILE [--seek LINE]   play a course record from its start, or seek from line 0\n"
     "                              to LINE as the progress slider does; print events, total,\n"
     "                              current, moves and marks\n"
     "  record-to-sgf FILE OUT      write the position at the end of a course record as SGF\n"
     "  --help                      show this text\n"
     "\n"
-    "Exit status: 0 done, 1 a file could not be read or written or is not a course record,\n"
-    "2 wrong arguments or an invalid move code.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, is not a course record or is\n"
+    "an SGF game the client refuses (the reason on standard error), 2 wrong arguments or an\n"
+    "invalid move code.\n";
 
 // The study room's words for a file that is not a course record; the tool's own messages are
 // for a terminal and so in UTF-8.
@@ -106,7 +108,12 @@ int Judge(const std::vector<std::string>& codes) {
 int Sgf(const std::string& path) {
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) return FileError("cannot read", path);
-    std::cout << ReadSgf(*bytes) << "\n";
+    const SgfGame game = ReadSgf(*bytes);
+    if (!game.IsRead()) {
+        std::cerr << "vorel-tool: " << path << ": " << SgfRefusalText(game) << "\n";
+        return kFileError;
+    }
+    std::cout << game.loadString << "\n";
     return kOk;
 }
 

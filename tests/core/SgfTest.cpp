@@ -1,11 +1,10 @@
-// SGF files: the writer's exact bytes, the scanner's handling of odd files, and round trips.
-#include "board/Sgf.h"
-
+// SGF files: the writer's exact bytes, the reader on the files other programs write, round trips.
 #include <gmock/gmock.h>
 
 #include <algorithm>
 
 #include "board/BoardPanel.h"
+#include "board/Sgf.h"
 #include "records/HeadlessPage.h"
 
 namespace {
@@ -44,7 +43,9 @@ TEST(SgfWriter, GoldenBytesOfAThreeMoveGame) {
         "\xD4\xD8\xCA\xB1\xC7\xEB\xB1\xA3\xC1\xF4\xB4\xCB\xC9\xF9\xC3\xF7\xA1\xA3]\r\n"
         "PC[Vorel]\r\n"
         "SZ[15]\r\n"
-        "DT[2024\xC4\xEA" "03\xD4\xC2" "05\xC8\xD5]\r\n"
+        "DT[2024\xC4\xEA"
+        "03\xD4\xC2"
+        "05\xC8\xD5]\r\n"
         ";B[hh];W[ig];B[gi]\r\n"
         ";)";
     EXPECT_EQ(file, expected);
@@ -78,7 +79,9 @@ TEST(SgfWriter, DateIsPaddedAndAZeroCoordinateIsAPass) {
     MoveList list = ListOf("0HH");
     list.m_moves[0].x = 0;
     const std::string file = WriteSgf(list, {987, 1, 2});
-    EXPECT_NE(file.find("DT[ 987\xC4\xEA" "01\xD4\xC2" "02\xC8\xD5]\r\n;B[tt]\r\n;)"),
+    EXPECT_NE(file.find("DT[ 987\xC4\xEA"
+                        "01\xD4\xC2"
+                        "02\xC8\xD5]\r\n;B[tt]\r\n;)"),
               std::string::npos);
 }
 
@@ -90,53 +93,143 @@ TEST(SgfWriter, SaveNameGetsTheExtensionOnce) {
     EXPECT_EQ(WithSgfExtension(""), ".sgf");
 }
 
-struct ScanCase {
-    const char* name;
-    std::string_view file;
-    std::string_view loadString;
-};
-
-class SgfScanner : public ::testing::TestWithParam<ScanCase> {};
-
-TEST_P(SgfScanner, PicksOutTheMoves) {
-    EXPECT_EQ(ReadSgf(GetParam().file), GetParam().loadString);
+// UTF-16 bytes of `text`, with or without the byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian, bool mark) {
+    std::string out;
+    auto unit = [&](char16_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    if (mark) unit(0xFEFF);
+    for (char16_t u : text) unit(u);
+    return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OddFiles, SgfScanner,
-    ::testing::Values(
-        ScanCase{"ColoursKeepTheirOwnOrder", "(;FF[4];W[hh];B[ii])", "0021HH0IG"},
-        ScanCase{"CornersAndCapitals", "(;FF[4];B[ao];W[AA];B[oa];W[OO])", "0040AA1AO0OO1OA"},
-        ScanCase{"PassSkippedAfterTrimming", "(;FF[4];B[ tt ];W[ hh\t])", "0011HH"},
-        ScanCase{"WithoutFormatFourNoMoves", "(;FF[3];B[hh];W[ii])", "000"},
-        ScanCase{"FormatFourAnywhere", "(;B[hh]C[FF[4]])", "0010HH"},
-        ScanCase{"EmptyFile", "", "000"},
-        ScanCase{"ValueShorterThanTwoSkipped", "(;FF[4];B[h];W[];B[ i ];W[ii])", "0011IG"},
-        ScanCase{"UnclosedValueEndsTheScan", "(;FF[4];B[hh];W[ii;B[jj", "0010HH"},
-        ScanCase{"ValueRunsToTheNextBracket", "(;FF[4];B[hh;W[ii]];B[jj])", "0020HH0JF"},
-        ScanCase{"NineteenBoardLettersCarried", "(;FF[4];B[ps];W[st];B[za])", "0010P="},
-        ScanCase{"NonLettersSkipped", "(;FF[4];B[12];W[h h];B[#a];W[hh])", "0011HH"},
-        ScanCase{"PropertyMustFollowASemicolon", "(;FF[4]B[hh] ; W[ii];AB[jj];B[kk])", "0010KE"},
-        ScanCase{"OtherPropertiesIgnored", "(;FF[4]C[;x];B[hh]LB[aa:A](;W[ii])(;W[jj]))",
-                 "0030HH1IG1JF"},
-        ScanCase{"LineEndsJoined", "(;FF[4]\r\n;B[h\r\nh]\n;W[i\ni])\r\n", "0020HH1IG"},
-        // 沒 is 9B 5D: its trail byte is not the value's end.
-        ScanCase{"TrailByteIsNotABracket", "(;FF[4];B[\x9B];W[hh]];B[ii])", "0010IG"}),
-    [](const auto& info) { return std::string(info.param.name); });
+struct ReadCase {
+    const char* name;
+    std::string file;
+    std::string loadString;  // empty when refused
+    SgfRefusal refusal = SgfRefusal::None;
+    int moveNumber = 0;
+    int columns = 0, rows = 0;
+};
 
-TEST(SgfReader, TakesAtMost225Moves) {
-    std::string file = "(;FF[4]";
-    for (int i = 0; i < 230; ++i) file += ";B[hh]";
-    const std::string load = ReadSgf(file);
-    EXPECT_EQ(load.substr(0, 3), "225");
-    EXPECT_EQ(load.size(), 3u + 225 * 3);
+ReadCase Reads(const char* name, std::string file, std::string load) {
+    return {name, std::move(file), std::move(load)};
+}
+ReadCase Refuses(const char* name, std::string file, SgfRefusal refusal, int moveNumber = 0,
+                 int columns = 0, int rows = 0) {
+    return {name, std::move(file), {}, refusal, moveNumber, columns, rows};
+}
+
+// 中 is E4 B8 AD in UTF-8: read as GBK its last byte would swallow the "]" after it.
+const std::string kUtf8Comment = "(;FF[4]C[\xE4\xB8\xAD]B[hh];W[ig])";
+
+std::vector<ReadCase> ReadCases() {
+    using R = SgfRefusal;
+    return {
+        // Files of other programs.
+        Reads("FormatThree", "(;GM[4]FF[3]SZ[15];B[hh];W[ig];B[gi])", "0030HH1II0GG"),
+        Reads("NoFormatAtAll", "(;SZ[15];B[hh];W[ii])", "0020HH1IG"),
+        Reads("MovesInOneNode", "(;FF[4]B[hh]W[ig];B[gi]W[jj])", "0040HH1II0GG1JF"),
+        Reads("SmallLetterNames", "(;sz[15];b[hh];w[ig])", "0020HH1II"),
+        Reads("LongNamesOfOldFormats", "(;GaMe[4]SiZe[15];Black[hh];White[ig])", "0020HH1II"),
+        Reads("BlanksAndLineBreaksBetween", "(\r\n; SZ [15]\n;B\r\n[hh]  ;W\t[ig]\r\n)",
+              "0020HH1II"),
+        Reads("EscapedBracketInAComment", "(;C[see \\] ;B[aa] here]B[hh];W[ig])", "0020HH1II"),
+        Reads("EscapedBackslashEndsTheValue", "(;C[dir\\\\]B[hh])", "0010HH"),
+        Reads("CommentThatLooksLikeMoves", "(;FF[4]GC[;B[aa\\];W[bb\\]];B[hh])", "0010HH"),
+        Reads("MainLineOfVariations", "(;SZ[15];B[hh](;W[ig];B[gi])(;W[jj];B[kk]))",
+              "0030HH1II0GG"),
+        Reads("FirstVariationAtEveryBranch", "(;B[hh](;W[ig](;B[gi])(;B[aa]))(;W[jj]))",
+              "0030HH1II0GG"),
+        Reads("OnlyTheFirstGame", "(;B[hh];W[ig])(;B[aa];W[bb])", "0020HH1II"),
+        Reads("StrayCloseBeforeTheGame", ")(;B[hh])", "0010HH"),
+        Reads("UnclosedGameKeepsItsMoves", "(;B[hh];W[ig]", "0020HH1II"),
+        Reads("UnclosedValueEndsTheMoves", "(;B[hh];W[ig", "0010HH"),
+        Reads("EmptySetupIsNoSetup", "(;AB[]SZ[15:15];B[hh])", "0010HH"),
+        Reads("OtherPropertiesIgnored", "(;PB[a]BR[3d]WL[30]LB[aa:A]TR[bb];B[hh]MN[1])", "0010HH"),
+        // Conventions the client's own files and the old reader relied on.
+        Reads("ColoursKeepTheirOwnOrder", "(;FF[4];W[hh];B[ii])", "0021HH0IG"),
+        Reads("CornersAndCapitals", "(;FF[4];B[ao];W[AA];B[oa];W[OO])", "0040AA1AO0OO1OA"),
+        Reads("BlanksAndBreaksInsideAValue", "(;FF[4];B[ hh\t];W[i\r\ng])", "0020HH1II"),
+        Reads("ThreeLettersTakeTheFirstTwo", "(;B[hhx])", "0010HH"),
+        Reads("SamePointTwiceIsKept", "(;B[hh];W[hh])", "0020HH1HH"),
+        // Encodings.
+        Reads("Utf8WithMark", "\xEF\xBB\xBF" + kUtf8Comment, "0020HH1II"),
+        Reads("Utf8WithoutMark", kUtf8Comment, "0020HH1II"),
+        // 沒 is 9B 5D in GBK: its trail byte is no "]".
+        Reads("GbkTrailByteIsNoBracket", "(;PB[\x9B]]C[\xB0\x5C];B[hh])", "0010HH"),
+        // 黑棋 in GB2312.
+        Reads("Gb2312Names", "(;PB[\xBA\xDA\xC6\xE5]B[hh];W[ig])", "0020HH1II"),
+        Reads("Utf16LittleEndian", Utf16(u"(;PB[\u4E2D]B[hh];W[ig])", false, true), "0020HH1II"),
+        Reads("Utf16BigEndian", Utf16(u"(;PB[\u4E2D]B[hh];W[ig])", true, true), "0020HH1II"),
+        Reads("Utf16WithoutMark", Utf16(u"(;B[hh];W[ig])", false, false), "0020HH1II"),
+        // Refusals.
+        Refuses("EmptyFile", "", R::NoMoves),
+        Refuses("NotSgf", "hello, world", R::NoMoves),
+        Refuses("HeaderOnly", "(;FF[4]GM[4]SZ[15])", R::NoMoves),
+        Refuses("GoBoard", "(;GM[1]FF[4]SZ[19];B[pd];W[dp])", R::BoardSize, 0, 19, 19),
+        Refuses("SmallGoBoard", "(;SZ[9];B[ee])", R::BoardSize, 0, 9, 9),
+        Refuses("OblongBoard", "(;SZ[15:19];B[hh])", R::BoardSize, 0, 15, 19),
+        Refuses("UnreadableSize", "(;SZ[big];B[hh])", R::BoardSize),
+        Refuses("NoSizeButBeyondTheBoard", "(;B[hh];W[pd])", R::BoardSize),
+        Refuses("SizeFifteenButBeyondIt", "(;SZ[15];B[hh];W[hp])", R::OffBoard, 2),
+        Refuses("SetupBlack", "(;SZ[15]AB[hh][ig];W[gi])", R::SetupStones),
+        Refuses("SetupWhiteLater", "(;B[hh];AW[ig];B[gi])", R::SetupStones),
+        Reads("SetupOffTheMainLineIsFine", "(;B[hh](;W[ig])(;AW[aa]))", "0020HH1II"),
+        Refuses("EmptyPass", "(;B[hh];W[];B[gi])", R::Pass, 2),
+        Refuses("OldPass", "(;B[hh];W[ TT ])", R::Pass, 2),
+        Refuses("ShortValue", "(;B[h])", R::UnreadableMove, 1),
+        Refuses("Digits", "(;B[hh];W[12])", R::UnreadableMove, 2),
+    };
+}
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SgfReaderTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SgfReaderTable, ReadsTheMainLineOrSaysWhyNot) {
+    const ReadCase& c = GetParam();
+    const SgfGame game = ReadSgf(c.file);
+    EXPECT_EQ(game.loadString, c.loadString);
+    EXPECT_EQ(game.refusal, c.refusal);
+    EXPECT_EQ(game.moveNumber, c.moveNumber);
+    EXPECT_EQ(game.columns, c.columns);
+    EXPECT_EQ(game.rows, c.rows);
+    EXPECT_EQ(game.IsRead(), SgfRefusalText(game).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SgfReaderTable, ::testing::ValuesIn(ReadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SgfReader, MoreMovesThanTheBoardHoldsAreRefused) {
+    std::string file = "(;SZ[15]";
+    for (int i = 0; i < 225; ++i) file += ";B[hh]";
+    EXPECT_EQ(ReadSgf(file + ")").loadString.substr(0, 3), "225");
+    const SgfGame game = ReadSgf(file + ";W[ig])");
+    EXPECT_EQ(game.refusal, SgfRefusal::TooManyMoves);
+    EXPECT_EQ(game.loadString, "");
+}
+
+TEST(SgfReader, DeepNestingNeitherRecursesNorLosesTheMainLine) {
+    const std::string file = std::string(200000, '(') + ";B[hh];W[ig]" + std::string(200000, ')');
+    EXPECT_EQ(ReadSgf(file).loadString, "0020HH1II");
+}
+
+TEST(SgfReader, RefusalsNameTheSizeAndTheMove) {
+    EXPECT_EQ(SgfRefusalText(ReadSgf("(;SZ[19];B[aa])")),
+              "这是 19 x 19 路棋盘的棋谱，只能打开 15 x 15 路棋盘的棋谱");
+    EXPECT_EQ(SgfRefusalText(ReadSgf("(;B[hh];W[])")),
+              "第 2 手是弃权 (pass)，棋盘上无法摆出这样的对局");
 }
 
 TEST(SgfRoundTrip, SavedPositionLoadsBackOntoTheBoard) {
     for (int count : {1, 3, 12, 13, 100, 225}) {
         const std::string codes = Codes(count);
         const MoveList saved = ListOf(codes);
-        const std::string load = ReadSgf(WriteSgf(saved, {2024, 1, 1}));
+        const std::string load = ReadSgf(WriteSgf(saved, {2024, 1, 1})).loadString;
         EXPECT_EQ(load, MakeLoadString(count, codes)) << count;
 
         HeadlessPage host;

@@ -152,7 +152,8 @@ TEST_F(RecordingPageTest, EveryActionAppendsExactlyItsLine) {
              board.LeftClick(3, 3, true);
          },
          "[212]00002CMB" + kSign},
-        {"chat", [&] {
+        {"chat",
+         [&] {
              page.ChatInput()->setPlainText(QStringLiteral("  看这里 "));
              page.SendButton()->click();
          },
@@ -193,8 +194,8 @@ TEST_F(RecordingPageTest, PageShowsWhatPlaybackOfTheFileShows) {
     page.StopButton()->click();
 
     const std::string bytes = FileBytes(m_path);
-    EXPECT_THAT(bytes, testing::HasSubstr("<4>" + Gbk("第一行") + "\r\n " + Gbk("<12:00:00>第二行") +
-                                          "\r\n"));
+    EXPECT_THAT(bytes, testing::HasSubstr("<4>" + Gbk("第一行") + "\r\n " +
+                                          Gbk("<12:00:00>第二行") + "\r\n"));
 
     const auto record = CourseRecord::ReadFile(QFile::encodeName(m_path).toStdString());
     ASSERT_TRUE(record.has_value());
@@ -256,7 +257,6 @@ TEST_F(RecordingPageTest, UnwritablePathReportsAndStaysIdle) {
     ASSERT_EQ(m_platform.prompter.Messages().size(), 1u);
     EXPECT_EQ(m_platform.prompter.Messages()[0].icon, PromptIcon::Error);
     EXPECT_TRUE(ChatLines(page.Log()).empty());
-
 }
 
 TEST_F(RecordingPageTest, ReadOnlyFileKeepsItsContents) {
@@ -284,8 +284,8 @@ TEST_F(RecordingPageTest, AnalysisDuringARecordingDisablesNavigationUntilStopped
     EXPECT_TRUE(c.back->isEnabled());
     c.analysis->click();
     ASSERT_TRUE(page.Board().m_analysis);
-    for (QPushButton* b : {c.first, c.back, c.forward, c.last, c.jump, c.open, c.clear,
-                           c.moveControl}) {
+    for (QPushButton* b :
+         {c.first, c.back, c.forward, c.last, c.jump, c.open, c.clear, c.moveControl}) {
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
     }
     EXPECT_TRUE(c.save->isEnabled());
@@ -343,6 +343,7 @@ TEST_F(RecordingPageTest, OpenedSgfIsRecordedAsOneLoadLine) {
     EXPECT_EQ(load, Stamped("[201]00" + kSign + "0020HH1IG"));
     EXPECT_EQ(Position(page.Board()), "2/2:0HH 1IG |");
     EXPECT_EQ(m_platform.prompter.Records().back().filter, QStringLiteral("SGF文件 (*.sgf)"));
+    EXPECT_EQ(m_platform.prompter.Records().back().dir, m_app.appFolder + "*.sgf");
     // Cancelled: nothing.
     EXPECT_EQ(Appended([&] { page.OpenSgf(); }), "");
     // Analysis on: the game goes onto the analysis copy and nothing is written.
@@ -352,6 +353,23 @@ TEST_F(RecordingPageTest, OpenedSgfIsRecordedAsOneLoadLine) {
     page.Interaction()->LeftClick(5, 5, false);
     EXPECT_EQ(Appended([&] { page.Controls().open->click(); }), "");
     EXPECT_EQ(page.Board().ActiveList().m_total, 2);
+}
+
+TEST_F(RecordingPageTest, RefusedSgfSaysWhyAndRecordsNothing) {
+    CRecordingPage& page = *m_page;
+    const QString sgf = m_folder.filePath("go.sgf");
+    QFile file(sgf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("(;GM[1]SZ[19];B[pd];W[dp])");
+    file.close();
+    page.RecordButton()->click();
+    page.Interaction()->LeftClick(8, 8, false);
+    m_platform.prompter.QueueFileName(sgf);
+    EXPECT_EQ(Appended([&] { page.Controls().open->click(); }), "");
+    EXPECT_EQ(Position(page.Board()), "1/1:0HH |");
+    ASSERT_EQ(m_platform.prompter.Messages().size(), 1u);
+    EXPECT_THAT(m_platform.prompter.Messages()[0].text.toStdString(),
+                ::testing::HasSubstr("19 x 19"));
 }
 
 TEST_F(RecordingPageTest, CancelledDialogStartsNothing) {

@@ -1,0 +1,32 @@
+// The SGF open and save commands of every room page: the file dialogs, the question before
+// replacing a file, and the boxes that say why a file was not read or not written.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "board/Sgf.h"
+
+class Prompter;
+class QWidget;
+
+namespace SgfFiles {
+
+// "SGF文件 (*.sgf)|*.sgf||" in Qt's form, and the file name both dialogs start with.
+extern const QString kFilter;
+extern const QString kStartName;
+
+// Asks for a file with the open dialog (starting in `folder`, which ends in a separator) and
+// reads its main line. nullopt when cancelled, or when the file cannot be read or is refused:
+// the user has been told why, and nothing else has happened.
+std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder);
+
+// Asks for a name with the save dialog and writes the first m_current moves of `list`, adding
+// ".sgf" and asking before it replaces a file under the name so made (the dialog itself asks
+// for the name the user chose). The file is written whole or not at all: a failed write leaves
+// any earlier file as it was. False when cancelled or failed (the user has been told).
+bool SaveGame(Prompter& prompter, QWidget* parent, const QString& folder, const MoveList& list,
+              const SgfDate& date);
+
+}  // namespace SgfFiles
