@@ -12,14 +12,10 @@ bool RecordPlayer::Load(CourseRecord record) {
         m_record = CourseRecord();
         return false;
     }
-    const std::string& first = m_record.Lines().front();
-    // The snapshot goes in exactly as seeking back to line 0 replays it, so both show the same.
-    MoveList& main = m_board.m_mainList;
-    main.m_total = main.m_current = 0;
-    main.m_marks.clear();
-    QuickReplay(main, first, true);
+    // The whole first event, continuation lines included, exactly as seeking back to line 0
+    // replays it, so both show the same position.
+    Replay(0, 0, true);
     ShowPosition();
-    m_clock = ClockOf(first);
     return true;
 }
 
@@ -46,9 +42,10 @@ bool RecordPlayer::StepBack() {
 
 bool RecordPlayer::SeekTo(std::size_t line) {
     if (m_record.LineCount() == 0) return false;
-    std::size_t target = std::min(line, m_record.LineCount() - 1);
+    // A line inside the event at the cursor is where the player already is.
+    const std::size_t target =
+        m_record.EventStartAtOrBefore(std::min(line, m_record.LineCount() - 1));
     if (target == m_cursor) return false;
-    target = m_record.EventStartAtOrBefore(target);
     // Forward from the present position; anything else replays from the start.
     const std::size_t from = m_cursor < target ? m_cursor : 0;
     m_cursor = target;

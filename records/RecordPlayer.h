@@ -31,7 +31,7 @@ public:
     // cursor is at the start (time to pause).
     bool StepBack();
     // Moves to the event at or before `line`, rebuilding the position and its marks silently.
-    // False when the cursor was there already and nothing changed.
+    // False, with nothing done, when that event is the one at the cursor (or there is no record).
     bool SeekTo(std::size_t line);
 
 private:

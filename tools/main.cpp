@@ -1,9 +1,10 @@
 // vorel-tool: the referee, the SGF reader and course-record playback on the command line, for
 // users and scripts. File bytes pass through untouched (GBK in, GBK out).
+#include <QFile>
+#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -147,16 +148,27 @@ SgfDate Today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// Written beside `path` and renamed over it only when every byte is out, so a failed write (a
+// full disk, a size limit) leaves an earlier file as it was.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    // The flush is checked here: a write cut short while flushing would still be committed.
+    if (file.write(bytes.data(), size) != size || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 int RecordToSgf(const std::string& path, const std::string& out) {
     Playback playback;
     if (const auto status = LoadRecord(playback, path)) return *status;
     PlayToEnd(playback.player);
-    const std::string sgf = WriteSgf(playback.board.m_mainList, Today());
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!file) return FileError("cannot write", out);
-    file.write(sgf.data(), static_cast<std::streamsize>(sgf.size()));
-    file.close();
-    if (file.fail()) return FileError("cannot write", out);
+    if (!WriteFileAtomically(out, WriteSgf(playback.board.m_mainList, Today()))) {
+        return FileError("cannot write", out);
+    }
     return kOk;
 }
 

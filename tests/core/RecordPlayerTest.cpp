@@ -301,6 +301,89 @@ TEST(RecordSeekEdges, CountersFollowTheBoardOperations) {
     }
 }
 
+// A first event that is damaged or runs over continuation lines: loading, playing it, seeking
+// back to it and stepping back to it all show one position, and seeking into it does nothing.
+struct FirstEventCase {
+    const char* name;
+    std::vector<std::string> lines;  // the snapshot line (unstamped) and its continuation lines
+    int total, current;
+    std::string moves, marks;
+};
+
+void PrintTo(const FirstEventCase& c, std::ostream* out) { *out << c.name; }
+
+const FirstEventCase kFirstEventCases[] = {
+    {"MovesCompletedByAContinuationLine", {"[300]0020020HH", "X"}, 1, 1, "0HH", ""},
+    {"MarkBehindAContinuationLine", {"[300]0010010HH", "xxxx001IIA"}, 1, 1, "0HH", "001IIA"},
+    {"MovesOnTheContinuationLine", {"[300]002002", "0HH1II"}, 0, 0, "", ""},
+    {"ContinuationAfterAnEmptyBoard", {"[300]000000", "0HH"}, 0, 0, "", ""},
+    {"TwoContinuationLines", {"[300]0010010HH", "a", "b001IIB"}, 1, 1, "0HH", "001IIB"},
+    {"CountsNotDigits", {"[300]00x000"}, 0, 0, "", ""},
+    {"CurrentBeyondTotal", {"[300]0010020HH"}, 0, 0, "", ""},
+    {"TotalBeyondTheBoard", {"[300]226226"}, 0, 0, "", ""},
+    {"MovesCutShort", {"[300]0030030HH1II"}, 0, 0, "", ""},
+    {"HeadCutShort", {"[300]0"}, 0, 0, "", ""},
+    {"InvalidMoveSkipped", {"[300]0030020HH2II1JJ"}, 2, 2, "0HH1JJ", ""},
+    {"InvalidMoveBeforeTheCurrent", {"[300]0030012II0HH1JJ"}, 2, 1, "0HH1JJ", ""},
+    {"SamePointTwice", {"[300]0020020HH1HH"}, 2, 2, "0HH1HH", ""},
+    {"PartialMarkIgnored", {"[300]0010010HH001II"}, 1, 1, "0HH", ""},
+    {"InvalidMarkSkipped", {"[300]0010010HH001IIa002JJB"}, 1, 1, "0HH", "002JJB"},
+};
+
+class RecordFirstEvent : public ::testing::TestWithParam<FirstEventCase> {
+protected:
+    CourseRecord MakeRecord() const {
+        std::vector<std::string> lines = GetParam().lines;
+        lines.front() = Stamped(lines.front());
+        lines.push_back(Stamped(Message("202", "0KK"), 1));
+        lines.push_back(Stamped(Message("212", "000LLC"), 2));
+        lines.push_back(Stamped(Message("203", ""), 3));
+        return CourseRecord(std::move(lines));
+    }
+};
+
+TEST_P(RecordFirstEvent, LoadPlaySeekAndStepBackShowOnePosition) {
+    const FirstEventCase& c = GetParam();
+    const CourseRecord record = MakeRecord();
+    const std::size_t second = c.lines.size();  // the event line after the first event
+
+    Player loaded;
+    ASSERT_TRUE(loaded.player.Load(record));
+    const Position atLoad = PositionOf(loaded.board);
+    EXPECT_EQ(atLoad.total, c.total);
+    EXPECT_EQ(atLoad.current, c.current);
+    EXPECT_EQ(atLoad.moves, c.moves);
+    EXPECT_EQ(atLoad.marks, c.marks);
+    EXPECT_EQ(loaded.host.jumpField, c.current);
+
+    // Seeking to a line inside the first event is where the player is: nothing to do.
+    for (std::size_t line = 0; line < second; ++line) {
+        EXPECT_FALSE(loaded.player.SeekTo(line)) << "line " << line;
+        EXPECT_EQ(loaded.player.Cursor(), 0u);
+        EXPECT_EQ(PositionOf(loaded.board), atLoad) << "line " << line;
+    }
+
+    Player played;
+    ASSERT_TRUE(played.player.Load(record));
+    EXPECT_FALSE(played.player.StepForward());
+    EXPECT_EQ(played.player.Cursor(), second);
+    EXPECT_EQ(PositionOf(played.board), atLoad) << "the first event played";
+    EXPECT_TRUE(played.player.StepBack());
+    EXPECT_EQ(PositionOf(played.board), atLoad) << "stepped back onto it";
+
+    Player sought;
+    ASSERT_TRUE(sought.player.Load(record));
+    ASSERT_TRUE(sought.player.SeekTo(record.LineCount() - 1));
+    ASSERT_TRUE(sought.player.SeekTo(0));
+    EXPECT_EQ(sought.player.Cursor(), 0u);
+    EXPECT_EQ(PositionOf(sought.board), atLoad) << "sought back to it";
+    EXPECT_EQ(sought.player.Clock(), loaded.player.Clock());
+    EXPECT_THAT(sought.sink.chat, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshots, RecordFirstEvent, ::testing::ValuesIn(kFirstEventCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RecordPlayerLoad, SnapshotGoesOntoTheMainListWithoutChat) {
     Player p;
     p.board.m_moveControl = kAlternateBlack;

@@ -2,12 +2,14 @@
 // standard output, standard error lines ("! ") and the exit status ("? "); @IN stands for the
 // input folder. The tool runs as a separate process on the built binary.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 
 namespace {
 
@@ -21,8 +23,17 @@ struct ToolRun {
     int status = -1;
 };
 
-ToolRun RunTool(const QStringList& args) {
+// `limitBytes` > 0 caps the size of every file the tool writes, as a full disk would; the
+// signal such a write raises is ignored so that the write fails instead.
+ToolRun RunTool(const QStringList& args, rlim_t limitBytes = 0) {
     QProcess process;
+    if (limitBytes > 0) {
+        process.setChildProcessModifier([limitBytes] {
+            const rlimit limit{limitBytes, limitBytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+        });
+    }
     process.start(kTool, args);
     ToolRun run;
     if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
@@ -141,6 +152,32 @@ TEST(ToolRecordToSgf, UnwritableTargetNamesIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.toStdString(), "vorel-tool: cannot write: " + out.toStdString() + "\n");
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(ToolRecordToSgf, ReplacesAnEarlierFileWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("lesson.sgf");
+    const QByteArray earlier = "(;GM[5]FF[4];B[hh];)";
+    auto writeEarlier = [&] {
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(earlier), earlier.size());
+    };
+
+    // A write that fails part-way (here the file-size limit stops it after 64 bytes).
+    writeEarlier();
+    const ToolRun failed = RunTool({"record-to-sgf", kInput + "/lesson.lcr", out}, 64);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.toStdString(), "vorel-tool: cannot write: " + out.toStdString() + "\n");
+    EXPECT_EQ(ReadAll(out), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lesson.sgf"})
+        << "no partial file is left behind";
+
+    const ToolRun done = RunTool({"record-to-sgf", kInput + "/lesson.lcr", out});
+    EXPECT_EQ(done.status, 0);
+    EXPECT_TRUE(ReadAll(out).startsWith("(;\r\nGM[5]FF[4]")) << ReadAll(out).toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lesson.sgf"});
 }
 
 TEST(ToolRecordToSgf, NotACourseRecordWritesNothing) {
