@@ -43,7 +43,8 @@ bool ClassroomServer::Start(QString* error) {
         return false;
     }
     m_blocks = std::make_unique<AddressBlocks>(m_store);
-    m_record = std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"), m_options.now);
+    m_record = std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"), m_options.now,
+                                                 qint64(m_options.recordCapKb) * 1024);
     m_openMask = (m_store.OpenMask().value_or(1) | 1) & 2047;
     m_listener.setMaxPendingConnections(1000);
     if (!m_listener.listen(m_options.address, m_options.port)) {
@@ -379,4 +380,3 @@ void ClassroomServer::ToEveryone(const std::string& text, const ClientSession* e
         if (o != except && o->m_state == ClientSession::State::LoggedIn) o->SendFrame(frame);
 }
 
-void ClassroomServer::Record(const std::string& text) { m_record->Append(text); }

@@ -59,6 +59,7 @@ private:
         std::map<std::string, int> absentSerial;  // name -> absence counter, while away
         int absenceCounter = 0;
         std::vector<std::string> lastCredits;
+        bool toldRecordFailure = false;
     };
 
     // Connections.
@@ -127,7 +128,10 @@ private:
     // Sending.
     void ToRoom(int room, const std::string& text);
     void ToEveryone(const std::string& text, const ClientSession* except = nullptr);
-    void Record(const std::string& text);
+    // Appends to the day's course record; reports a full or failing record (ClassroomServerGuard.cpp).
+    void Record(const RoomBoard& before, const std::string& text);
+    // Teachers and administrators in the classroom; false when nobody was there to hear it.
+    bool ToStaff(const std::string& text);
 
     ServerOptions m_options;
     // Password hashing takes tens of milliseconds; it never holds up the relays.
@@ -137,6 +141,8 @@ private:
     AccountStore m_store;
     std::unique_ptr<AddressBlocks> m_blocks;
     std::unique_ptr<CourseRecordLog> m_record;
+    int m_recordLinesLost = 0;  // since the last line that could be written
+    QString m_recordFailure;    // the reason last logged
     std::vector<ClientSession*> m_sessions;
     struct Budget {
         TokenBucket chat;

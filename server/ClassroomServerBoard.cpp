@@ -99,8 +99,7 @@ void ClassroomServer::BoardRequest(ClientSession* s, const ProtocolMessage& m) {
             return;
     }
     if (*room == 0) {
-        m_record->Prepare(before);
-        Record(relay);
+        Record(before, relay);
     }
     ToRoom(*room, relay);
 }

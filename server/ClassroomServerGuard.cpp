@@ -1,4 +1,5 @@
-// Limits on what one client may cost the others: budgets for chat and board requests.
+// Limits on what one client may cost the others: budgets for chat and board requests, and the
+// bounds of the course record with its failures.
 #include "net/ServerMessages.h"
 #include "platform/GbkCodec.h"
 #include "server/ClassroomServer.h"
@@ -50,4 +51,49 @@ bool ClassroomServer::WithinBudget(ClientSession* s, MessageCode code) {
         s->Abort();
     }
     return false;
+}
+
+bool ClassroomServer::ToStaff(const std::string& text) {
+    bool heard = false;
+    for (ClientSession* m : m_rooms[0].members) {
+        if (m->m_level < 4) continue;
+        m->Send(text);
+        heard = true;
+    }
+    return heard;
+}
+
+void ClassroomServer::Record(const RoomBoard& before, const std::string& text) {
+    using Result = CourseRecordLog::Result;
+    const CourseRecordLog::Outcome out = m_record->Append(before, text);
+    const QString path = m_record->DayPath();
+    switch (out.result) {
+        case Result::Written:
+            if (m_recordLinesLost > 0)
+                qInfo("the course record %s is written again; %d lines were lost", qPrintable(path),
+                      m_recordLinesLost);
+            m_recordLinesLost = 0;
+            m_recordFailure.clear();
+            return;
+        case Result::Off:
+            return;
+        case Result::CapReached:
+            qWarning("the course record %s has reached its cap of %lld bytes; recording stops for "
+                     "the day",
+                     qPrintable(path), static_cast<long long>(m_record->MaxDayBytes()));
+            ToStaff(ServerMessages::Notice(
+                Gbk(QStringLiteral("今天的课程记录已达到大小上限，记录已停止。"))));
+            return;
+        case Result::Failed:
+            ++m_recordLinesLost;
+            // One line per run of failures with the same reason; the count when it mends.
+            if (out.reason != m_recordFailure)
+                qWarning("cannot write the course record %s: %s", qPrintable(path),
+                         qPrintable(out.reason));
+            m_recordFailure = out.reason;
+            if (!m_lesson.toldRecordFailure)
+                m_lesson.toldRecordFailure = ToStaff(ServerMessages::Notice(
+                    Gbk(QStringLiteral("课程记录无法写入，本节课的记录不完整。"))));
+            return;
+    }
 }

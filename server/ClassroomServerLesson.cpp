@@ -59,8 +59,7 @@ void ClassroomServer::EndRollCall(int serial) {
     if (!m_lesson.active || m_lesson.serial != serial || !m_lesson.rollCall) return;
     m_lesson.rollCall = false;
     const std::string list = SM::RollCallEnded(m_lesson.answered);
-    m_record->Prepare(m_rooms[0].board);
-    Record(list);
+    Record(m_rooms[0].board, list);
     ToRoom(0, list);
 }
 
@@ -99,8 +98,7 @@ void ClassroomServer::EndLesson(ClientSession* s) {
     m_blocks->ClearTemporary();
     qInfo("lesson ended, %zu students earn the credit", ordered.size());
     const std::string list = SM::LessonEnded(ordered);
-    m_record->Prepare(m_rooms[0].board);
-    Record(list);
+    Record(m_rooms[0].board, list);
     ToRoom(0, list);
     ToRoom(0, SM::BoardFree());
 }

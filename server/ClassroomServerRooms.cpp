@@ -72,8 +72,7 @@ void ClassroomServer::PublicChat(ClientSession* s, const ProtocolMessage& m) {
     if (text.empty()) return;
     const std::string relay = SM::PublicChat(*room, s->m_name, s->m_level, text);
     if (*room == 0) {
-        m_record->Prepare(m_rooms[0].board);
-        Record(relay);
+        Record(m_rooms[0].board, relay);
     }
     ToRoom(*room, relay);
 }

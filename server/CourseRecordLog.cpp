@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 #include "net/ProtocolMessage.h"
@@ -19,30 +20,58 @@ std::string OneLine(std::string text) {
 }
 }  // namespace
 
-CourseRecordLog::CourseRecordLog(QString folder, std::function<QDateTime()> now)
-    : m_folder(std::move(folder)), m_now(std::move(now)) {}
+CourseRecordLog::CourseRecordLog(QString folder, std::function<QDateTime()> now,
+                                 qint64 maxDayBytes)
+    : m_folder(std::move(folder)), m_now(std::move(now)), m_maxDayBytes(maxDayBytes) {}
 
-void CourseRecordLog::Prepare(const RoomBoard& board) {
+CourseRecordLog::Outcome CourseRecordLog::Prepare(const RoomBoard& board) {
     const QString day = m_now().toString(QStringLiteral("yyyyMMdd"));
-    if (day == m_day) return;
+    if (day == m_day) return {Result::Written, {}};
     m_day = day;
-    QDir().mkpath(m_folder);
-    m_path = (m_folder + QLatin1Char('/') + day + QStringLiteral(".lcr")).toStdString();
+    m_full = false;
+    m_path = m_folder + QLatin1Char('/') + day + QStringLiteral(".lcr");
+    m_dayBytes = QFileInfo(m_path).size();  // an earlier run's lines count against the cap
     constexpr size_t kStampAndCode = 15;
-    WriteLine("[300]" + ServerMessages::BoardBody(board.MoveText(), board.Current(), board.Marks(),
-                                                  ServerMessages::kMaxText - 6 - kStampAndCode));
+    const Outcome snapshot =
+        WriteLine("[300]" + ServerMessages::BoardBody(board.MoveText(), board.Current(),
+                                                      board.Marks(),
+                                                      ServerMessages::kMaxText - 6 - kStampAndCode));
+    // Events without the snapshot before them would not play; the next event tries again.
+    if (snapshot.result == Result::Failed) m_day.clear();
+    return snapshot;
 }
 
-void CourseRecordLog::Append(const std::string& message) {
+CourseRecordLog::Outcome CourseRecordLog::Append(const RoomBoard& before,
+                                                 const std::string& message) {
+    const Outcome prepared = Prepare(before);
+    if (prepared.result != Result::Written) return prepared;
     // A line must fit one download piece, "[309]3" and the stamp included, or the copy an
     // administrator downloads would lose its end.
     constexpr size_t kRoom = ServerMessages::kMaxText - 6 - 10;
-    if (!m_path.empty()) WriteLine(OneLine(std::string(CutAtCharacter(message, kRoom))));
+    return WriteLine(OneLine(std::string(CutAtCharacter(message, kRoom))));
 }
 
-void CourseRecordLog::WriteLine(const std::string& message) {
+CourseRecordLog::Outcome CourseRecordLog::WriteLine(const std::string& message) {
+    if (m_full) return {};
     const QTime t = m_now().time();
-    AppendRecordLine(m_path, TimeStamp({t.hour(), t.minute(), t.second()}) + message);
+    const std::string line = TimeStamp({t.hour(), t.minute(), t.second()}) + message + "\r\n";
+    const auto size = static_cast<qint64>(line.size());
+    if (m_maxDayBytes > 0 && m_dayBytes + size > m_maxDayBytes) {
+        m_full = true;
+        return {Result::CapReached, {}};
+    }
+    QDir().mkpath(m_folder);
+    QFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return {Result::Failed, f.errorString()};
+    const qint64 start = f.size();
+    if (f.write(line.data(), size) != size || !f.flush()) {
+        const QString reason = f.errorString();
+        // Half a line would run into the next one.
+        f.resize(start);
+        return {Result::Failed, reason};
+    }
+    m_dayBytes = start + size;
+    return {Result::Written, {}};
 }
 
 bool CourseRecordLog::ValidName(const std::string& name) {

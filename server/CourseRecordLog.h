@@ -1,5 +1,6 @@
 // The day's course record of the classroom: DIR/records/yyyymmdd.lcr, one time-stamped line per
-// event, starting with a snapshot of the board whenever this run opens the day's file.
+// event, starting with a snapshot of the board whenever this run opens the day's file. A day's
+// file stops growing at its cap; what cannot be written is reported with the reason.
 #pragma once
 
 #include <QDateTime>
@@ -13,12 +14,23 @@ class RoomBoard;
 
 class CourseRecordLog {
 public:
-    CourseRecordLog(QString folder, std::function<QDateTime()> now);
+    enum class Result {
+        Written,
+        Off,         // nothing was to be written: recording is stopped for the day
+        CapReached,  // this line would pass the day's cap; recording stops now
+        Failed,      // the file could not be written; `reason` says why
+    };
+    struct Outcome {
+        Result result = Result::Off;
+        QString reason;
+    };
 
-    // Call before the event changes the board: opens the day's file and writes the snapshot
-    // of the board as it stands when that has not happened yet today.
-    void Prepare(const RoomBoard& board);
-    void Append(const std::string& message);
+    // `maxDayBytes` 0 is no cap.
+    CourseRecordLog(QString folder, std::function<QDateTime()> now, qint64 maxDayBytes = 0);
+
+    // Writes one event. `before` is the board as it stood before the event: when this run has
+    // not written the day's file yet, its snapshot goes first.
+    Outcome Append(const RoomBoard& before, const std::string& message);
 
     // A stored record by its file name, which must be eight digits and ".lcr"; its non-empty
     // lines, or nullopt when there is no such record.
@@ -26,12 +38,18 @@ public:
     std::optional<std::vector<std::string>> ReadLines(const std::string& name);
 
     QString Folder() const { return m_folder; }
+    QString DayPath() const { return m_path; }
+    qint64 MaxDayBytes() const { return m_maxDayBytes; }
 
 private:
-    void WriteLine(const std::string& message);
+    Outcome Prepare(const RoomBoard& board);
+    Outcome WriteLine(const std::string& message);
 
     QString m_folder;
     std::function<QDateTime()> m_now;
-    std::string m_path;
+    qint64 m_maxDayBytes;
+    QString m_path;  // the day's file once its snapshot is written
     QString m_day;
+    qint64 m_dayBytes = 0;
+    bool m_full = false;
 };

@@ -44,6 +44,9 @@ struct ServerOptions {
     // disconnect it.
     int floodDisconnectAfter = 50;
 
+    // A day's course record stops growing at this size, in KiB; 0 is no cap.
+    int recordCapKb = 16 * 1024;
+
     // Local wall-clock time for record stamps and file names.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Monotonic milliseconds for budgets and waits.

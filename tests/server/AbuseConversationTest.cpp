@@ -1,4 +1,6 @@
-// Clients that cost the others: floods of chat and board requests against the budgets.
+// Clients that cost the others and a disk that fills: floods of chat and board requests against
+// the budgets, the course record's daily cap, and record lines that cannot be written.
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
@@ -16,11 +18,13 @@ class AbuseTest : public ServerFixture {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
-        UseDefaultBudgets();
         m_options.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 0)); };
         AddAccount("Teach", 4, "pw");
         AddAccount("Ann", 1, "pw");
+        AddAccount("Admin", 5, "pw");
     }
+
+    QString DayPath() const { return m_dir.path() + "/records/20260304.lcr"; }
 
     std::unique_ptr<ServerTestClient> GuestInClassroom() {
         auto g = Connect();
@@ -32,12 +36,13 @@ protected:
     }
 
     QByteArray DayRecord() const {
-        QFile f(m_dir.path() + "/records/20260304.lcr");
+        QFile f(DayPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
 TEST_F(AbuseTest, AGuestsChatFloodIsCutWhileTheOthersGoOn) {
+    UseDefaultBudgets();
     m_options.guestChatBurst = 5;
     m_options.floodDisconnectAfter = 20;
     StartServer();
@@ -59,6 +64,7 @@ TEST_F(AbuseTest, AGuestsChatFloodIsCutWhileTheOthersGoOn) {
 }
 
 TEST_F(AbuseTest, BudgetsRefillWithTimeAndEachExcessIsToldOnce) {
+    UseDefaultBudgets();
     m_options.chatBurst = 3;
     m_options.chatPerMinute = 60;
     StartServer();
@@ -94,5 +100,84 @@ TEST_F(AbuseTest, BudgetsRefillWithTimeAndEachExcessIsToldOnce) {
     EXPECT_EQ(told(), 2);
     EXPECT_TRUE(ann->IsConnected());
 }
+
+TEST_F(AbuseTest, TheDaysRecordStopsAtItsCapAndTeachersAreToldOnce) {
+    m_options.recordCapKb = 2;
+    StartServer();
+    auto t = InClassroom("Teach");
+    auto admin = InClassroom("Admin");
+    auto ann = InClassroom("Ann");
+    LogCatcher log;
+    for (int i = 0; i < 40; ++i)
+        t->Send("[100]00{Teach}" + std::string(90, 'a') + std::to_string(i));
+    // The room still hears every line.
+    EXPECT_TRUE(
+        ann->WaitForPrefix("[100]00{Teach}(\xBD\xCC\xCA\xA6)<4>" + std::string(90, 'a') + "39")
+            .has_value());
+    t->Sync("Teach");
+    admin->Sync("Admin");
+    ann->Sync("Ann");
+    const QByteArray record = DayRecord();
+    EXPECT_LE(record.size(), 2048);
+    EXPECT_GT(record.size(), 2048 - 200) << "filled up to the cap";
+    EXPECT_TRUE(record.startsWith("<09:00:00>[300]"));
+    EXPECT_EQ(CountPrefix(t->Received(), "[002]{"), 1);
+    EXPECT_EQ(CountPrefix(admin->Received(), "[002]{"), 1);
+    EXPECT_EQ(CountPrefix(ann->Received(), "[002]{"), 0);
+    EXPECT_EQ(log.Count("reached its cap"), 1);
+}
+
+struct Obstacle {
+    const char* name;
+    bool (*place)(const QString& path);  // stands where the day's record would be written
+};
+void PrintTo(const Obstacle& o, std::ostream* os) { *os << o.name; }
+
+class RecordFailureTest : public AbuseTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(RecordFailureTest, LinesThatCannotBeWrittenAreLoggedAndTeachersToldOncePerLesson) {
+    StartServer();
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/records"));
+    if (!GetParam().place(DayPath())) GTEST_SKIP() << "cannot set up " << GetParam().name;
+    auto t = InClassroom("Teach");
+    auto ann = InClassroom("Ann");
+    LogCatcher log;
+    auto lesson = [&] {
+        t->Send("[300]");
+        for (const char* line : {"one", "two", "three"})
+            t->Send(std::string("[100]00{Teach}") + line);
+        EXPECT_TRUE(ann->WaitForPrefix("[100]00{Teach}(\xBD\xCC\xCA\xA6)<4>three").has_value());
+        t->Send("[306]");
+        EXPECT_TRUE(ann->WaitForPrefix("[306]").has_value());
+        t->Sync("Teach");
+    };
+    lesson();
+    EXPECT_EQ(CountPrefix(t->Received(), "[002]{"), 1);
+    lesson();
+    EXPECT_EQ(CountPrefix(t->Received(), "[002]{"), 2) << "once more for the next lesson";
+    EXPECT_EQ(CountPrefix(ann->Received(), "[002]{"), 0);
+    EXPECT_EQ(log.Count("cannot write the course record"), 1);
+
+    // Mended, the record starts with a snapshot and the loss is counted in the log.
+    QFile::remove(DayPath());
+    QDir(DayPath()).removeRecursively();
+    t->Send("[100]00{Teach}back");
+    EXPECT_TRUE(ann->WaitForPrefix("[100]00{Teach}(\xBD\xCC\xCA\xA6)<4>back").has_value());
+    t->Sync("Teach");
+    EXPECT_TRUE(DayRecord().startsWith("<09:00:00>[300]"));
+    EXPECT_TRUE(DayRecord().contains("back"));
+    EXPECT_EQ(log.Count("is written again"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, RecordFailureTest,
+    ::testing::Values(
+        // A full disk, even for root.
+        Obstacle{"FullDisk",
+                 [](const QString& path) {
+                     return QFile::exists("/dev/full") && QFile::link("/dev/full", path);
+                 }},
+        Obstacle{"FolderInTheWay", [](const QString& path) { return QDir().mkpath(path); }}),
+    [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
 
 }  // namespace

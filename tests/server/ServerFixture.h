@@ -5,11 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ServerTestClient.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
+
+// Keeps what the server logs while it lives.
+class LogCatcher {
+public:
+    LogCatcher() : m_previous(qInstallMessageHandler(&Keep)) { s_lines = &m_lines; }
+    ~LogCatcher() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    long Count(const std::string& part) const {
+        return std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (s_lines) s_lines->push_back(text.toStdString());
+    }
+    static inline std::vector<std::string>* s_lines = nullptr;
+    std::vector<std::string> m_lines;
+    QtMessageHandler m_previous;
+};
 
 class ServerFixture : public ::testing::Test {
 protected:
