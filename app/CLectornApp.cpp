@@ -97,7 +97,7 @@ private:
 
 CLectornApp::CLectornApp(const Platform& platform) {
     m_state.platform = platform;
-    m_state.titleText = kTitle;
+    m_state.titleText = kProductTitle;
     m_state.appFolder = WorkingFolder();
     m_state.executableFolder = QCoreApplication::applicationDirPath();
 }

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/AppState.h"
+#include "platform/AppState.h"
 #include "platform/ApplicationName.h"
 
 class CLectornDoc;
@@ -14,10 +14,6 @@ class QObject;
 
 class CLectornApp {
 public:
-    static inline const QString kTitle = QStringLiteral("Vorel");
-    // Caption of every message box unless a page names another.
-    static inline const QString kBoxCaption = kApplicationName;
-
     // Takes AppFolder from the working directory; the seams outlive the application object.
     explicit CLectornApp(const Platform& platform);
     // Runs Exit() if nobody did.

@@ -2,10 +2,10 @@
 
 #include <QResizeEvent>
 
-#include "app/AppState.h"
 #include "app/CLobbyPage.h"
 #include "app/CRoomTabCtrl.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
 #include "records/CPlaybackPage.h"
 #include "records/CRecordingPage.h"
 #include "rooms/CClassroomPage.h"

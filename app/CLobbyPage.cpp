@@ -7,16 +7,16 @@
 #include <QResizeEvent>
 #include <QUrl>
 
-#include "app/AppState.h"
 #include "app/CAboutDlg.h"
 #include "app/CLectornView.h"
 #include "app/CPersonalSettingsDlg.h"
 #include "app/CRoomTabCtrl.h"
 #include "app/LobbyLayout.h"
-#include "app/RunModal.h"
 #include "net/CLectornDoc.h"
 #include "net/LoginCommand.h"
+#include "platform/AppState.h"
 #include "platform/Prompter.h"
+#include "platform/RunModal.h"
 #include "platform/Shell.h"
 #include "records/CPlaybackPage.h"
 #include "rooms/CClassroomPage.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <array>
 
-#include "app/CTabPage.h"
+#include "rooms/CTabPage.h"
 
 struct AppState;
 class CLectornDoc;

@@ -8,10 +8,10 @@
 #include <QShortcut>
 #include <QUrl>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
 #include "app/CLectornView.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
 
 // The pictures live in a static library, whose resource registration the linker would drop.
@@ -43,7 +43,7 @@ bool CMainFrame::OpenCourseRecord(const QString& path) {
     if (!info.isFile() || !info.isReadable()) {
         if (m_app.platform.prompter)
             m_app.platform.prompter->ShowMessage(
-                this, kCannotOpenText.arg(QDir::toNativeSeparators(path)), CLectornApp::kBoxCaption,
+                this, kCannotOpenText.arg(QDir::toNativeSeparators(path)), kBoxCaption,
                 PromptIcon::Warning, PromptButtons::Ok);
         return false;
     }

@@ -8,8 +8,8 @@
 #include <array>
 #include <utility>
 
-#include "app/AppState.h"
-#include "app/RunModal.h"
+#include "platform/AppState.h"
+#include "platform/RunModal.h"
 
 const QString CPersonalSettingsDlg::kCaption = QStringLiteral("个人设置");
 

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "app/AppState.h"
 #include "app/CLobbyPage.h"
-#include "app/CTabPage.h"
+#include "platform/AppState.h"
 #include "records/CPlaybackPage.h"
 #include "records/CRecordingPage.h"
 #include "rooms/CClassroomPage.h"
+#include "rooms/CTabPage.h"
 
 const QColor CRoomTabBar::kBackground(236, 233, 216);
 // The edge of the tab under the mouse, as the system's hot tracking marks it.
@@ -178,6 +178,10 @@ bool CRoomTabCtrl::AppendPage(CTabPage* page, const QString& label, int key, boo
     page->hide();
     page->setGeometry(PageRect());
     page->SetTabIndex(index);
+    connect(page, &CTabPage::closeRequested, this, [this, page] {
+        // A page already removed and waiting for its deletion is no longer at its old place.
+        if (PageAt(page->TabIndex()) == page) RemovePage(page->TabIndex(), true);
+    });
     m_pages[static_cast<std::size_t>(index)] = page;
     m_keys[static_cast<std::size_t>(index)] = key;
     ++m_count;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/AppState.h"
 #include "net/CLectornDoc.h"
 #include "net/RoomPages.h"
+#include "platform/AppState.h"
 #include "platform/GbkCodec.h"
 #include "rooms/LessonFlow.h"
 

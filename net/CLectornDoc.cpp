@@ -1,8 +1,8 @@
 // The document's link operations and the dispatcher's one switch on the server's codes.
 #include "net/CLectornDoc.h"
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "rooms/ChatCommands.h"
 
 CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
@@ -32,7 +32,7 @@ void CLectornDoc::Disconnect() {
         m_link->Release();
     }
     m_loggedIn = false;
-    m_app.titleText = CLectornApp::kTitle;
+    m_app.titleText = kProductTitle;
 }
 
 void CLectornDoc::ResetConnection(bool reconnect) {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/AppSettings.h"
+#include "platform/AppSettings.h"
 
 const QString CLoginDlg::kCaption = QStringLiteral("登录Vorel服务器");
 const QString CLoginDlg::kGuestName = QStringLiteral("Guest");

@@ -4,13 +4,13 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
-#include "app/RunModal.h"
 #include "net/CLectornDoc.h"
 #include "net/CLoginDlg.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
+#include "platform/RunModal.h"
 
 namespace {
 
@@ -73,8 +73,7 @@ void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* login
     const auto user = GbkCodec::Encode(s.userId);
     const auto password = GbkCodec::Encode(s.password);
     if (!user || !password) {
-        ShowBox(app, boxOwner, LoginTexts::kUnsendable, CLectornApp::kBoxCaption,
-                PromptIcon::Warning);
+        ShowBox(app, boxOwner, LoginTexts::kUnsendable, kBoxCaption, PromptIcon::Warning);
         enableButton();
         return;
     }

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "net/CLectornDoc.h"
 #include "net/LoginCommand.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
@@ -39,9 +39,8 @@ namespace {
 
 PromptAnswer Ask(AppState& app, CLectornView* view, const QString& text, PromptButtons buttons) {
     if (!app.platform.prompter) return PromptAnswer::No;
-    return app.platform.prompter->ShowMessage(view ? view->window() : nullptr, text,
-                                              CLectornApp::kBoxCaption, PromptIcon::Warning,
-                                              buttons);
+    return app.platform.prompter->ShowMessage(view ? view->window() : nullptr, text, kBoxCaption,
+                                              PromptIcon::Warning, buttons);
 }
 
 }  // namespace

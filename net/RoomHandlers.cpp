@@ -1,7 +1,7 @@
 // Handlers of presence, room membership, seminar-room states, notices and chat routing.
-#include "app/AppState.h"
 #include "net/CLectornDoc.h"
 #include "net/RoomPages.h"
+#include "platform/AppState.h"
 #include "platform/GbkCodec.h"
 #include "rooms/RoomNotices.h"
 

@@ -4,7 +4,7 @@
 
 #include <QTcpSocket>
 
-#include "app/CLectornApp.h"
+#include "platform/ApplicationName.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 
@@ -71,7 +71,7 @@ void ServerLink::OnSocketError(std::uint64_t generation) {
     if (error == QAbstractSocket::SocketResourceError ||
         error == QAbstractSocket::UnsupportedSocketOperationError) {
         if (m_platform.prompter)
-            m_platform.prompter->ShowMessage(nullptr, kCannotCreateText, CLectornApp::kBoxCaption,
+            m_platform.prompter->ShowMessage(nullptr, kCannotCreateText, kBoxCaption,
                                              PromptIcon::Warning, PromptButtons::Ok);
     } else {
         retry = AskYesNo(kConnectFailedText);
@@ -180,7 +180,6 @@ void ServerLink::HandleBrokenLink() {
 
 bool ServerLink::AskYesNo(const QString& text) {
     if (!m_platform.prompter) return false;
-    return m_platform.prompter->ShowMessage(nullptr, text, CLectornApp::kBoxCaption,
-                                            PromptIcon::Warning,
+    return m_platform.prompter->ShowMessage(nullptr, text, kBoxCaption, PromptIcon::Warning,
                                             PromptButtons::YesNo) == PromptAnswer::Yes;
 }

@@ -14,13 +14,11 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
-#include "app/CLectornView.h"
-#include "app/CRoomTabCtrl.h"
-#include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
+#include "platform/SoundTable.h"
 #include "records/CourseRecord.h"
 #include "records/PlaybackLayout.h"
 #include "records/RecordRoomParts.h"
@@ -165,8 +163,8 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
         // Emptied before the box, so a tick while it is open finds nothing left to play.
         m_player.Load(CourseRecord());
         if (Prompter* prompter = m_app.platform.prompter) {
-            prompter->ShowMessage(this, kNoRecordText, CLectornApp::kBoxCaption,
-                                  PromptIcon::Warning, PromptButtons::Ok);
+            prompter->ShowMessage(this, kNoRecordText, kBoxCaption, PromptIcon::Warning,
+                                  PromptButtons::Ok);
         }
         Pause();
         RefreshControls();
@@ -297,10 +295,3 @@ void CPlaybackPage::RefreshControls() {
     m_rewindButton->setEnabled(!m_rewinding && lines >= 2 && cursor > 0);
     m_progress->setEnabled(!m_board.m_analysis && lines > 1);
 }
-
-
-
-
-
-
-

@@ -1,10 +1,8 @@
 #include "records/CRecordRoomPage.h"
 
-#include "app/AppState.h"
-#include "app/CLectornView.h"
-#include "app/CRoomTabCtrl.h"
-#include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
+#include "platform/SoundTable.h"
 #include "records/RecordRoomParts.h"
 #include "rooms/ChatView.h"
 
@@ -17,9 +15,7 @@ CRecordRoomPage::CRecordRoomPage(int pageKey, CLectornDoc& doc, AppState& app, Q
     m_board.m_bitmapBoard = s.bitmapBoard;
 }
 
-void CRecordRoomPage::OnLeave() {
-    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
-}
+void CRecordRoomPage::OnLeave() { RequestClose(); }
 
 bool CRecordRoomPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
 

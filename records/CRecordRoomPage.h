@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "app/CTabPage.h"
 #include "board/BoardInteraction.h"
 #include "board/BoardPanel.h"
 #include "board/CBoardWidget.h"
 #include "records/RecordInterpreter.h"
+#include "rooms/CTabPage.h"
 
 struct AppState;
 class CLectornDoc;

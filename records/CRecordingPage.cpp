@@ -14,18 +14,16 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
-#include "app/CLectornView.h"
-#include "app/CRoomTabCtrl.h"
-#include "app/RunModal.h"
-#include "app/SoundTable.h"
 #include "board/MoveCode.h"
 #include "board/SgfFiles.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/Clock.h"
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
+#include "platform/RunModal.h"
+#include "platform/SoundTable.h"
 #include "records/CNewRecordDlg.h"
 #include "records/CourseRecord.h"
 #include "records/RecordRoomLayout.h"
@@ -197,8 +195,8 @@ bool CRecordingPage::RecordLine(const std::string& message) {
     const std::string line = TimeStamp(NowClock(m_app)) + message;
     if (!m_recordPath.isEmpty() && !AppendRecordLine(FsPath(m_recordPath), line)) {
         if (Prompter* prompter = m_app.platform.prompter) {
-            prompter->ShowMessage(this, kWriteFailedText.arg(m_recordPath),
-                                  CLectornApp::kBoxCaption, PromptIcon::Error, PromptButtons::Ok);
+            prompter->ShowMessage(this, kWriteFailedText.arg(m_recordPath), kBoxCaption,
+                                  PromptIcon::Error, PromptButtons::Ok);
         }
         return false;
     }

@@ -7,9 +7,9 @@
 #include <QString>
 #include <algorithm>
 
-#include "app/AppState.h"
-#include "app/SoundTable.h"
 #include "board/BoardInteraction.h"
+#include "platform/AppState.h"
+#include "platform/SoundTable.h"
 #include "records/RecordRoomLayout.h"
 
 namespace RecordRoomParts {

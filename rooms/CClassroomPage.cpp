@@ -14,12 +14,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/CLectornView.h"
-#include "app/CRoomTabCtrl.h"
-#include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
 #include "platform/GbkCodec.h"
+#include "platform/SoundTable.h"
 #include "rooms/ChatCommands.h"
 #include "rooms/ChatView.h"
 #include "rooms/UserActions.h"
@@ -358,7 +356,7 @@ void CClassroomPage::LeaveAnalysis() {
 void CClassroomPage::OnLeave() {
     // Sent even when logged out; the closed link drops it.
     m_doc.SendText(ToServer::LeaveRoom(m_roomId));
-    if (CLectornView* view = m_doc.View()) view->TabCtrl().RemovePage(TabIndex(), true);
+    RequestClose();
 }
 
 void CClassroomPage::OnUserDoubleClicked(QTreeWidgetItem* item) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/CTabPage.h"
 #include "board/BoardInteraction.h"
 #include "board/BoardPanel.h"
 #include "board/CBoardWidget.h"
+#include "rooms/CTabPage.h"
 #include "rooms/ClassroomLayout.h"
 #include "rooms/ClassroomMenus.h"
 #include "rooms/LessonFlow.h"

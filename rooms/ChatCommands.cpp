@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
-#include "app/AppState.h"
-#include "app/RunModal.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
 #include "platform/GbkCodec.h"
+#include "platform/RunModal.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/CCustomChatDlg.h"
 

@@ -4,13 +4,13 @@
 #include <QPushButton>
 #include <cstdint>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
-#include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
 #include "net/ProtocolMessage.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
+#include "platform/SoundTable.h"
 #include "rooms/CClassroomPage.h"
 
 namespace {
@@ -61,8 +61,7 @@ void Play(CLectornDoc& doc, CClassroomPage* page, AppSound sound) {
 void ShowBox(CLectornDoc& doc, CClassroomPage& page, const QString& text) {
     Prompter* prompter = doc.App().platform.prompter;
     if (!prompter) return;
-    prompter->ShowMessage(&page, text, CLectornApp::kBoxCaption, PromptIcon::Warning,
-                          PromptButtons::Ok);
+    prompter->ShowMessage(&page, text, kBoxCaption, PromptIcon::Warning, PromptButtons::Ok);
 }
 
 bool IsTeacher(const CLectornDoc& doc) { return doc.m_loggedIn && doc.m_level == 4; }

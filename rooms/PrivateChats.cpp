@@ -2,9 +2,9 @@
 // presence messages do to them.
 #include <QApplication>
 
-#include "app/AppState.h"
 #include "app/CLectornView.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
 #include "platform/GbkCodec.h"
 #include "rooms/CPrivateChatDlg.h"
 #include "rooms/RoomNotices.h"
@@ -41,9 +41,7 @@ void Restore(QWidget* previous, const CPrivateChatDlg& dlg) {
     if (previous && previous != &dlg) previous->activateWindow();
 }
 
-QWidget* MainWindow(const CLectornDoc& doc) {
-    return doc.View() ? doc.View()->window() : nullptr;
-}
+QWidget* MainWindow(const CLectornDoc& doc) { return doc.View() ? doc.View()->window() : nullptr; }
 }  // namespace
 
 CPrivateChatDlg* CLectornDoc::FindPrivateChat(const std::string& partner) const {
@@ -63,8 +61,8 @@ CPrivateChatDlg* CLectornDoc::OpenPrivateChat(const std::string& partner) {
     Restore(previous, *dlg);
     if (m_app.doNotDisturb) {
         m_app.doNotDisturb = false;
-        dlg->AppendPrivateLine(QStringLiteral("您的“请勿打扰”状态被自动取消。"), kNoticeRgb,
-                               false, false, true);
+        dlg->AppendPrivateLine(QStringLiteral("您的“请勿打扰”状态被自动取消。"), kNoticeRgb, false,
+                               false, true);
     }
     return dlg;
 }

@@ -5,15 +5,15 @@
 #include <QTreeWidget>
 #include <cstdint>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
-#include "app/SoundTable.h"
 #include "net/CLectornDoc.h"
 #include "net/ProtocolMessage.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
+#include "platform/SoundTable.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/ClassroomMenus.h"
 
@@ -128,8 +128,8 @@ void UserWarned(CLectornDoc& doc, CClassroomPage& page, const std::string& name)
         // Frames keep arriving while the box is open; one of them may close this page.
         const QPointer<CClassroomPage> alive(&page);
         if (Prompter* prompter = doc.App().platform.prompter) {
-            prompter->ShowMessage(&page, kOwnWarningText, CLectornApp::kBoxCaption,
-                                  PromptIcon::Warning, PromptButtons::Ok);
+            prompter->ShowMessage(&page, kOwnWarningText, kBoxCaption, PromptIcon::Warning,
+                                  PromptButtons::Ok);
         }
         if (!alive) return;
     }

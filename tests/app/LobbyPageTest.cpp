@@ -2,9 +2,9 @@
 #include <QMenu>
 
 #include "app/CAboutDlg.h"
-#include "app/CTabPage.h"
 #include "records/CPlaybackPage.h"
 #include "rooms/CClassroomPage.h"
+#include "rooms/CTabPage.h"
 #include "tests/app/ClientFixture.h"
 
 namespace {

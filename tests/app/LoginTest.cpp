@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QLabel>
 
-#include "app/CLectornApp.h"
 #include "net/LoginCommand.h"
+#include "platform/ApplicationName.h"
 #include "records/CPlaybackPage.h"
 #include "tests/app/ClientFixture.h"
 
@@ -131,7 +131,7 @@ TEST_F(LoginTest, RejectedAddressOrNameShowsItsBoxKeepsTheTextAndEnablesTheButto
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.text);
         if (c.text == LoginTexts::kUnsendable) {
-            EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+            EXPECT_EQ(boxes[0].caption, kBoxCaption);
         } else {
             EXPECT_EQ(boxes[0].caption, QStringLiteral("服务器地址与端口错误"));
             EXPECT_EQ(boxes[0].icon, PromptIcon::Error);
@@ -215,7 +215,7 @@ TEST_F(LoginTest, EachRefusalShowsItsTextAndEnablesTheLoginButtonAgain) {
         const auto boxes = m_platform.prompter.Messages();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.text);
-        EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+        EXPECT_EQ(boxes[0].caption, kBoxCaption);
         EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
         EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
         EXPECT_FALSE(m_doc->m_loggedIn);
@@ -242,7 +242,7 @@ TEST_F(LoginTest, LoggedInElsewhereLeavesEveryRoomButKeepsTheStudyRoom) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("帐号dave从其它客户端上线，本连接将被断开。"));
     EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+    EXPECT_EQ(boxes[0].caption, kBoxCaption);
     EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
     EXPECT_FALSE(m_doc->m_loggedIn);
     EXPECT_EQ(View().FindRoomPage(0), nullptr);
@@ -304,7 +304,7 @@ TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
             "客户端版本过期。\n服务器要求使用版本 2.2 以上的客户端登录。\n是否开始自动升级？"));
     EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
     EXPECT_EQ(boxes[0].buttons, PromptButtons::YesNo);
-    EXPECT_EQ(boxes[0].caption, CLectornApp::kBoxCaption);
+    EXPECT_EQ(boxes[0].caption, kBoxCaption);
     EXPECT_TRUE(m_platform.shell.started.empty());
     EXPECT_EQ(m_endRequests, 0);
     EXPECT_FALSE(m_doc->m_loggedIn);

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include "app/CTabPage.h"
 #include "records/CPlaybackPage.h"
 #include "rooms/CClassroomPage.h"
+#include "rooms/CTabPage.h"
 #include "tests/app/ClientFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/AppState.h"
-#include "app/SoundTable.h"
+#include "platform/AppState.h"
+#include "platform/SoundTable.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

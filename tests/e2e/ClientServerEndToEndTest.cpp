@@ -12,13 +12,13 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "app/CMainFrame.h"
 #include "net/CLectornDoc.h"
 #include "net/CLoginDlg.h"
 #include "net/Frame.h"
+#include "platform/AppState.h"
 #include "rooms/CClassroomPage.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"

@@ -15,12 +15,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "app/CMainFrame.h"
 #include "net/CLectornDoc.h"
 #include "net/CLoginDlg.h"
+#include "platform/AppState.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/ChatView.h"
 #include "server/AccountStore.h"

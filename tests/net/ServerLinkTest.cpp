@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/AppState.h"
-#include "app/CLectornApp.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestPlatform.h"
 
@@ -249,7 +249,7 @@ TEST_F(ServerLinkTest, DisconnectSendsLogoutClosesAndResetsTheTitle) {
     ASSERT_TRUE(server.WaitForClosed(1));
     EXPECT_THAT(server.Texts(), ElementsAre("[001]{\xCE\xE5\xD7\xD3}"));
     EXPECT_FALSE(doc->m_loggedIn);
-    EXPECT_EQ(app.titleText, CLectornApp::kTitle);
+    EXPECT_EQ(app.titleText, kProductTitle);
     EXPECT_EQ(doc->Link().GetState(), State::Down);
 }
 
@@ -268,7 +268,7 @@ TEST_F(ServerLinkTest, ConnectRetryLoopsWithTheSameHostAndPortUntilNo) {
     ASSERT_EQ(Prompter().Count(), 3);
     for (const auto& r : Prompter().Messages()) {
         EXPECT_EQ(r.text, ServerLink::kConnectFailedText);
-        EXPECT_EQ(r.caption, CLectornApp::kBoxCaption);
+        EXPECT_EQ(r.caption, kBoxCaption);
         EXPECT_EQ(r.icon, PromptIcon::Warning);
         EXPECT_EQ(r.buttons, PromptButtons::YesNo);
     }
@@ -334,7 +334,7 @@ TEST_F(ServerLinkTest, ServerCloseIsPromptedOnceAndTheReconnectIsKept) {
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(doc->m_loggedIn);
-    EXPECT_EQ(app.titleText, CLectornApp::kTitle);
+    EXPECT_EQ(app.titleText, kProductTitle);
     // No logout could reach the closed peer; the new connection got the login and stays.
     ASSERT_EQ(server.Received().size(), 1u);
     EXPECT_EQ(server.Received()[0].connection, 1);

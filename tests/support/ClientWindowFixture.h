@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
 #include "app/CLectornView.h"
 #include "app/CMainFrame.h"
 #include "app/CRoomTabCtrl.h"
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestPlatform.h"
 

@@ -1,8 +1,8 @@
-#include "app/SoundTable.h"
+#include "platform/SoundTable.h"
 
 #include <QDir>
 
-#include "app/AppState.h"
+#include "platform/AppState.h"
 #include "platform/SoundPlayer.h"
 
 QString SoundFileName(AppSound sound) {

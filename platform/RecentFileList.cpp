@@ -1,5 +1,5 @@
 // The recent-file list kept in the settings store.
-#include "app/RecentFileList.h"
+#include "platform/RecentFileList.h"
 
 #include <QDir>
 

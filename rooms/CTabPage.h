@@ -1,4 +1,5 @@
-// Base of every tab page: knows its page key and its tab position, and ignores Enter and Escape.
+// Base of every tab page: knows its page key and its tab position, asks the tab control to close
+// it, and ignores Enter and Escape.
 #pragma once
 
 #include <QKeyEvent>
@@ -13,6 +14,7 @@ constexpr int kFree = -99;
 }  // namespace PageKeys
 
 class CTabPage : public QWidget {
+    Q_OBJECT
 public:
     explicit CTabPage(int pageKey, QWidget* parent = nullptr)
         : QWidget(parent), m_pageKey(pageKey) {}
@@ -21,6 +23,13 @@ public:
     // Position in the room tab control; the control keeps it current whenever pages move.
     int TabIndex() const { return m_tabIndex; }
     void SetTabIndex(int index) { m_tabIndex = index; }
+
+    // The page's own leave button: the tab control that holds the page removes it (later, so the
+    // caller may go on to return).
+    void RequestClose() { emit closeRequested(); }
+
+signals:
+    void closeRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {

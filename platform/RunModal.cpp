@@ -1,8 +1,8 @@
-#include "app/RunModal.h"
+#include "platform/RunModal.h"
 
 #include <QDialog>
 
-#include "app/AppState.h"
+#include "platform/AppState.h"
 
 int RunModal(AppState& app, QDialog& dialog) {
     if (app.runModal) return app.runModal(dialog);

@@ -4,14 +4,15 @@
 #include <QString>
 #include <functional>
 
-#include "app/AppSettings.h"
-#include "app/RecentFileList.h"
+#include "platform/AppSettings.h"
+#include "platform/ApplicationName.h"
 #include "platform/Platform.h"
+#include "platform/RecentFileList.h"
 
 class QDialog;
 
 struct AppState {
-    QString titleText = QStringLiteral("Vorel");
+    QString titleText = kProductTitle;
     QString appFolder;  // working folder at start-up, ending in the native separator
     // Folder of the client's own executable, absolute; the only place the updater is taken from.
     QString executableFolder;

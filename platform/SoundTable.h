@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "app/AppSettings.h"
 #include "board/BoardHost.h"
+#include "platform/AppSettings.h"
 
 struct AppState;
 
