@@ -40,6 +40,7 @@ const QString kPasswordKey = QStringLiteral("Password");
 const QString kServerKey = QStringLiteral("Server");
 const QString kUserIdKey = QStringLiteral("UserID");
 const QString kSpeedKey = QStringLiteral("Speed");
+const QString kWebSiteKey = QStringLiteral("WebSite");
 
 int ReadInt(const SettingsStore& store, const QString& key, int fallback) {
     bool ok = false;
@@ -159,6 +160,7 @@ void CLectornApp::LoadSettings() {
     s.server = ReadText(store, kServerKey, defaults.server);
     s.userId = ReadText(store, kUserIdKey, defaults.userId);
     s.speed = ReadInt(store, kSpeedKey, defaults.speed);
+    s.webSite = ReadText(store, kWebSiteKey, defaults.webSite);
     LoadPassword(oldClientForm);
     m_settingsLoaded = true;
 }
@@ -206,6 +208,7 @@ void CLectornApp::SaveSettings() {
     store.SetValue(kServerKey, s.server);
     store.SetValue(kUserIdKey, s.userId);
     store.SetValue(kSpeedKey, s.speed);
+    store.SetValue(kWebSiteKey, s.webSite);
     store.SetRecentFiles(m_state.recentFiles.Paths());
     store.Sync();
 }

@@ -191,6 +191,17 @@ void CLobbyPage::LeaveClassroom() {
 }
 
 QString CLobbyPage::WebSiteBase() const {
+    const QString& site = m_app.settings.webSite;
+    if (!site.trimmed().isEmpty()) {
+        // Only a web address with a host; anything else opens nothing.
+        QUrl url(site.trimmed(), QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() ||
+            (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return {};
+        QString base = url.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+        return base;
+    }
     const QString& server = m_app.settings.server;
     const int colon = server.indexOf(QLatin1Char(':'));
     const QString host = (colon < 0 ? server : server.left(colon)).trimmed();

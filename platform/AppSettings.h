@@ -22,4 +22,6 @@ struct AppSettings {
         kDefaultServerHost + QLatin1Char(':') + QString::number(kDefaultServerPort);
     QString userId;
     int speed = 1200;
+    // Base address of the service's web pages ("http://host:port"); empty: the server's host.
+    QString webSite;
 };

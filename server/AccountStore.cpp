@@ -60,7 +60,10 @@ bool AccountStore::Open(const QString& path, QString* error) {
                             "blocked INTEGER NOT NULL DEFAULT 0)")) &&
         Exec(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value BLOB NOT NULL)")) &&
-        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS blocks (address BLOB PRIMARY KEY)"));
+        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS blocks (address BLOB PRIMARY KEY)")) &&
+        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS requests (name BLOB PRIMARY KEY, "
+                            "password TEXT NOT NULL, address BLOB NOT NULL, "
+                            "created INTEGER NOT NULL)"));
     if (!ok) {
         if (error) *error = m_db.lastError().text();
         m_db.close();
@@ -197,4 +200,59 @@ bool AccountStore::RemovePermanentBlock(const std::string& address) {
     q.prepare(QStringLiteral("DELETE FROM blocks WHERE address = ?"));
     q.addBindValue(Bytes(address));
     return q.exec() && q.numRowsAffected() > 0;
+}
+
+bool AccountStore::AddRequest(const std::string& name, const std::string& password,
+                              const std::string& address, qint64 created) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO requests (name, password, address, created) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(Bytes(name));
+    q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
+    q.addBindValue(Bytes(address));
+    q.addBindValue(created);
+    return q.exec();
+}
+
+bool AccountStore::HasRequest(const std::string& name) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT 1 FROM requests WHERE name = ?"));
+    q.addBindValue(Bytes(name));
+    return q.exec() && q.next();
+}
+
+std::vector<AccountRequest> AccountStore::Requests() {
+    std::vector<AccountRequest> out;
+    QSqlQuery q(m_db);
+    if (!q.exec(
+            QStringLiteral("SELECT name, address, created FROM requests ORDER BY created, name")))
+        return out;
+    while (q.next()) out.push_back({Str(q.value(0)), Str(q.value(1)), q.value(2).toLongLong()});
+    return out;
+}
+
+bool AccountStore::AcceptRequest(const std::string& name) {
+    if (!m_db.transaction()) return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO accounts (name, level, password) SELECT name, 1, password FROM requests "
+        "WHERE name = ?"));
+    q.addBindValue(Bytes(name));
+    bool ok = q.exec() && q.numRowsAffected() == 1;
+    if (ok) {
+        QSqlQuery d(m_db);
+        d.prepare(QStringLiteral("DELETE FROM requests WHERE name = ?"));
+        d.addBindValue(Bytes(name));
+        ok = d.exec();
+    }
+    if (ok) return m_db.commit();
+    m_db.rollback();
+    return false;
+}
+
+bool AccountStore::RefuseRequest(const std::string& name) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM requests WHERE name = ?"));
+    q.addBindValue(Bytes(name));
+    return q.exec() && q.numRowsAffected() == 1;
 }

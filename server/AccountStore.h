@@ -10,6 +10,13 @@
 
 #include "server/PasswordHash.h"
 
+// An account asked for on the service's web site, waiting for an administrator.
+struct AccountRequest {
+    std::string name;     // GBK bytes
+    std::string address;  // where the form came from
+    qint64 created = 0;   // seconds since the epoch
+};
+
 struct Account {
     std::string name;  // GBK bytes, exactly as the client sends them
     int level = 1;
@@ -47,6 +54,15 @@ public:
     bool SetSystemMessage(const std::string& text);
     std::optional<int> OpenMask();
     bool SetOpenMask(int mask);
+
+    // Requests keep the salted hash of the password typed into the form, never the password.
+    bool AddRequest(const std::string& name, const std::string& password,
+                    const std::string& address, qint64 created);
+    bool HasRequest(const std::string& name);
+    std::vector<AccountRequest> Requests();
+    // Accepting makes a student account with the requested password and drops the request.
+    bool AcceptRequest(const std::string& name);
+    bool RefuseRequest(const std::string& name);
 
     std::vector<std::string> PermanentBlocks();
     bool AddPermanentBlock(const std::string& address);

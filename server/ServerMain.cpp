@@ -14,6 +14,7 @@
 #include "platform/GbkCodec.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
+#include "server/WebSite.h"
 
 namespace {
 
@@ -61,6 +62,16 @@ const NumberOption* FindNumberOption(const QString& name) {
     for (const NumberOption& o : kNumberOptions)
         if (name == QLatin1String(o.name)) return &o;
     return nullptr;
+}
+
+// "host:port", where host is an address or "localhost".
+bool ParseHostPort(const QString& text, QHostAddress* host, int* port) {
+    const int colon = static_cast<int>(text.lastIndexOf(QLatin1Char(':')));
+    if (colon <= 0) return false;
+    const QString hostText = text.left(colon);
+    return host->setAddress(hostText == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
+                                                                   : hostText) &&
+           ParseInt(text.mid(colon + 1), 0, 65535, port);
 }
 
 int g_signalPipe[2] = {-1, -1};
@@ -113,12 +124,9 @@ std::optional<std::string> NewPassword(FILE* in, FILE* err) {
             return std::nullopt;
         }
     }
-    auto gbk = GbkCodec::Encode(*first);
-    if (!gbk || gbk->size() > 64 || gbk->find('>') != std::string::npos) {
-        std::fputs("vorel-server: the password must be GBK text of at most 64 bytes without '>'\n",
-                   err);
-        return std::nullopt;
-    }
+    QString error;
+    auto gbk = AccountPassword(*first, &error);
+    if (!gbk) std::fprintf(err, "vorel-server: %s\n", qPrintable(error));
     return gbk;
 }
 
@@ -132,17 +140,26 @@ CommandLine ParseCommandLine(const QStringList& args) {
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
-        if (a == QLatin1String("--listen")) {
+        if (a == QLatin1String("--http")) {
             const auto v = value();
-            const int colon = v ? static_cast<int>(v->lastIndexOf(QLatin1Char(':'))) : -1;
+            int port = 0;
+            if (!v || !ParseHostPort(*v, &cl.httpAddress, &port)) {
+                cl.error = QStringLiteral("--http needs an address and port, like 127.0.0.1:6680");
+                return cl;
+            }
+            cl.http = true;
+            cl.httpPort = static_cast<quint16>(port);
+        } else if (a == QLatin1String("--forms-per-hour")) {
+            const auto v = value();
+            if (!v || !ParseInt(*v, 0, 100000, &cl.formsPerHour)) {
+                cl.error = QStringLiteral("--forms-per-hour needs a number from 0 to 100000");
+                return cl;
+            }
+        } else if (a == QLatin1String("--listen")) {
+            const auto v = value();
             int port = 0;
             QHostAddress host;
-            const QString hostText = v ? v->left(colon) : QString();
-            if (colon <= 0 ||
-                !host.setAddress(hostText == QLatin1String("localhost")
-                                     ? QStringLiteral("127.0.0.1")
-                                     : hostText) ||
-                !ParseInt(v->mid(colon + 1), 0, 65535, &port)) {
+            if (!v || !ParseHostPort(*v, &host, &port)) {
                 cl.error =
                     QStringLiteral("--listen needs an address and port, like 127.0.0.1:6666");
                 return cl;
@@ -206,18 +223,28 @@ CommandLine ParseCommandLine(const QStringList& args) {
     cl.userCommand.removeFirst();
     const QString verb = cl.userCommand.first();
     const bool named = verb == QLatin1String("add") || verb == QLatin1String("block") ||
-                       verb == QLatin1String("unblock") || verb == QLatin1String("passwd");
-    if (verb == QLatin1String("list") ? cl.userCommand.size() != 1
-                                      : !named || cl.userCommand.size() != 2) {
+                       verb == QLatin1String("unblock") || verb == QLatin1String("passwd") ||
+                       verb == QLatin1String("accept") || verb == QLatin1String("refuse");
+    const bool listing = verb == QLatin1String("list") || verb == QLatin1String("requests");
+    if (listing ? cl.userCommand.size() != 1 : !named || cl.userCommand.size() != 2) {
         cl.error = QStringLiteral(
-            "user commands: add NAME --level N, list, block NAME, "
-            "unblock NAME, passwd NAME (the password is never an argument)");
+            "user commands: add NAME --level N, list, block NAME, unblock NAME, passwd NAME, "
+            "requests, accept NAME, refuse NAME (the password is never an argument)");
     } else if (verb == QLatin1String("add") && !cl.level) {
         cl.error = QStringLiteral(
             "user add needs --level N (1 student, 2 member, 3 honoured "
             "guest, 4 teacher, 5 administrator)");
     }
     return cl;
+}
+
+std::optional<std::string> AccountPassword(const QString& text, QString* error) {
+    auto gbk = GbkCodec::Encode(text);
+    if (!gbk || gbk->empty() || gbk->size() > 64 || gbk->find('>') != std::string::npos) {
+        *error = QStringLiteral("the password must be GBK text of 1 to 64 bytes without '>'");
+        return std::nullopt;
+    }
+    return gbk;
 }
 
 std::optional<std::string> AccountName(const QString& text, QString* error) {
@@ -262,11 +289,38 @@ int RunUserCommand(const CommandLine& cl, FILE* in, FILE* out, FILE* err) {
                          a.blocked ? "\tblocked" : "");
         return 0;
     }
+    if (verb == QLatin1String("requests")) {
+        for (const AccountRequest& r : store.Requests())
+            std::fprintf(
+                out, "%s\t%s\t%s\n", qPrintable(GbkCodec::Decode(r.name)),
+                qPrintable(QString::fromStdString(r.address)),
+                qPrintable(QDateTime::fromSecsSinceEpoch(r.created).toString(Qt::ISODate)));
+        return 0;
+    }
     const QString shown = cl.userCommand.at(1);
     const auto name = AccountName(shown, &error);
     if (!name) {
         std::fprintf(err, "vorel-server: %s\n", qPrintable(error));
         return 2;
+    }
+    if (verb == QLatin1String("accept") || verb == QLatin1String("refuse")) {
+        if (!store.HasRequest(*name)) {
+            std::fprintf(err, "vorel-server: no account request %s\n", qPrintable(shown));
+            return 1;
+        }
+        if (verb == QLatin1String("accept") && store.Find(*name)) {
+            std::fprintf(err, "vorel-server: %s already exists\n", qPrintable(shown));
+            return 1;
+        }
+        const bool done = verb == QLatin1String("accept") ? store.AcceptRequest(*name)
+                                                          : store.RefuseRequest(*name);
+        if (!done) {
+            std::fprintf(err, "vorel-server: could not change %s\n", qPrintable(shown));
+            return 1;
+        }
+        std::fprintf(out, "%s: %s\n", qPrintable(shown),
+                     verb == QLatin1String("accept") ? "accepted as a student" : "refused");
+        return 0;
     }
     const bool exists = store.Find(*name).has_value();
     if (verb == QLatin1String("add") && exists) {
@@ -325,6 +379,23 @@ int RunServerMain(QCoreApplication& app) {
     std::fprintf(stderr, "vorel-server: listening on %s:%u, data in %s\n",
                  qPrintable(cl.options.address.toString()), server.Port(),
                  qPrintable(QDir(cl.options.dataDir).absolutePath()));
+    std::unique_ptr<WebSite> site;
+    if (cl.http) {
+        WebSiteOptions web;
+        web.address = cl.httpAddress;
+        web.port = cl.httpPort;
+        web.dataDir = cl.options.dataDir;
+        web.formsPerWindow = cl.formsPerHour;
+        web.clockMs = cl.options.clockMs;
+        web.nowSeconds = [now = cl.options.now] { return now().toSecsSinceEpoch(); };
+        site = std::make_unique<WebSite>(web);
+        if (!site->Start(&error)) {
+            std::fprintf(stderr, "vorel-server: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stderr, "vorel-server: web pages on http://%s:%u/vorelclass/index.asp\n",
+                     qPrintable(cl.httpAddress.toString()), site->Port());
+    }
 
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe);
     QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);

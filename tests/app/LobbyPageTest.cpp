@@ -156,6 +156,28 @@ TEST_F(LobbyPageTest, WebLinksOpenTheirPagesOnTheServersHost) {
     EXPECT_TRUE(m_platform.prompter.Messages().empty());
 }
 
+TEST_F(LobbyPageTest, WebSiteSettingTakesThePlaceOfTheServersHost) {
+    const struct {
+        QString webSite;
+        QString opened;  // empty: nothing is opened
+    } cases[] = {
+        {"http://127.0.0.1:6680", "http://127.0.0.1:6680/vorelclass/register.asp"},
+        {" https://school.example/ ", "https://school.example/vorelclass/register.asp"},
+        {"ftp://school.example", ""},
+        {"javascript:alert(1)", ""},
+        {"/vorelclass", ""},
+    };
+    m_app.settings.server = QStringLiteral("renju.example.org:6666");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.webSite.toStdString());
+        m_app.settings.webSite = c.webSite;
+        m_platform.shell.urls.clear();
+        QTest::mouseClick(Lobby().LinkButton(1), Qt::LeftButton);
+        EXPECT_EQ(m_platform.shell.urls,
+                  c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+    }
+}
+
 TEST_F(LobbyPageTest, PlaybackAndRecordingAddTheirRoomOnceEach) {
     const QString path = m_folder.filePath(QStringLiteral("课.lcr"));
     m_platform.prompter.QueueFileName(path);
