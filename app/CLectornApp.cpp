@@ -208,7 +208,8 @@ void CLectornApp::SaveSettings() {
     store.SetValue(kServerKey, s.server);
     store.SetValue(kUserIdKey, s.userId);
     store.SetValue(kSpeedKey, s.speed);
-    store.SetValue(kWebSiteKey, s.webSite);
+    // Not one of the client's own keys: kept only where someone set it.
+    if (!s.webSite.isEmpty()) store.SetValue(kWebSiteKey, s.webSite);
     store.SetRecentFiles(m_state.recentFiles.Paths());
     store.Sync();
 }
