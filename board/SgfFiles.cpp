@@ -17,7 +17,6 @@ namespace {
 
 const QString kReadFailedText = QStringLiteral("无法读取文件:\n%1");
 const QString kRefusedText = QStringLiteral("无法打开这份棋谱：\n%1。");
-const QString kReplaceText = QStringLiteral("%1 已经存在。\n要替换它吗？");
 const QString kWriteFailedText = QStringLiteral("无法保存棋谱文件:\n%1\n%2");
 
 void Tell(Prompter& prompter, QWidget* parent, const QString& text) {
@@ -58,11 +57,7 @@ bool SaveGame(Prompter& prompter, QWidget* parent, const QString& folder, const 
             prompter.GetSaveFileName(parent, QString(), folder + kStartName, kFilter);
         if (chosen.isEmpty()) return false;
         path = WithExtension(chosen);
-        if (path == chosen || !QFileInfo::exists(path)) break;
-        const PromptAnswer answer =
-            prompter.ShowMessage(parent, kReplaceText.arg(path), kApplicationName,
-                                 PromptIcon::Question, PromptButtons::YesNo);
-        if (answer == PromptAnswer::Yes) break;
+        if (path == chosen || ConfirmReplace(prompter, parent, path)) break;
         // No: back to the dialog, as the dialog's own question does.
     }
     const std::string bytes = WriteSgf(list, date);

@@ -21,3 +21,7 @@ public:
     virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter) = 0;
 };
+
+// True when nothing lies at `path`, or the user answered Yes to replacing the file there. The
+// one question before a file is replaced, for names the save dialog itself did not ask about.
+bool ConfirmReplace(Prompter& prompter, QWidget* parent, const QString& path);

@@ -55,11 +55,15 @@ void CNewRecordDlg::Browse() {
     // The platform dialog hides the read-only box and asks before overwriting.
     QString chosen = m_prompter->GetSaveFileName(this, QString(), m_defaultPath, kFilter);
     if (chosen.isEmpty()) return;
-    if (!chosen.endsWith(kExtension)) chosen += kExtension;
+    const bool asked = chosen.endsWith(kExtension);
+    if (!asked) chosen += kExtension;
+    m_askedPath = asked ? chosen : QString();
     m_path->setText(chosen);
 }
 
 void CNewRecordDlg::accept() {
     if (Creator().isEmpty() || Path().isEmpty()) return;
+    // A new recording replaces the file; No keeps the dialog open for another name.
+    if (Path() != m_askedPath && m_prompter && !ConfirmReplace(*m_prompter, this, Path())) return;
     QDialog::accept();
 }

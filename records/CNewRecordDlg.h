@@ -22,11 +22,14 @@ public:
 
     // "...": the save dialog's choice, with ".lcr" unless it ends so already.
     void Browse();
-    // "确定": closes only with both fields filled.
+    // "确定": closes only with both fields filled and, when a file lies at the path, once the
+    // user agreed to replace it.
     void accept() override;
 
 private:
     QString m_defaultPath;
+    // The name the save dialog asked about before replacing; not asked twice.
+    QString m_askedPath;
     Prompter* m_prompter;
     QLineEdit* m_creator = nullptr;
     QLineEdit* m_path = nullptr;

@@ -36,6 +36,7 @@ const QString kProgressText = QStringLiteral("进度");
 const QString kSpeedText = QStringLiteral("速度");
 const QString kLeaveText = QStringLiteral("离开");
 const QString kNoRecordText = QStringLiteral("没有找到课程记录");
+const QString kTotalText = QStringLiteral("/ %1");
 
 QString ClockText(const RecordClock& c) {
     return QStringLiteral("%1:%2:%3")
@@ -88,6 +89,8 @@ void CPlaybackPage::CreateControls() {
     m_progress->setEnabled(false);
     m_clockLabel = new QLabel(ClockText({}), this);
     m_clockLabel->setAlignment(Qt::AlignCenter);
+    m_totalLabel = new QLabel(this);
+    m_totalLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_speedLabel = new QLabel(kSpeedText, this);
     m_speedSlider = new QSlider(Qt::Horizontal, this);
     m_speedSlider->setRange(0, kMaxSpeed);
@@ -131,6 +134,7 @@ void CPlaybackPage::ApplyLayout() {
     Place(m_progressLabel, l.progressLabel);
     Place(m_progress, l.progress);
     Place(m_clockLabel, l.clock);
+    Place(m_totalLabel, l.total);
     Place(m_speedLabel, l.speedLabel);
     Place(m_speedSlider, l.speed);
     Place(m_leaveButton, l.leave);
@@ -162,6 +166,7 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
     if (!record.IsCourseRecord()) {
         // Emptied before the box, so a tick while it is open finds nothing left to play.
         m_player.Load(CourseRecord());
+        m_totalLabel->clear();
         if (Prompter* prompter = m_app.platform.prompter) {
             prompter->ShowMessage(this, kNoRecordText, kBoxCaption, PromptIcon::Warning,
                                   PromptButtons::Ok);
@@ -172,6 +177,7 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
     }
     m_player.Load(std::move(record));
     ShowClock();
+    m_totalLabel->setText(kTotalText.arg(ClockText(m_player.LastClock())));
     {
         const QSignalBlocker block(m_progress);
         m_progress->setRange(0, static_cast<int>(m_player.LineCount()));
@@ -235,6 +241,9 @@ void CPlaybackPage::StepBack() {
 
 void CPlaybackPage::SeekTo() {
     if (!m_player.SeekTo(static_cast<std::size_t>(std::max(0, m_progress->value())))) return;
+    // The chat as if played to here: later lines would tell of what the board does not show.
+    m_chat->clear();
+    m_player.WriteChatUpToCursor(*this);
     ShowClock();
     RefreshControls();
 }

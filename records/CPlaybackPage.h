@@ -63,6 +63,8 @@ public:
     QSlider* ProgressSlider() const { return m_progress; }
     QSlider* SpeedSlider() const { return m_speedSlider; }
     QLabel* ClockLabel() const { return m_clockLabel; }
+    // The record's last clock, "/ 13:30:00", beside the clock.
+    QLabel* TotalLabel() const { return m_totalLabel; }
 
     void RefreshControls() override;
 
@@ -89,6 +91,7 @@ private:
     QLabel* m_speedLabel = nullptr;
     QSlider* m_speedSlider = nullptr;
     QLabel* m_clockLabel = nullptr;
+    QLabel* m_totalLabel = nullptr;
     QFrame* m_separator = nullptr;
     QPushButton* m_leaveButton = nullptr;
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -47,9 +49,12 @@ std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+QDateTime Now(const AppState& app) {
+    return app.platform.clock ? app.platform.clock->Now() : QDateTime::currentDateTime();
+}
+
 RecordClock NowClock(const AppState& app) {
-    const QTime t =
-        app.platform.clock ? app.platform.clock->Now().time() : QDateTime::currentDateTime().time();
+    const QTime t = Now(app).time();
     return {t.hour(), t.minute(), t.second()};
 }
 
@@ -113,6 +118,9 @@ void CRecordingPage::CreateControls() {
     connect(m_stopButton, &QPushButton::clicked, this, [this] { StopRecording(); });
     m_timeLabel = new QLabel(kTimeText, this);
     m_timeLabel->setAlignment(Qt::AlignCenter);
+    m_elapsedTimer = new QTimer(this);
+    m_elapsedTimer->setInterval(kElapsedPeriod);
+    connect(m_elapsedTimer, &QTimer::timeout, this, [this] { ShowElapsed(); });
 
     m_chat = new ChatView(this);
     m_chatInput = new QPlainTextEdit(this);
@@ -165,20 +173,35 @@ void CRecordingPage::StartRecording() {
     if (RunModal(m_app, dialog) != QDialog::Accepted) return;
     m_creator = dialog.Creator();
     m_recordPath = dialog.Path();
+    // The snapshot line clears the active list: with analysis on that would be the private
+    // copy, and the shared board would keep stones the file never had.
+    m_interaction->SetAnalysis(false);
     // A read-only file is kept: the first line's write then fails and the page stays idle.
     const QFileInfo info(m_recordPath);
     if (info.isFile() && info.isWritable()) QFile::remove(m_recordPath);
     if (!RecordLine(RecordingLines::EmptySnapshot())) return;
-    m_interaction->SetAnalysis(false);
     m_recording = true;
+    m_startedAt = Now(m_app);
+    ShowElapsed();
+    m_elapsedTimer->start();
     RefreshControls();
 }
 
 void CRecordingPage::StopRecording() {
     if (!m_recording) return;
     m_interaction->SetAnalysis(false);
+    ShowElapsed();  // the length of the recording stays in view
+    m_elapsedTimer->stop();
     m_recording = false;
     RefreshControls();
+}
+
+void CRecordingPage::ShowElapsed() {
+    const qint64 seconds = std::max<qint64>(0, m_startedAt.secsTo(Now(m_app)));
+    m_timeLabel->setText(QStringLiteral("%1:%2:%3")
+                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 void CRecordingPage::SendChat() {

@@ -2,6 +2,7 @@
 // recording becomes one time-stamped course-record line, appended to the file and applied at once.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 class CRecordingPage : public CRecordRoomPage, public SharedBoardTarget {
     Q_OBJECT
@@ -33,6 +35,10 @@ public:
     // Appends `message` with the present time stamp to the file and applies it; false when
     // the file failed (the user has been told, nothing changed).
     bool RecordLine(const std::string& message);
+
+    // The time field's tick while recording: the time since the start.
+    static constexpr int kElapsedPeriod = 1000;
+    void ShowElapsed();
 
     bool IsRecording() const { return m_recording; }
     const QString& Creator() const { return m_creator; }
@@ -71,6 +77,8 @@ private:
     QPushButton* m_leaveButton = nullptr;
 
     bool m_recording = false;
+    QDateTime m_startedAt;
+    QTimer* m_elapsedTimer = nullptr;
     QString m_creator;
     QString m_recordPath;
 };

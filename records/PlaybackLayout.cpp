@@ -31,8 +31,10 @@ PlaybackLayout ComputePlaybackLayout(int cx, int cy) {
     l.pause = {R - 188, 90, 100, 30};
     l.rewind = {R - 80, 90, 100, 30};
     l.progressLabel = {R - 295, 125, 40, 30};
-    l.progress = {R - 248, 125, 180, 30};
-    l.clock = {R - 60, 125, 80, 30};
+    // The record's length stands beside the clock; the progress slider gives up the room.
+    l.progress = {R - 248, 125, 100, 30};
+    l.clock = {R - 140, 125, 80, 30};
+    l.total = {R - 60, 125, 80, 30};
     l.speedLabel = {R - 295, 160, 40, 30};
     l.speed = {R - 248, 160, 180, 30};
     l.leave = {R - 60, 160, 80, 30};

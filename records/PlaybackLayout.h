@@ -9,7 +9,7 @@ struct PlaybackLayout {
     PixelRect sound, numbers, forbidden, bitmap, moveControl, analysis;
     PixelRect separator;
     PixelRect play, pause, rewind;
-    PixelRect progressLabel, progress, clock;
+    PixelRect progressLabel, progress, clock, total;
     PixelRect speedLabel, speed, leave;
     PixelRect chatView;
     // Bottom row.

@@ -4,6 +4,21 @@
 #include <algorithm>
 
 #include "board/BoardPanel.h"
+#include "records/HeadlessPage.h"
+
+namespace {
+
+// A board with no window whose chat pieces, and nothing else, go to `sink`.
+class ChatOnlyPage : public HeadlessPage {
+public:
+    explicit ChatOnlyPage(RecordChatSink& sink) : m_sink(sink) {}
+    void AppendChatPiece(const ChatPiece& piece) override { m_sink.AppendChatPiece(piece); }
+
+private:
+    RecordChatSink& m_sink;
+};
+
+}  // namespace
 
 bool RecordPlayer::Load(CourseRecord record) {
     m_record = std::move(record);
@@ -75,4 +90,21 @@ void RecordPlayer::ShowPosition() {
     m_board.ShowJumpNumber();
     m_board.RedrawBoard();
     m_board.FollowLastShown();
+}
+
+void RecordPlayer::WriteChatUpToCursor(RecordChatSink& sink) const {
+    ChatOnlyPage page(sink);
+    BoardPanel scratch(page);
+    for (std::size_t line = 0; line < m_cursor && line < m_record.LineCount();) {
+        const RecordEvent event = m_record.EventAt(line);
+        // The scratch page's own sink plays nothing: the sounds of 306 and 316 stay quiet.
+        ApplyRecordEvent(scratch, page, event.text);
+        line = event.next;
+    }
+}
+
+RecordClock RecordPlayer::LastClock() const {
+    if (m_record.LineCount() == 0) return {};
+    const std::size_t last = m_record.EventStartAtOrBefore(m_record.LineCount() - 1);
+    return ClockOf(m_record.EventAt(last).text);
 }

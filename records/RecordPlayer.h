@@ -34,6 +34,13 @@ public:
     // False, with nothing done, when that event is the one at the cursor (or there is no record).
     bool SeekTo(std::size_t line);
 
+    // Writes to `sink` the chat that playing from the start up to the cursor writes, result
+    // lines included, and nothing else: no sounds, and the board is not touched. After a seek the
+    // chat display can then show exactly the lines up to the new position.
+    void WriteChatUpToCursor(RecordChatSink& sink) const;
+    // The stamp of the record's last event: the clock once it has played to the end.
+    RecordClock LastClock() const;
+
 private:
     // Replays the events from line `from` up to `to` (at least the one at `from`).
     void Replay(std::size_t from, std::size_t to, bool withMarks);

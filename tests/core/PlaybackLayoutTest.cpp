@@ -20,8 +20,9 @@ TEST(PlaybackLayoutTest, LargePageCapsBottomButtonsAndPlacesColumn) {
     EXPECT_TRUE(Same(l.bitmap, 893, 10, 80, 30));
     EXPECT_TRUE(Same(l.separator, 673, 81, 315, 2));
     EXPECT_TRUE(Same(l.pause, 780, 90, 100, 30));
-    EXPECT_TRUE(Same(l.progress, 720, 125, 180, 30));
-    EXPECT_TRUE(Same(l.clock, 908, 125, 80, 30));
+    EXPECT_TRUE(Same(l.progress, 720, 125, 100, 30));
+    EXPECT_TRUE(Same(l.clock, 828, 125, 80, 30));
+    EXPECT_TRUE(Same(l.total, 908, 125, 80, 30));
     EXPECT_TRUE(Same(l.leave, 908, 160, 80, 30));
     EXPECT_TRUE(Same(l.chatView, 673, 195, 315, 500));
     // w = (635 - 65) / 12 = 47 > 40: x0 = 32 + 235 - 200 = 67, w = 40.

@@ -112,38 +112,50 @@ TEST_F(PlaybackPageTest, ChatWithContinuationIsOneLineAndUnknownCodesAreSkipped)
 TEST_F(PlaybackPageTest, SeekingMatchesForwardPlayAndBackToStartShowsSnapshot) {
     std::vector<const char*> lines = m_lesson;
     lines[0] = "<20:15:03>[300]0020020HH1GG002FFB";
+    // A five on the way: its result line belongs to the chat as much as the chat lines do.
+    lines.insert(lines.end() - 1, {"<20:16:00>[201]00{Author}(教师)0050AA0AB0AC0AD0AE"});
     CPlaybackPage& page = Open(WriteRecord("seek.lcr", lines));
     const std::string snapshot = Position(page.Board());
     EXPECT_EQ(snapshot, "2/2:0HH 1GG |002FFB");
+    EXPECT_EQ(page.TotalLabel()->text(), "/ 20:15:50");
 
-    // What forward play shows after each event, by the cursor it leaves.
-    std::vector<std::pair<int, std::string>> played;
+    // What forward play shows after each event, board and chat, by the cursor it leaves.
+    struct Played {
+        int cursor;
+        std::string position;
+        std::vector<std::string> chat;
+    };
+    std::vector<Played> played;
     page.Play();
     while (page.IsPlaying()) {
         page.OnTimerTick();
-        played.emplace_back(page.ProgressSlider()->value(), Position(page.Board()));
+        played.push_back(
+            {page.ProgressSlider()->value(), Position(page.Board()), ChatLines(page.Chat())});
     }
-    const auto chat = ChatLines(page.Chat()).size();
+    ASSERT_THAT(played.back().chat, ::testing::Contains(::testing::HasSubstr("#ff0000 b")));
 
-    for (const auto& [cursor, position] : played) {
-        if (cursor >= static_cast<int>(lines.size())) continue;
+    for (const Played& p : played) {
+        if (p.cursor >= static_cast<int>(lines.size())) continue;
         page.ProgressSlider()->setValue(0);  // from the start
-        page.ProgressSlider()->setValue(cursor);
-        EXPECT_EQ(Position(page.Board()), position) << "seek from start to " << cursor;
+        page.ProgressSlider()->setValue(p.cursor);
+        EXPECT_EQ(Position(page.Board()), p.position) << "seek from start to " << p.cursor;
+        EXPECT_EQ(ChatLines(page.Chat()), p.chat) << "seek from start to " << p.cursor;
     }
     // Forward from the present position gives the same as from the start.
     page.ProgressSlider()->setValue(1);
     page.ProgressSlider()->setValue(3);
     page.ProgressSlider()->setValue(6);
-    EXPECT_EQ(Position(page.Board()), played[3].second);
+    EXPECT_EQ(Position(page.Board()), played[4].position);
+    EXPECT_EQ(ChatLines(page.Chat()), played[4].chat);
     EXPECT_EQ(page.ClockLabel()->text(), "20:15:31");
-    // Inside the chat event: back to the event's own line; nothing is written.
+    // Inside the chat event: back to the event's own line, whose chat has not been played.
     page.ProgressSlider()->setValue(5);
     EXPECT_EQ(page.Player().Cursor(), 4u);
-    EXPECT_EQ(ChatLines(page.Chat()).size(), chat);
+    EXPECT_EQ(ChatLines(page.Chat()), played[3].chat);
 
     page.ProgressSlider()->setValue(0);
     EXPECT_EQ(Position(page.Board()), snapshot);
+    EXPECT_TRUE(ChatLines(page.Chat()).empty());
     EXPECT_EQ(page.ClockLabel()->text(), "20:15:03");
     EXPECT_FALSE(page.IsPlaying());
 }

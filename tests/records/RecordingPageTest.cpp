@@ -235,16 +235,79 @@ TEST_F(RecordingPageTest, ChatOutsideARecordingKeepsTheTextAndWritesNothing) {
     EXPECT_FALSE(page.Controls().clear->isEnabled());
 }
 
-TEST_F(RecordingPageTest, SecondRecordingToTheSamePathReplacesTheFirst) {
+TEST_F(RecordingPageTest, SecondRecordingToTheSamePathAsksBeforeReplacingTheFirst) {
+    CRecordingPage& page = *m_page;
+    page.RecordButton()->click();
+    EXPECT_TRUE(m_platform.prompter.Messages().empty()) << "no file there yet: nothing to ask";
+    page.Interaction()->LeftClick(8, 8, false);
+    page.StopButton()->click();
+    const std::string first = FileBytes(m_path);
+    Clock().Advance(60 * 1000);
+
+    // No: the dialog stays open (here: does not accept) and the first recording is kept.
+    m_platform.prompter.QueueAnswer(PromptAnswer::No);
+    page.RecordButton()->click();
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(FileBytes(m_path), first);
+    EXPECT_EQ(Position(page.Board()), "1/1:0HH |");
+    ASSERT_EQ(m_platform.prompter.Messages().size(), 1u);
+    EXPECT_EQ(m_platform.prompter.Messages()[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(m_platform.prompter.Messages()[0].text.contains(m_path));
+
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
+    page.RecordButton()->click();
+    EXPECT_TRUE(page.IsRecording());
+    EXPECT_EQ(FileBytes(m_path), "<09:31:00>[300]000000\r\n");
+    EXPECT_EQ(Position(page.Board()), "0/0:|");
+}
+
+TEST_F(RecordingPageTest, BrowsedNameIsNotAskedAboutTwice) {
+    QFile old(m_path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    onNewRecord = [this](CNewRecordDlg& dlg) {
+        m_platform.prompter.QueueFileName(m_path);  // the save dialog asked already
+        dlg.BrowseButton()->click();
+        dlg.OkButton()->click();
+        return dlg.result();
+    };
+    m_page->RecordButton()->click();
+    EXPECT_TRUE(m_page->IsRecording());
+    EXPECT_TRUE(m_platform.prompter.Messages().empty());
+}
+
+TEST_F(RecordingPageTest, StartInAnalysisClearsTheSharedBoardTheFileStartsFrom) {
     CRecordingPage& page = *m_page;
     page.RecordButton()->click();
     page.Interaction()->LeftClick(8, 8, false);
+    page.Interaction()->LeftClick(9, 9, false);
     page.StopButton()->click();
-    EXPECT_FALSE(page.IsRecording());
-    Clock().Advance(60 * 1000);
+    page.Controls().analysis->click();
+    page.Interaction()->LeftClick(1, 1, false);
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
     page.RecordButton()->click();
-    EXPECT_EQ(FileBytes(m_path), "<09:31:00>[300]000000\r\n");
+    ASSERT_TRUE(page.IsRecording());
+    EXPECT_FALSE(page.Board().m_analysis);
+    // What the page shows is what the file holds: an empty board.
     EXPECT_EQ(Position(page.Board()), "0/0:|");
+    EXPECT_EQ(FileBytes(m_path), "<09:30:00>[300]000000\r\n");
+}
+
+TEST_F(RecordingPageTest, TimeFieldShowsTheRecordingsLength) {
+    CRecordingPage& page = *m_page;
+    EXPECT_EQ(CRecordingPage::kElapsedPeriod, 1000);
+    page.RecordButton()->click();
+    EXPECT_EQ(page.TimeLabel()->text(), "00:00:00");
+    Clock().Advance((3600 + 2 * 60 + 5) * 1000);
+    page.ShowElapsed();
+    EXPECT_EQ(page.TimeLabel()->text(), "01:02:05");
+    Clock().Advance(10 * 1000);
+    page.StopButton()->click();
+    EXPECT_EQ(page.TimeLabel()->text(), "01:02:15");
+    Clock().Advance(10 * 1000);
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
+    page.RecordButton()->click();
+    EXPECT_EQ(page.TimeLabel()->text(), "00:00:00");
 }
 
 TEST_F(RecordingPageTest, UnwritablePathReportsAndStaysIdle) {
@@ -269,10 +332,12 @@ TEST_F(RecordingPageTest, ReadOnlyFileKeepsItsContents) {
     const std::string before = FileBytes(m_path);
     ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner));
     if (QFileInfo(m_path).isWritable()) GTEST_SKIP() << "running with rights over read-only files";
+    m_platform.prompter.QueueAnswer(PromptAnswer::Yes);  // replace it
     page.RecordButton()->click();
     EXPECT_FALSE(page.IsRecording());
     EXPECT_EQ(FileBytes(m_path), before);
-    EXPECT_EQ(m_platform.prompter.Messages().size(), 1u);
+    ASSERT_EQ(m_platform.prompter.Messages().size(), 2u);
+    EXPECT_EQ(m_platform.prompter.Messages()[1].icon, PromptIcon::Error);
 }
 
 TEST_F(RecordingPageTest, AnalysisDuringARecordingDisablesNavigationUntilStopped) {
