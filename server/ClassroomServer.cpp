@@ -20,9 +20,13 @@ QString Printable(const std::string& gbk) { return GbkCodec::Decode(gbk); }
 }  // namespace
 
 ClassroomServer::ClassroomServer(ServerOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)) {
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_throttle(m_options.loginDelayMs, m_options.loginDelayCapMs, m_options.loginForgetMs) {
     connect(&m_listener, &QTcpServer::newConnection, this, &ClassroomServer::Accept);
     connect(&m_sweep, &QTimer::timeout, this, &ClassroomServer::Sweep);
+    m_releaseTimer.setSingleShot(true);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &ClassroomServer::ReleaseHeldLogins);
 }
 
 ClassroomServer::~ClassroomServer() {
@@ -225,38 +229,100 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
         s->m_guestNumber = std::stoi(name.substr(5));
         m_guestNumbers.insert(s->m_guestNumber);
     } else {
-        const auto account = m_store.Find(*user);
-        if (!account) return Refuse(s, SM::LoginRefused(404));
-        if (account->blocked) return Refuse(s, SM::LoginRefused(402));
-        const bool teacherShared = account->level == 4 && m_store.HasTeacherPassword();
-        const auto hash = teacherShared ? m_store.TeacherHash() : m_store.StoredHash(*user);
-        if (!hash) return Refuse(s, SM::LoginRefused(400));
+        // Every account login waits its turn behind the failures of its account and address.
+        const bool exists = m_store.Find(*user).has_value();
         s->m_checking = true;
-        QPointer<ClientSession> guard(s);
-        const Account who = *account;
-        const std::string typed = *password;
-        m_hashing.start([this, guard, who, typed, hash = *hash] {
-            const bool ok = hash.Matches(typed);
-            QMetaObject::invokeMethod(
-                this, [this, guard, who, ok] { PasswordChecked(guard, who, ok); },
-                Qt::QueuedConnection);
-        });
+        m_heldLogins.push_back(
+            {s, {exists ? *user : std::string(), s->Address()}, *user, *password});
+        ReleaseHeldLogins();
         return;
     }
     Admit(s, name, level);
 }
 
-void ClassroomServer::PasswordChecked(QPointer<ClientSession> s, const Account& account, bool ok) {
+void ClassroomServer::CheckLogin(const HeldLogin& h) {
+    ClientSession* s = h.session;
+    const auto account = m_store.Find(h.user);
+    m_throttle.Begin(h.keys);
+    if (!account) {
+        m_throttle.Failed(h.keys, m_options.clockMs());
+        s->m_checking = false;
+        return Refuse(s, SM::LoginRefused(404));
+    }
+    if (account->blocked) {
+        m_throttle.Abandoned(h.keys);
+        s->m_checking = false;
+        return Refuse(s, SM::LoginRefused(402));
+    }
+    const bool teacherShared = account->level == 4 && m_store.HasTeacherPassword();
+    const auto hash = teacherShared ? m_store.TeacherHash() : m_store.StoredHash(h.user);
+    QPointer<ClientSession> guard(s);
+    const Account who = *account;
+    const LoginThrottle::Keys keys = h.keys;
+    if (!hash) return PasswordChecked(guard, who, keys, false);
+    m_hashing.start([this, guard, who, keys, typed = h.password, hash = *hash] {
+        const bool ok = hash.Matches(typed);
+        QMetaObject::invokeMethod(
+            this, [this, guard, who, keys, ok] { PasswordChecked(guard, who, keys, ok); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClassroomServer::ReleaseHeldLogins() {
+    const qint64 now = m_options.clockMs();
+    std::erase_if(m_heldLogins, [](const HeldLogin& h) {
+        return !h.session || h.session->m_state != ClientSession::State::Connected;
+    });
+    // In the order they came; a released check holds back the next try of its keys.
+    for (size_t i = 0; i < m_heldLogins.size();) {
+        HeldLogin& waiting = m_heldLogins[i];
+        if (!m_throttle.MayCheck(waiting.keys, now)) {
+            if (!waiting.logged)
+                qInfo("the login of %s from %s is held for %lld ms after %d failed tries",
+                      qPrintable(Printable(waiting.user)), waiting.keys.address.c_str(),
+                      static_cast<long long>(m_throttle.WaitMs(waiting.keys, now)),
+                      m_throttle.Failures(waiting.keys));
+            waiting.logged = true;
+            ++i;
+            continue;
+        }
+        const HeldLogin h = std::move(m_heldLogins[i]);
+        m_heldLogins.erase(m_heldLogins.begin() + static_cast<long>(i));
+        if (!h.session) continue;
+        const int failures = m_throttle.Failures(h.keys);
+        if (failures > 0)
+            qInfo("checking the login of %s from %s after %d failed tries",
+                  qPrintable(Printable(h.user)), h.keys.address.c_str(), failures);
+        CheckLogin(h);
+    }
+    qint64 next = -1;
+    for (const HeldLogin& h : m_heldLogins) {
+        const qint64 wait = m_throttle.WaitMs(h.keys, now);
+        if (wait > 0 && (next < 0 || wait < next)) next = wait;
+    }
+    if (next > 0) m_releaseTimer.start(static_cast<int>(std::min<qint64>(next, 1 << 30)));
+}
+
+void ClassroomServer::PasswordChecked(QPointer<ClientSession> s, const Account& account,
+                                      const LoginThrottle::Keys& keys, bool ok) {
+    // Counted even when the client has hung up meanwhile: the guess was made.
+    if (ok) {
+        m_throttle.Succeeded(keys);
+    } else {
+        m_throttle.Failed(keys, m_options.clockMs());
+        qInfo(
+            "refused login of %s from %s: wrong password (%d failed tries, the next one waits "
+            "%lld ms)",
+            qPrintable(Printable(account.name)), keys.address.c_str(), m_throttle.Failures(keys),
+            static_cast<long long>(m_throttle.WaitMs(keys, m_options.clockMs())));
+    }
+    QTimer::singleShot(0, this, &ClassroomServer::ReleaseHeldLogins);
     if (!s || s->m_state != ClientSession::State::Connected) return;
     s->m_checking = false;
     const std::vector<std::string> held = std::move(s->m_held);
     s->m_held.clear();
     if (m_shuttingDown) return Refuse(s, SM::LoginRefused(407));
-    if (!ok) {
-        qInfo("refused login of %s from %s: wrong password", qPrintable(Printable(account.name)),
-              s->Address().c_str());
-        return Refuse(s, SM::LoginRefused(400));
-    }
+    if (!ok) return Refuse(s, SM::LoginRefused(400));
     if (ClientSession* old = Online(account.name)) {
         // The newer login wins; the older client is told and leaves by itself.
         old->Send(SM::LoggedInElsewhere());
@@ -324,6 +390,8 @@ void ClassroomServer::OnGone(ClientSession* s) {
 }
 
 void ClassroomServer::Sweep() {
+    m_throttle.Forget(m_options.clockMs());
+    ReleaseHeldLogins();
     for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) {
         const qint64 silent = s->Silence();
         if (s->m_state != ClientSession::State::LoggedIn) {
@@ -379,4 +447,3 @@ void ClassroomServer::ToEveryone(const std::string& text, const ClientSession* e
     for (ClientSession* o : m_sessions)
         if (o != except && o->m_state == ClientSession::State::LoggedIn) o->SendFrame(frame);
 }
-

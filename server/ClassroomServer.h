@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "server/AccountStore.h"
 #include "server/AddressBlocks.h"
 #include "server/CourseRecordLog.h"
+#include "server/LoginThrottle.h"
 #include "server/RoomBoard.h"
 #include "server/ServerOptions.h"
 #include "server/TokenBucket.h"
@@ -72,7 +74,17 @@ private:
     // Login and logout (ClassroomServer.cpp).
     void Login(ClientSession* s, const ProtocolMessage& m);
     // Runs when the password check, done on a worker thread, has an answer.
-    void PasswordChecked(QPointer<ClientSession> s, const Account& account, bool ok);
+    void PasswordChecked(QPointer<ClientSession> s, const Account& account,
+                         const LoginThrottle::Keys& keys, bool ok);
+    // An account login waiting for its turn behind the failures of its account and address.
+    struct HeldLogin {
+        QPointer<ClientSession> session;
+        LoginThrottle::Keys keys;
+        std::string user, password;  // GBK; the password is never logged
+        bool logged = false;
+    };
+    void ReleaseHeldLogins();
+    void CheckLogin(const HeldLogin& h);
     void Admit(ClientSession* s, const std::string& name, int level);
     void Refuse(ClientSession* s, const std::string& answer);
     // Told why, the client hangs up by itself; if it does not, the server does after a while.
@@ -128,7 +140,8 @@ private:
     // Sending.
     void ToRoom(int room, const std::string& text);
     void ToEveryone(const std::string& text, const ClientSession* except = nullptr);
-    // Appends to the day's course record; reports a full or failing record (ClassroomServerGuard.cpp).
+    // Appends to the day's course record; reports a full or failing record
+    // (ClassroomServerGuard.cpp).
     void Record(const RoomBoard& before, const std::string& text);
     // Teachers and administrators in the classroom; false when nobody was there to hear it.
     bool ToStaff(const std::string& text);
@@ -138,6 +151,9 @@ private:
     QThreadPool m_hashing;
     QTcpServer m_listener;
     QTimer m_sweep;
+    LoginThrottle m_throttle;
+    std::deque<HeldLogin> m_heldLogins;
+    QTimer m_releaseTimer;
     AccountStore m_store;
     std::unique_ptr<AddressBlocks> m_blocks;
     std::unique_ptr<CourseRecordLog> m_record;

@@ -78,9 +78,10 @@ void ClassroomServer::Record(const RoomBoard& before, const std::string& text) {
         case Result::Off:
             return;
         case Result::CapReached:
-            qWarning("the course record %s has reached its cap of %lld bytes; recording stops for "
-                     "the day",
-                     qPrintable(path), static_cast<long long>(m_record->MaxDayBytes()));
+            qWarning(
+                "the course record %s has reached its cap of %lld bytes; recording stops for "
+                "the day",
+                qPrintable(path), static_cast<long long>(m_record->MaxDayBytes()));
             ToStaff(ServerMessages::Notice(
                 Gbk(QStringLiteral("今天的课程记录已达到大小上限，记录已停止。"))));
             return;

@@ -20,8 +20,7 @@ std::string OneLine(std::string text) {
 }
 }  // namespace
 
-CourseRecordLog::CourseRecordLog(QString folder, std::function<QDateTime()> now,
-                                 qint64 maxDayBytes)
+CourseRecordLog::CourseRecordLog(QString folder, std::function<QDateTime()> now, qint64 maxDayBytes)
     : m_folder(std::move(folder)), m_now(std::move(now)), m_maxDayBytes(maxDayBytes) {}
 
 CourseRecordLog::Outcome CourseRecordLog::Prepare(const RoomBoard& board) {
@@ -32,10 +31,9 @@ CourseRecordLog::Outcome CourseRecordLog::Prepare(const RoomBoard& board) {
     m_path = m_folder + QLatin1Char('/') + day + QStringLiteral(".lcr");
     m_dayBytes = QFileInfo(m_path).size();  // an earlier run's lines count against the cap
     constexpr size_t kStampAndCode = 15;
-    const Outcome snapshot =
-        WriteLine("[300]" + ServerMessages::BoardBody(board.MoveText(), board.Current(),
-                                                      board.Marks(),
-                                                      ServerMessages::kMaxText - 6 - kStampAndCode));
+    const Outcome snapshot = WriteLine(
+        "[300]" + ServerMessages::BoardBody(board.MoveText(), board.Current(), board.Marks(),
+                                            ServerMessages::kMaxText - 6 - kStampAndCode));
     // Events without the snapshot before them would not play; the next event tries again.
     if (snapshot.result == Result::Failed) m_day.clear();
     return snapshot;
@@ -62,7 +60,8 @@ CourseRecordLog::Outcome CourseRecordLog::WriteLine(const std::string& message) 
     }
     QDir().mkpath(m_folder);
     QFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return {Result::Failed, f.errorString()};
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return {Result::Failed, f.errorString()};
     const qint64 start = f.size();
     if (f.write(line.data(), size) != size || !f.flush()) {
         const QString reason = f.errorString();

@@ -28,7 +28,8 @@ constexpr char kUsage[] =
     "  --chat-rate N --chat-burst N --guest-chat-rate N --guest-chat-burst N\n"
     "  --board-rate N --board-burst N --guest-board-rate N --guest-board-burst N\n"
     "  --flood-disconnect N   requests dropped before an over-budget client is cut off\n"
-    "  --record-cap-kb N      size at which a day's course record stops growing\n";
+    "  --record-cap-kb N      size at which a day's course record stops growing\n"
+    "  --login-delay S --login-delay-cap S   wait after a failed login, doubled per failure\n";
 
 bool ParseInt(const QString& s, int lo, int hi, int* out) {
     bool ok = false;
@@ -56,6 +57,8 @@ constexpr NumberOption kNumberOptions[] = {
     {"--guest-board-rate", &ServerOptions::guestBoardPerMinute, 0, 100000, 1},
     {"--guest-board-burst", &ServerOptions::guestBoardBurst, 1, 100000, 1},
     {"--flood-disconnect", &ServerOptions::floodDisconnectAfter, 0, 100000, 1},
+    {"--login-delay", &ServerOptions::loginDelayMs, 0, 3600, 1000},
+    {"--login-delay-cap", &ServerOptions::loginDelayCapMs, 0, 3600, 1000},
     {"--record-cap-kb", &ServerOptions::recordCapKb, 0, 1024 * 1024, 1},
 };
 const NumberOption* FindNumberOption(const QString& name) {

@@ -44,6 +44,13 @@ struct ServerOptions {
     // disconnect it.
     int floodDisconnectAfter = 50;
 
+    // Failed logins per account and per address: the next try waits loginDelayMs, doubled for
+    // each further failure up to loginDelayCapMs; failures are forgotten after loginForgetMs
+    // without one.
+    int loginDelayMs = 1000;
+    int loginDelayCapMs = 30000;
+    int loginForgetMs = 15 * 60 * 1000;
+
     // A day's course record stops growing at this size, in KiB; 0 is no cap.
     int recordCapKb = 16 * 1024;
 

@@ -1,7 +1,9 @@
 // Clients that cost the others and a disk that fills: floods of chat and board requests against
-// the budgets, the course record's daily cap, and record lines that cannot be written.
+// the budgets, password guessing, the course record's daily cap, and record lines that cannot
+// be written.
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <algorithm>
 
 #include "ServerFixture.h"
@@ -99,6 +101,44 @@ TEST_F(AbuseTest, BudgetsRefillWithTimeAndEachExcessIsToldOnce) {
     EXPECT_EQ(heard("h"), 0);
     EXPECT_EQ(told(), 2);
     EXPECT_TRUE(ann->IsConnected());
+}
+
+TEST_F(AbuseTest, PasswordGuessesWaitLongerAndTheRightOneWorksAfterTheWait) {
+    m_options.loginDelayMs = 1000;
+    m_options.loginDelayCapMs = 4000;
+    m_options.sweepMs = 10;
+    StartServer();
+    LogCatcher log;
+    // A try that has to wait is held, and says so in the log, before anything else happens to
+    // it; only the clock lets it go on.
+    auto attempt = [&](const std::string& name, const std::string& password, qint64 wait) {
+        auto c = Connect();
+        const std::string line = "is held for " + std::to_string(wait) + " ms";
+        const long held = log.Count("is held for");
+        const long heldAsLong = log.Count(line);
+        c->Send(ToServer::Login(name, password, "021"));
+        if (wait > 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return log.Count("is held for") > held; }, 5000));
+            EXPECT_EQ(log.Count(line), heldAsLong + 1) << "waits " << wait;
+            EXPECT_TRUE(c->Untaken().empty()) << "answered before the wait";
+            m_clockMs += wait - 1;
+            EXPECT_FALSE(c->WaitFor([](const std::string&) { return true; }, 50).has_value());
+            m_clockMs += 1;
+        }
+        return c->WaitFor(
+            [](const std::string& t) { return t.rfind("[005]", 0) == 0 || t.rfind("[4", 0) == 0; });
+    };
+    EXPECT_EQ(attempt("Ann", "guess1", 0), "[400]");
+    EXPECT_EQ(attempt("Ann", "guess2", 1000), "[400]");
+    EXPECT_EQ(attempt("Ann", "guess3", 2000), "[400]");
+    EXPECT_EQ(attempt("Ann", "guess4", 4000), "[400]");
+    // The address has failed as well: a name that does not exist waits its turn too.
+    EXPECT_EQ(attempt("Nobody", "guess5", 4000), "[404]");
+    EXPECT_EQ(attempt("Ann", "pw", 4000)->rfind("[005]{Ann}", 0), 0u);
+    // The success cleared the count: the next failure starts from one second again.
+    EXPECT_EQ(attempt("Ann", "guess6", 0), "[400]");
+    EXPECT_EQ(attempt("Ann", "pw", 1000)->rfind("[005]{Ann}", 0), 0u);
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("guess"), std::string::npos);
 }
 
 TEST_F(AbuseTest, TheDaysRecordStopsAtItsCapAndTeachersAreToldOnce) {

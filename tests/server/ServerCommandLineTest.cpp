@@ -34,6 +34,7 @@ TEST(ServerCommandLineTest, DefaultsAndOptions) {
     EXPECT_EQ(limits.options.guestChatPerMinute, 6);
     EXPECT_EQ(limits.options.boardBurst, 9);
     EXPECT_EQ(limits.options.floodDisconnectAfter, 0);
+    EXPECT_EQ(Parse({"--login-delay-cap", "10"}).options.loginDelayCapMs, 10000);
     EXPECT_EQ(limits.options.chatPerMinute, ServerOptions().chatPerMinute);
     for (const QStringList& bad : {QStringList{"--listen", "6666"},
                                    {"--listen", "host:99999"},

@@ -50,6 +50,7 @@ protected:
         // Conversations send as fast as they can; the tests of the limits turn them back on.
         m_options.chatPerMinute = m_options.guestChatPerMinute = 0;
         m_options.boardPerMinute = m_options.guestBoardPerMinute = 0;
+        m_options.loginDelayMs = 0;
     }
 
     void UseDefaultBudgets() {
