@@ -43,7 +43,9 @@ protected:
 
     Fetched Finish(QNetworkReply* reply) {
         QSignalSpy done(reply, &QNetworkReply::finished);
-        if (!reply->isFinished()) EXPECT_TRUE(done.wait(10000));
+        if (!reply->isFinished()) {
+            EXPECT_TRUE(done.wait(10000));
+        }
         Fetched f;
         f.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         f.type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
