@@ -79,19 +79,19 @@ void CLectornDoc::HandleServerMessage(const std::string& text) {
         case C::PrivateRefused: Run(*this, F::DecodePrivateRefusal(m), &CLectornDoc::OnPrivateChatRefused); break;
         case C::RollCallAnswer: Run(*this, F::DecodeRollCallAnswer(m), &CLectornDoc::OnRollCallAnswered); break;
         case C::PrivateUndelivered: Run(*this, F::DecodePrivateUndelivered(m), &CLectornDoc::OnPrivateChatUndelivered); break;
-        case C::WholeBoard: Run(*this, F::DecodeWholeBoard(m), &CLectornDoc::OnWholeBoard); break;
-        case C::LoadGame: Run(*this, F::DecodeGameLoaded(m), &CLectornDoc::OnGameLoaded); break;
-        case C::PlayMove: Run(*this, F::DecodeMovePlayed(m), &CLectornDoc::OnMovePlayed); break;
+        case C::WholeBoard:
+        case C::LoadGame:
+        case C::PlayMove:
         case C::StepBack:
         case C::StepForward:
         case C::GoToFirstMove:
         case C::GoToLastMove:
-        case C::ClearBoard: Run(*this, F::DecodeBoardStep(m), &CLectornDoc::OnBoardStep); break;
-        case C::JumpToMove: Run(*this, F::DecodeJumpedTo(m), &CLectornDoc::OnJumpToMove); break;
+        case C::ClearBoard:
+        case C::JumpToMove:
+        case C::SetMark: Run(*this, F::DecodeBoardEvent(m), &CLectornDoc::OnBoardEvent); break;
         case C::EnterRoom: Run(*this, F::DecodeRoomMember(m), &CLectornDoc::OnUserEnteredRoom); break;
         case C::LeaveRoom: Run(*this, F::DecodeLeftRoom(m), &CLectornDoc::OnUserLeftRoom); break;
         case C::PresentInRoom: Run(*this, F::DecodeRoomMember(m), &CLectornDoc::OnUserPresentInRoom); break;
-        case C::SetMark: Run(*this, F::DecodeMarkSet(m), &CLectornDoc::OnMarkSet); break;
         case C::StartLesson: OnLessonStarted(F::DecodeNameList(m)); break;
         case C::AllowBoardUse: Run(*this, F::DecodeBoardUse(m), &CLectornDoc::OnBoardUseAllowed); break;
         case C::ForbidBoardUse: Run(*this, F::DecodeBoardUse(m), &CLectornDoc::OnBoardUseForbidden); break;

@@ -108,12 +108,7 @@ private:
     void OnUserWarned(const FromServer::RoomUser& m);                        // [308]
 
     // Board, lesson and board permission (BoardHandlers.cpp).
-    void OnWholeBoard(const FromServer::WholeBoard& m);         // [200]
-    void OnGameLoaded(const FromServer::GameLoaded& m);         // [201]
-    void OnMovePlayed(const FromServer::MovePlayed& m);         // [202]
-    void OnBoardStep(const FromServer::BoardStep& m);           // [203]..[207]
-    void OnJumpToMove(const FromServer::JumpedTo& m);           // [208]
-    void OnMarkSet(const FromServer::MarkSet& m);               // [212]
+    void OnBoardEvent(const FromServer::BoardEvent& m);         // [200]..[208], [212]
     void OnAbsentTooLong(const FromServer::NamedUser& m);       // [008]
     void OnRollCallAnswered(const FromServer::NamedUser& m);    // [105]
     void OnLessonStarted(const FromServer::NameList& m);        // [300]

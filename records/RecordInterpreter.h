@@ -5,16 +5,15 @@
 #include <string_view>
 
 #include "board/BoardHost.h"
+#include "records/BoardEvents.h"
 
 class BoardPanel;
 struct MoveList;
 
 // Where playback writes its chat lines and end-of-lesson sounds; the board's own output goes
 // through its BoardHost.
-class RecordChatSink {
+class RecordChatSink : public ChatSink {
 public:
-    virtual ~RecordChatSink() = default;
-    virtual void AppendChatPiece(const ChatPiece& piece) = 0;
     // The live "InfoSound" setting; the sounds also need the page's own sound box.
     virtual bool InfoSoundEnabled() const = 0;
     // Plays a file below the application folder ("Sound\\End.wav") without waiting.

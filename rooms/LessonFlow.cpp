@@ -11,6 +11,7 @@
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
 #include "platform/SoundTable.h"
+#include "records/BoardEvents.h"
 #include "rooms/CClassroomPage.h"
 
 namespace {
@@ -20,11 +21,6 @@ const QString kStartedWithListText = QStringLiteral("现在开始上课。按时
 const QString kInProgressText = QStringLiteral("现在正在上课。。。");
 const QString kRollCallText = QStringLiteral("现在开始点名。");
 const QString kAnswerHere = QStringLiteral("到！");
-const QString kRollCallEndedText = QStringLiteral("点名结束，");
-const QString kNobodyAnsweredText = QStringLiteral("没有人答到。");
-const QString kRollCallEndedWithListText = QStringLiteral("点名结束，以下学生答到：");
-const QString kNoCreditText = QStringLiteral("没有人获得今天上课学分。");
-const QString kCreditListText = QStringLiteral("获得本次课程学分的学生名单如下：");
 const QString kAbsentText = QStringLiteral("断线超过5分钟。");
 const QString kOwnAbsenceText = QStringLiteral("对不起，您断线超过5分钟，将无法获得本次课程学分。");
 const QString kTimerFailedText = QStringLiteral("启动定时器失败！");
@@ -52,6 +48,16 @@ void HeadingWithNames(CClassroomPage& page, const QString& alone, const QString&
     Heading(page, withList, false);
     page.AppendChatLine(GbkCodec::Decode(names), kNavy, false, false, true);
 }
+
+// The page's chat display as the lines shared with course records see it.
+class PageChat : public ChatSink {
+public:
+    explicit PageChat(CClassroomPage& page) : m_page(page) {}
+    void AppendChatPiece(const ChatPiece& piece) override { m_page.AppendChatPiece(piece); }
+
+private:
+    CClassroomPage& m_page;
+};
 
 void Play(CLectornDoc& doc, CClassroomPage* page, AppSound sound) {
     // Lesson sounds follow the classroom page's box: without a page there is none to hear them.
@@ -111,12 +117,8 @@ void RollCallEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& na
     // A countdown still running goes on to its own end.
     if (page) {
         page->RefreshControls();
-        if (names.empty()) {
-            Heading(*page, kRollCallEndedText, false);
-            page->AppendChatLine(kNobodyAnsweredText, kNavy, false, false, true);
-        } else {
-            HeadingWithNames(*page, QString(), kRollCallEndedWithListText, names);
-        }
+        PageChat chat(*page);
+        ShowRollCallEnded(chat, names);
     }
     Play(doc, page, AppSound::System);
 }
@@ -125,7 +127,8 @@ void LessonEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& name
     doc.m_lessonActive = false;
     if (page) {
         page->RefreshControls();
-        HeadingWithNames(*page, kNoCreditText, kCreditListText, names);
+        PageChat chat(*page);
+        ShowLessonEnded(chat, names);
     }
     Play(doc, page, AppSound::End);
 }

@@ -166,6 +166,13 @@ const SeekCase kSeekCases[] = {
       Message("212", "001IIC"), Message("212", "001HHD"), Message("212", "001JJ "),
       Message("202", "1II"), Message("212", "002JJE"), Message("203", ""), Message("202", "1KK"),
       Message("212", "002LLF"), Message("212", "002LL "), Message("204", "")}},
+    // Marks for a move that is not shown are kept for later, never replaced and not refused by
+    // a stone of the shown position; seeking must keep them the same way.
+    {"MarksOfAnotherMove",
+     "[300]000000",
+     {Message("202", "0HH"), Message("202", "1II"), Message("212", "001JJA"),
+      Message("212", "001JJB"), Message("212", "001IIC"), Message("203", ""),
+      Message("212", "001JJ "), Message("204", "")}},
     {"SnapshotWithMarks",
      "[300]0030030HH1II0JJ001KKA003LLB002HHC",
      {Message("203", ""), Message("212", "002MMD"), Message("202", "1NN")}},

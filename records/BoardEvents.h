@@ -1,0 +1,28 @@
+// What every board event means, for the live room and the replayed record alike: one function
+// applies a decoded event to a board and writes its action line; the lesson lines that both show
+// are written here too.
+#pragma once
+
+#include <string_view>
+
+#include "board/BoardHost.h"
+#include "net/FromServer.h"
+
+class BoardPanel;
+
+// Where chat lines go: a room's chat, a record room's chat box, a test's recorder.
+class ChatSink {
+public:
+    virtual ~ChatSink() = default;
+    virtual void AppendChatPiece(const ChatPiece& piece) = 0;
+};
+
+// Applies `event` to `board` and writes the sender's action line (name, " - ", the action) to
+// `actions`. With analysis on the shared game changes unseen in the main list; a whole board is
+// meant for a board that has left analysis (the page leaves it first, so its box follows).
+void ApplyBoardEvent(BoardPanel& board, const FromServer::BoardEvent& event, ChatSink& actions);
+
+// The end of the lesson with the names that earned the credit, or that nobody did.
+void ShowLessonEnded(ChatSink& chat, std::string_view names);
+// The end of the roll call with the names that answered, or that nobody did.
+void ShowRollCallEnded(ChatSink& chat, std::string_view names);
