@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 
+#include "admin/AdminDialogs.h"
 #include "app/CLobbyPage.h"
 #include "app/CRoomTabCtrl.h"
 #include "net/CLectornDoc.h"
@@ -11,7 +12,11 @@
 #include "rooms/CClassroomPage.h"
 
 CLectornView::CLectornView(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_app(app), m_tabCtrl(new CRoomTabCtrl(doc, app, this)) {
+    : QWidget(parent),
+      m_doc(doc),
+      m_app(app),
+      m_tabCtrl(new CRoomTabCtrl(doc, app, this)),
+      m_admin(std::make_unique<AdminDialogs>(doc, CRoomTabCtrl::kRoomNumerals)) {
     m_doc.SetView(this);
 }
 
@@ -69,7 +74,22 @@ bool CLectornView::IsCommandEnabled(int command) const {
 void CLectornView::RunCommand(int command) {
     // The commands check the level themselves besides being disabled in the menu.
     if (!IsCommandEnabled(command)) return;
-    // The dialogs and requests behind these commands are not part of the client yet.
+    switch (command) {
+        case kStudentIpManagement:
+            m_doc.SendText(ToServer::RequestBlockedAddresses());
+            return;
+        case kCourseRecordDownload:
+            m_admin->OpenRecordDownload();
+            return;
+        case kServerSettings:
+            m_admin->RunServerSettings(window());
+            return;
+        case kUserDatabaseRefresh:
+            m_doc.SendText(ToServer::RefreshUserDatabase());
+            return;
+        default:
+            return;
+    }
 }
 
 void CLectornView::resizeEvent(QResizeEvent* event) {

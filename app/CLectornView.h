@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 struct AppState;
+class AdminDialogs;
 class CLectornDoc;
 class CRoomTabCtrl;
 class CLobbyPage;
@@ -44,4 +46,6 @@ private:
     CLectornDoc& m_doc;
     AppState& m_app;
     CRoomTabCtrl* m_tabCtrl;
+    // The administration dialogs go before the document does.
+    std::unique_ptr<AdminDialogs> m_admin;
 };

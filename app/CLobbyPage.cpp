@@ -179,7 +179,7 @@ void CLobbyPage::LeaveClassroom() {
         m_doc.Disconnect();
         UpdateButtons();
         m_doc.CloseAllPrivateChats();
-        // The student IP dialog closes here once the client has it.
+        // The student IP dialog has closed with the link (CLectornDoc::LinkClosed).
     }
     CLectornView* view = m_doc.View();
     if (!view) return;

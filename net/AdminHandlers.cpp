@@ -1,10 +1,50 @@
 // Handlers of the administration answers: course-record pieces, user-database refresh, setting
-// confirmations and the blocked-address lists.
+// confirmations and the blocked-address lists. The two dialogs hear of theirs by signal.
+#include "app/CLobbyPage.h"
 #include "net/CLectornDoc.h"
+#include "net/RoomPages.h"
+#include "platform/AppState.h"
+#include "platform/ApplicationName.h"
+#include "platform/Prompter.h"
 
-void CLectornDoc::OnCourseRecordPiece(const FromServer::CourseRecordPiece&) {}
-void CLectornDoc::OnUserDatabaseRefreshed(const FromServer::UserCounts&) {}
-void CLectornDoc::OnRoomOpenStatesChanged() {}
-void CLectornDoc::OnTeacherPasswordChanged() {}
-void CLectornDoc::OnSystemMessageChanged() {}
-void CLectornDoc::OnBlockedAddressLists(const std::optional<FromServer::BlockLists>&) {}
+namespace {
+
+const QString kRefreshedText =
+    QStringLiteral("服务器用户数据已刷新。共%1位注册用户和%2位其他俱乐部用户。");
+const QString kRoomStatesText = QStringLiteral("研讨室开放状态已经更新！");
+const QString kPasswordText = QStringLiteral("五子教师密码已经更改！");
+const QString kSystemMessageText = QStringLiteral("系统消息已经更新！");
+constexpr std::uint32_t kConfirmationRgb = 0x7F0000;
+
+// [318]..[320]: the classroom comes to the front (entered if need be) and says what changed.
+void Confirm(CLectornDoc& doc, const QString& text) {
+    if (doc.m_level != 5 || !doc.View()) return;
+    CLobbyPage* lobby = doc.View()->FindLobbyPage();
+    if (!lobby) return;
+    lobby->EnterRoom(0);
+    if (CClassroomPage* page = RoomPage(doc, 0))
+        page->AppendChatLine(text, kConfirmationRgb, false, false, true);
+}
+
+}  // namespace
+
+void CLectornDoc::OnCourseRecordPiece(const FromServer::CourseRecordPiece& m) {
+    if (m_level != 5 || !m_downloadDialog) return;
+    emit CourseRecordPieceArrived(m);
+}
+
+void CLectornDoc::OnUserDatabaseRefreshed(const FromServer::UserCounts& m) {
+    if (m_level != 5) return;
+    if (Prompter* p = m_app.platform.prompter)
+        p->ShowMessage(nullptr, kRefreshedText.arg(m.registered).arg(m.others), kBoxCaption,
+                       PromptIcon::Information, PromptButtons::Ok);
+}
+
+void CLectornDoc::OnRoomOpenStatesChanged() { Confirm(*this, kRoomStatesText); }
+void CLectornDoc::OnTeacherPasswordChanged() { Confirm(*this, kPasswordText); }
+void CLectornDoc::OnSystemMessageChanged() { Confirm(*this, kSystemMessageText); }
+
+void CLectornDoc::OnBlockedAddressLists(const std::optional<FromServer::BlockLists>& m) {
+    if (m_level != 4 && m_level != 5) return;
+    emit BlockListsArrived(m);
+}

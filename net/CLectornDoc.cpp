@@ -33,6 +33,7 @@ void CLectornDoc::Disconnect() {
     }
     m_loggedIn = false;
     m_app.titleText = kProductTitle;
+    emit LinkClosed();
 }
 
 void CLectornDoc::ResetConnection(bool reconnect) {

@@ -17,6 +17,8 @@
 struct AppState;
 class CLectornView;
 class CPrivateChatDlg;
+class CRecordDownloadDlg;
+class CIpBlockDlg;
 
 class CLectornDoc : public QObject, public ServerLinkOwner {
     Q_OBJECT
@@ -80,6 +82,19 @@ public:
     // Flashes the main window's caption unless it or `dlg` is the active window.
     void AlertUnlessActive(const CPrivateChatDlg* dlg) const;
     void CloseAllPrivateChats();
+
+    // --- Administration (admin/) -----------------------------------------------------------------
+    // The two modeless dialogs, at most one each; a dialog clears its pointer when it closes.
+    CRecordDownloadDlg* m_downloadDialog = nullptr;
+    CIpBlockDlg* m_ipDialog = nullptr;
+
+signals:
+    // The link was closed: logout, a refused login or a broken link.
+    void LinkClosed();
+    // An administrator's [309] piece while the download dialog is open.
+    void CourseRecordPieceArrived(const FromServer::CourseRecordPiece& piece);
+    // [500] for a teacher or administrator; nothing when a field is missing.
+    void BlockListsArrived(const std::optional<FromServer::BlockLists>& lists);
 
 private:
     // Login answers (LoginHandlers.cpp).

@@ -163,6 +163,8 @@ void CClassroomPage::CreateControls() {
             [this] { LessonFlow::EndPressed(m_doc, *this); });
     connect(m_answerButton, &QPushButton::clicked, this,
             [this] { LessonFlow::AnswerPressed(m_doc, *this); });
+    connect(m_downloadButton, &QPushButton::clicked, this,
+            [this] { UserActions::RunCommand(m_doc, *this, MenuCommand::kCourseRecordDownload); });
 }
 
 BoardActor CClassroomPage::Actor() const {

@@ -12,9 +12,10 @@ constexpr int kForbidBoard = 32773;
 constexpr int kSeriousWarning = 32774;
 constexpr int kRemoveUser = 32775;
 constexpr int kStudentIpManagement = 32776;
-constexpr int kFirstPhrase = 32780;        // + index in the chat code table
-constexpr int kFirstCustomPhrase = 32820;  // + slot 0..9
-constexpr int kFirstRedefine = 33820;      // + slot 0..9
+constexpr int kCourseRecordDownload = 32777;  // the classroom's "下载课程记录" button
+constexpr int kFirstPhrase = 32780;           // + index in the chat code table
+constexpr int kFirstCustomPhrase = 32820;     // + slot 0..9
+constexpr int kFirstRedefine = 33820;         // + slot 0..9
 }  // namespace MenuCommand
 
 class ClassroomMenus {

@@ -66,9 +66,11 @@ bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int co
         case MenuCommand::kSeriousWarning:
         case MenuCommand::kRemoveUser:
             return MayDiscipline(doc, page);
-        case MenuCommand::kStudentIpManagement: {
+        // The server-management commands the room pages offer are the view's.
+        case MenuCommand::kStudentIpManagement:
+        case MenuCommand::kCourseRecordDownload: {
             const CLectornView* view = doc.View();
-            return view && view->IsCommandEnabled(CLectornView::kStudentIpManagement);
+            return view && view->IsCommandEnabled(command);
         }
         default:
             return false;
@@ -97,8 +99,8 @@ void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command) {
                 ToServer::RemoveUser(page.RoomId(), CClassroomPage::RowName(SelectedRow(page))));
             return;
         case MenuCommand::kStudentIpManagement:
-            if (CLectornView* view = doc.View())
-                view->RunCommand(CLectornView::kStudentIpManagement);
+        case MenuCommand::kCourseRecordDownload:
+            if (CLectornView* view = doc.View()) view->RunCommand(command);
             return;
         default:
             return;

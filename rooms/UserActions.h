@@ -12,7 +12,8 @@ namespace UserActions {
 // The selected row of the page's user list, or null.
 QTreeWidgetItem* SelectedRow(const CClassroomPage& page);
 
-// Commands 32771..32776 of the page's user-list popup. Unknown commands are disabled.
+// Commands 32771..32776 of the page's user-list popup and the classroom's 32777 button.
+// Unknown commands are disabled.
 bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int command);
 // Tests the command's conditions again and does nothing when they do not hold.
 void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command);

@@ -112,9 +112,11 @@ TEST_F(UserActionsTest, EachCommandSendsOnlyForTheLevelsPagesAndTargetsThatMayUs
         {3, 0, "stu", kRemoveUser, {}},
         {3, 0, "stu", kForbidBoard, {}},
         {0, 0, "stu", kSeriousWarning, {}},
-        // Private chat and the IP dialog send nothing from here.
+        // Private chat sends nothing from here; the IP lists are asked for whatever is selected.
         {4, 0, "stu", kPrivateChat, {}},
-        {5, 0, "stu", kStudentIpManagement, {}},
+        {5, 0, "stu", kStudentIpManagement, {"[500]"}},
+        {4, 0, "", kStudentIpManagement, {"[500]"}},
+        {3, 0, "", kStudentIpManagement, {}},
     };
     for (const CommandCase& c : cases) {
         CClassroomPage& page = Room(c.room, c.level);
