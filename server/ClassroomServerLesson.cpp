@@ -18,8 +18,9 @@ void ClassroomServer::ClassroomEntered(ClientSession* s) {
     const std::string notice = m_store.SystemMessage();
     if (!notice.empty()) s->Send(SM::Notice(notice));
     if (m_lesson.active && s->m_level == 4) s->Send(SM::LessonInProgress());
-    // The client starts without the classroom board; tell it when it may drive.
-    if (s->m_level < 4 && MayDrive(s, 0)) s->Send(SM::SeminarBoardAllowed(0, s->m_name));
+    // The client starts without the classroom board; tell it when it may drive, teachers and
+    // administrators included, whose buttons would otherwise wait for their first lesson.
+    if (MayDrive(s, 0)) s->Send(SM::SeminarBoardAllowed(0, s->m_name));
     Returned(s);
 }
 

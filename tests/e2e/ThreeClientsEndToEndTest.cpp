@@ -20,6 +20,8 @@ TEST_F(ClassroomEndToEndThreeClients, TeacherAndTwoStudentsShareTheClassroom) {
     }
     // Students may use the classroom board outside a lesson; the server says so.
     EXPECT_TRUE(ann.Classroom()->MayUseBoard());
+    // So may the teacher, from the start and not only after a first lesson.
+    EXPECT_TRUE(teacher.Classroom()->MayUseBoard());
 
     teacher.doc->SendText(ToServer::PlayMove(0, "0HH", "Teacher"));
     ann.doc->SendText(ToServer::PlayMove(0, "1II", "Ann"));

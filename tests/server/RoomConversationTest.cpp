@@ -52,6 +52,26 @@ TEST_F(RoomTest, EntrantGetsThosePresentThenItselfThenTheBoard) {
     EXPECT_TRUE(t->Expect("[210]00{Stu}" + kStudent));
 }
 
+TEST_F(RoomTest, TeachersAndAdministratorsAreToldTheyMayDriveTheClassroomBoard) {
+    StartServer();
+    auto t = Connect();
+    ASSERT_TRUE(t->LogIn("Teach", "pw"));
+    t->Send("[209]0");
+    EXPECT_TRUE(t->Expect("[312]00{Teach}"));
+    t->Send("[300]");
+    ASSERT_TRUE(t->WaitForPrefix("[300]").has_value());
+    // During a lesson a student is not told, an administrator still is.
+    auto s = Connect();
+    ASSERT_TRUE(s->LogIn("Stu", "pw"));
+    s->Send("[209]0");
+    ASSERT_TRUE(s->WaitForPrefix("[200]00").has_value());
+    for (const std::string& text : s->Sync("Stu")) EXPECT_NE(text.rfind("[312]", 0), 0u) << text;
+    auto admin = Connect();
+    ASSERT_TRUE(admin->LogIn("Admin", "pw"));
+    admin->Send("[209]0");
+    EXPECT_TRUE(admin->Expect("[312]00{Admin}"));
+}
+
 TEST_F(RoomTest, GuestsEnterOnlyTheClassroomAndOpenSeminarRooms) {
     StartServer();
     auto admin = Connect();
