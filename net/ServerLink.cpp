@@ -12,6 +12,11 @@ const QString ServerLink::kCannotCreateText = QStringLiteral("无法建立网络
 const QString ServerLink::kConnectFailedText = QStringLiteral("服务器连接失败，是否重试？");
 const QString ServerLink::kLinkBrokenText = QStringLiteral("与服务器的连接已中断。是否重连？");
 
+QString ServerLink::ConnectFailedText(const QString& host, int port) {
+    // Which address failed tells a typing error from a server that is down.
+    return kConnectFailedText + QStringLiteral("\n\n服务器地址：%1:%2").arg(host).arg(port);
+}
+
 ServerLink::ServerLink(ServerLinkOwner& owner, const Platform& platform, QObject* parent)
     : QObject(parent), m_owner(owner), m_platform(platform) {}
 
@@ -74,7 +79,7 @@ void ServerLink::OnSocketError(std::uint64_t generation) {
             m_platform.prompter->ShowMessage(nullptr, kCannotCreateText, kBoxCaption,
                                              PromptIcon::Warning, PromptButtons::Ok);
     } else {
-        retry = AskYesNo(kConnectFailedText);
+        retry = AskYesNo(ConnectFailedText(m_host, m_port));
     }
     if (m_promptedGeneration == generation) m_promptedGeneration = 0;
     // Something inside the prompt's loop may have replaced or released the socket.

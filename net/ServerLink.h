@@ -57,6 +57,8 @@ public:
 
     static const QString kCannotCreateText;
     static const QString kConnectFailedText;
+    // The retry question with the address that was tried.
+    static QString ConnectFailedText(const QString& host, int port);
     static const QString kLinkBrokenText;
 
 private:

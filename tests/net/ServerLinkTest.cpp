@@ -267,7 +267,8 @@ TEST_F(ServerLinkTest, ConnectRetryLoopsWithTheSameHostAndPortUntilNo) {
     EXPECT_EQ(Connect(ScriptedServer::Host(), port), false);
     ASSERT_EQ(Prompter().Count(), 3);
     for (const auto& r : Prompter().Messages()) {
-        EXPECT_EQ(r.text, ServerLink::kConnectFailedText);
+        EXPECT_EQ(r.text, ServerLink::kConnectFailedText + QStringLiteral("\n\n服务器地址：") +
+                              ScriptedServer::Host() + QLatin1Char(':') + QString::number(port));
         EXPECT_EQ(r.caption, kBoxCaption);
         EXPECT_EQ(r.icon, PromptIcon::Warning);
         EXPECT_EQ(r.buttons, PromptButtons::YesNo);
