@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CLectornView.h"
+#include "app/CLobbyPicture.h"
 #include "app/CPersonalSettingsDlg.h"
 #include "app/CRoomTabCtrl.h"
 #include "app/LobbyLayout.h"
@@ -87,9 +88,7 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
     m_seminarLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_caption = new QLabel(CAboutDlg::kProductText, this);
     m_caption->setAlignment(Qt::AlignCenter);
-    m_picture = new QLabel(this);
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/app/lobby.png")));
-    m_picture->setScaledContents(true);
+    m_picture = new CLobbyPicture(this);
 
     connect(m_login, &QPushButton::clicked, this, &CLobbyPage::OnLogin);
     connect(m_leave, &QPushButton::clicked, this, &CLobbyPage::LeaveClassroom);

@@ -12,6 +12,7 @@ struct AppState;
 class CLectornDoc;
 class CLectornView;
 class QLabel;
+class CLobbyPicture;
 class QMenu;
 class QPushButton;
 
@@ -62,7 +63,7 @@ public:
     QPushButton* SeminarButton(int room) const {
         return m_seminars[static_cast<std::size_t>(room - 1)];
     }
-    QLabel* Picture() const { return m_picture; }
+    CLobbyPicture* Picture() const { return m_picture; }
     QMenu* ServerMenu() const { return m_serverMenu; }
     const QTimer& KeepAliveTimer() const { return m_keepAlive; }
 
@@ -86,7 +87,7 @@ private:
     std::array<QPushButton*, 10> m_seminars{};
     QLabel* m_seminarLabel;
     QLabel* m_caption;
-    QLabel* m_picture;
+    CLobbyPicture* m_picture;
     QMenu* m_serverMenu;
     QTimer m_keepAlive;
 };

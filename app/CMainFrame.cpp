@@ -29,6 +29,8 @@ CMainFrame::CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/app/about_icon.png")));
     setCentralWidget(m_view);
     setAcceptDrops(true);
+    // Below this the board's buttons and the room column no longer show their captions whole.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(1024, 768);
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     open->setContext(Qt::WindowShortcut);

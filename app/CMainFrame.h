@@ -14,6 +14,8 @@ class CMainFrame : public QMainWindow {
 public:
     static const QString kRecordFilter;
     static const QString kCannotOpenText;
+    static constexpr int kMinimumWidth = 860;
+    static constexpr int kMinimumHeight = 620;
 
     CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
     ~CMainFrame() override;

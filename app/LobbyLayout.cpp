@@ -17,11 +17,27 @@ std::array<LayoutRect, 6> Column(int x, int c, int f, int g, int gap) {
 }  // namespace
 
 LobbyRects LobbyLayout(int cx, int cy) {
-    const int e = cx >= 751 ? 571 : cx - 180;       // picture width
-    const int d = cx >= 751 ? (cx - 571) / 2 : 90;  // picture left
+    int e = cx >= 751 ? 571 : cx - 180;       // picture width
+    int d = cx >= 751 ? (cx - 571) / 2 : 90;  // picture left
 
     int f, c, g, a, b;  // picture height and top, button height, left and right gaps
-    if (cy >= 360) {
+    // A large page shows the picture larger, in its proportions, with a quarter of the page
+    // left around it; up to that size the picture keeps its own.
+    const long growW = static_cast<long>(cx) * 3 / 4 - 180;  // width the picture may take
+    const long growH = static_cast<long>(cy) * 3 / 4 - 60;
+    if (growW > 571 && growH > 300) {
+        if (growW * 300 <= growH * 571) {
+            e = static_cast<int>(growW);
+            f = static_cast<int>(growW * 300 / 571);
+        } else {
+            f = static_cast<int>(growH);
+            e = static_cast<int>(growH * 571 / 300);
+        }
+        d = (cx - e) / 2;
+        c = (cy - f - 60) / 2 + 25;
+        g = 41;
+        a = b = 10;
+    } else if (cy >= 360) {
         f = 300;
         c = (cy - 360) / 2 + 25;
         g = 41;

@@ -1,4 +1,5 @@
 // The lobby's control rectangles for a page of cx x cy pixels; pure, so every case is testable.
+// Up to 1001 x 480 pixels these are the lobby's classic rectangles; beyond, the picture grows.
 #pragma once
 
 #include <array>

@@ -84,11 +84,13 @@ QFont Font(int pixels, bool bold) {
     return f;
 }
 
-QImage Lobby() {
-    QImage img(571, 300, QImage::Format_RGB32);
+// At `scale` times its 571 x 300 pixels, for screens and windows that show it larger.
+QImage Lobby(int scale) {
+    QImage img(571 * scale, 300 * scale, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    FillWood(p, img.rect());
+    p.scale(scale, scale);
+    FillWood(p, QRectF(0, 0, 571, 300));
 
     // The board on the right, running off the picture's edges.
     const double step = 26;
@@ -186,7 +188,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const bool ok = Lobby().save(dir.filePath(QStringLiteral("lobby.png")), "PNG") &&
+    const bool ok = Lobby(1).save(dir.filePath(QStringLiteral("lobby.png")), "PNG") &&
+                    Lobby(2).save(dir.filePath(QStringLiteral("lobby@2x.png")), "PNG") &&
                     Banner().save(dir.filePath(QStringLiteral("login_banner.png")), "PNG") &&
                     Icon(48).save(dir.filePath(QStringLiteral("about_icon.png")), "PNG") &&
                     Icon(256).save(dir.filePath(QStringLiteral("app_icon.png")), "PNG");

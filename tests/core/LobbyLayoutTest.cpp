@@ -1,6 +1,8 @@
 // The lobby's layout formulas on wide, narrow and low pages.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "app/LobbyLayout.h"
 
 namespace {
@@ -8,22 +10,50 @@ namespace {
 using R = LayoutRect;
 
 TEST(LobbyLayoutTest, WidePageCentresThePictureAtFullSize) {
-    const LobbyRects r = LobbyLayout(1016, 736);
-    // d = (1016 - 571) / 2 = 222, c = (736 - 360) / 2 + 25 = 213.
-    EXPECT_EQ(r.picture, (R{222, 213, 571, 300}));
-    EXPECT_EQ(r.caption, (R{222, 188, 571, 20}));
-    EXPECT_EQ(r.links[0], (R{132, 214, 90, 41}));
-    EXPECT_EQ(r.links[1], (R{132, 265, 90, 41}));
-    EXPECT_EQ(r.links[2], (R{132, 316, 90, 41}));
-    EXPECT_EQ(r.links[3], (R{132, 370, 90, 41}));  // c + f - 3g - 2a
-    EXPECT_EQ(r.links[5], (R{132, 472, 90, 41}));  // c + f - g
-    EXPECT_EQ(r.commands[0], (R{793, 214, 90, 41}));
-    EXPECT_EQ(r.commands[5], (R{793, 472, 90, 41}));
+    // Wide, but too low for the picture to grow (cy * 3 / 4 - 60 is not above 300).
+    const LobbyRects r = LobbyLayout(1016, 476);
+    // d = (1016 - 571) / 2 = 222, c = (476 - 360) / 2 + 25 = 83.
+    EXPECT_EQ(r.picture, (R{222, 83, 571, 300}));
+    EXPECT_EQ(r.caption, (R{222, 58, 571, 20}));
+    EXPECT_EQ(r.links[0], (R{132, 84, 90, 41}));
+    EXPECT_EQ(r.links[1], (R{132, 135, 90, 41}));
+    EXPECT_EQ(r.links[2], (R{132, 186, 90, 41}));
+    EXPECT_EQ(r.links[3], (R{132, 240, 90, 41}));  // c + f - 3g - 2a
+    EXPECT_EQ(r.links[5], (R{132, 342, 90, 41}));  // c + f - g
+    EXPECT_EQ(r.commands[0], (R{793, 84, 90, 41}));
+    EXPECT_EQ(r.commands[5], (R{793, 342, 90, 41}));
     // h = 30, l = (1016 - 480) / 2 = 268.
-    EXPECT_EQ(r.enterClassroom, (R{268, 523, 89, 25}));
-    EXPECT_EQ(r.seminarLabel, (R{358, 528, 87, 20}));
-    EXPECT_EQ(r.seminarRooms[0], (R{448, 523, 29, 25}));
-    EXPECT_EQ(r.seminarRooms[9], (R{718, 523, 29, 25}));
+    EXPECT_EQ(r.enterClassroom, (R{268, 393, 89, 25}));
+    EXPECT_EQ(r.seminarLabel, (R{358, 398, 87, 20}));
+    EXPECT_EQ(r.seminarRooms[0], (R{448, 393, 29, 25}));
+    EXPECT_EQ(r.seminarRooms[9], (R{718, 393, 29, 25}));
+    // Up to 1001 pixels wide the picture keeps its size at any height.
+    EXPECT_EQ(LobbyLayout(1001, 900).picture, (R{215, 295, 571, 300}));
+}
+
+TEST(LobbyLayoutTest, LargePageGrowsThePictureInItsProportions) {
+    const struct {
+        int cx, cy;
+        R picture;
+    } cases[] = {
+        // The width is the bound: e = 1912 * 3 / 4 - 180, f = e * 300 / 571.
+        {1912, 1046, {329, 189, 1254, 658}},
+        // The height is the bound: f = 990 * 3 / 4 - 60, e = f * 571 / 300.
+        {2400, 990, {551, 149, 1298, 682}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cx);
+        const LobbyRects r = LobbyLayout(c.cx, c.cy);
+        EXPECT_EQ(r.picture, c.picture);
+        // The picture, its caption above and the room row below stay centred on the page.
+        EXPECT_EQ(r.caption.y, r.picture.y - 25);
+        EXPECT_LE(std::abs((r.caption.y) - (c.cy - (r.enterClassroom.y + 25))), 2);
+        EXPECT_EQ(r.links[0].x, r.picture.x - 90);
+        EXPECT_EQ(r.commands[5],
+                  (R{r.picture.x + r.picture.width, r.picture.y + r.picture.height - 41, 90, 41}));
+        EXPECT_EQ(r.enterClassroom,
+                  (R{(c.cx - 480) / 2, r.picture.y + r.picture.height + 10, 89, 25}));
+    }
 }
 
 TEST(LobbyLayoutTest, NarrowPageKeepsThePictureAt90AndNarrowsIt) {
