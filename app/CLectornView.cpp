@@ -61,11 +61,11 @@ bool CLectornView::IsCommandEnabled(int command) const {
     if (!m_doc.m_loggedIn) return false;
     switch (command) {
         case kStudentIpManagement:
-            return m_doc.m_level > 3;
+            return m_doc.m_level.SeesAddresses();
         case kCourseRecordDownload:
         case kServerSettings:
         case kUserDatabaseRefresh:
-            return m_doc.m_level == 5;
+            return m_doc.m_level.IsAdministrator();
         default:
             return false;
     }

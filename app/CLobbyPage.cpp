@@ -143,8 +143,9 @@ void CLobbyPage::UpdateButtons() {
     m_enterClassroom->setEnabled(in);
     for (int n = 1; n <= 10; ++n)
         SeminarButton(n)->setEnabled(
-            in && (m_doc.m_roomOpen[static_cast<std::size_t>(n)] || m_doc.m_level > 0));
-    m_program->setText(in && m_doc.m_level == 5 ? kServerManagementText : kProgramText);
+            in && (m_doc.m_roomOpen[static_cast<std::size_t>(n)] || m_doc.m_level.IsRegistered()));
+    m_program->setText(in && m_doc.m_level.IsAdministrator() ? kServerManagementText
+                                                             : kProgramText);
 }
 
 void CLobbyPage::OnKeepAliveTimer() {
@@ -170,7 +171,8 @@ void CLobbyPage::EnterRoom(int room) {
     }
     page->SetupPopupMenus(m_doc.m_level);
     if (room >= 1)
-        page->SetMayUseBoard(m_doc.m_roomOpen[static_cast<std::size_t>(room)] || m_doc.m_level > 0);
+        page->SetMayUseBoard(m_doc.m_roomOpen[static_cast<std::size_t>(room)] ||
+                             m_doc.m_level.IsRegistered());
 }
 
 void CLobbyPage::LeaveClassroom() {
@@ -251,7 +253,7 @@ void CLobbyPage::OnRecording() {
 void CLobbyPage::OnPersonalSettings() { CPersonalSettingsDlg::Run(m_app, window()); }
 
 void CLobbyPage::OnProgramButton() {
-    if (m_doc.m_loggedIn && m_doc.m_level == 5) {
+    if (m_doc.m_loggedIn && m_doc.m_level.IsAdministrator()) {
         m_serverMenu->popup(QCursor::pos());
         return;
     }

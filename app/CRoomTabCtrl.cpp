@@ -166,7 +166,7 @@ bool CRoomTabCtrl::AddRecordingRoomPage(bool activate) {
                       PageKeys::kRecordingRoom, activate);
 }
 
-bool CRoomTabCtrl::AddRoomPage(int room, int level, bool activate) {
+bool CRoomTabCtrl::AddRoomPage(int room, UserLevel level, bool activate) {
     if (m_count >= kMaxTabs || room < 0 || room > 10) return false;
     auto* page = new CClassroomPage(m_doc, m_app, room, this);
     page->SetPageLevel(level);

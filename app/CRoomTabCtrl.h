@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 
+#include "net/UserLevel.h"
+
 struct AppState;
 class CLectornDoc;
 class CTabPage;
@@ -73,7 +75,7 @@ public:
     bool AddLobbyPage(const QString& label, bool activate);
     bool AddStudyRoomPage(bool activate);
     bool AddRecordingRoomPage(bool activate);
-    bool AddRoomPage(int room, int level, bool activate);
+    bool AddRoomPage(int room, UserLevel level, bool activate);
     // 1 <= index < Count(); the lobby at 0 stays.
     void RemovePage(int index, bool activate);
     void RemoveAllPages();

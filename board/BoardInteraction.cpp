@@ -208,7 +208,7 @@ void BoardInteraction::ShowJumpNumber(int number) {
 
 bool BoardInteraction::MayActOnSharedBoard() const {
     const BoardActor a = m_actor();
-    return a.loggedIn && (a.mayUseBoard || a.level == static_cast<int>(UserLevel::Teacher));
+    return a.loggedIn && a.level.MayDriveBoard(a.mayUseBoard);
 }
 
 bool BoardInteraction::SharedActionAllowed() const {
@@ -283,8 +283,8 @@ void BoardInteraction::PutMark(int x, int y) {
     if (m_runModal(dialog) != QDialog::Accepted) return;
 
     // Messages may have arrived while the dialog was open: build from the state now.
-    const std::string record = MarkRecordOf({m_panel.ActiveList().m_current, x, y,
-                                             dialog.Letter()});
+    const std::string record =
+        MarkRecordOf({m_panel.ActiveList().m_current, x, y, dialog.Letter()});
     if (m_panel.m_analysis) {
         m_panel.SetMark(record);
     } else if (SharedActionAllowed()) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "net/UserLevel.h"
+
 class BoardPanel;
 class CBoardWidget;
 class QCheckBox;
@@ -21,7 +23,7 @@ enum class BoardPageKind { Classroom, StudyRoom, RecordingRoom };
 struct BoardActor {
     bool loggedIn = false;
     bool mayUseBoard = false;  // the page's board permission
-    int level = 0;             // the document's user level
+    UserLevel level;           // the document's user level
     bool recording = false;    // recording room only
 };
 

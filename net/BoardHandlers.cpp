@@ -64,7 +64,7 @@ void CLectornDoc::OnLessonEnded(const FromServer::NameList& m) {
 }
 
 void CLectornDoc::OnLessonInProgress() {
-    if (m_level != 4) return;
+    if (!m_level.IsTeacher()) return;
     LessonFlow::LessonInProgress(*this, RoomPage(*this, 0));
 }
 
@@ -93,12 +93,12 @@ void CLectornDoc::OnBoardUseForbidden(const FromServer::NamedUser& m) {
 }
 
 void CLectornDoc::OnBoardOpenToAll() {
-    if (m_level == 0) return;
+    if (!m_level.IsRegistered()) return;
     if (CClassroomPage* page = RoomPage(*this, 0)) page->SetMayUseBoard(true);
 }
 
 void CLectornDoc::OnBoardTeachersOnly() {
-    if (m_level == 4) return;
+    if (m_level.IsTeacher()) return;
     if (CClassroomPage* page = RoomPage(*this, 0)) page->SetMayUseBoard(false);
 }
 

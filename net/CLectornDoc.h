@@ -58,7 +58,7 @@ public:
     // Login state read by most pages.
     bool m_loggedIn = false;
     std::string m_userName;  // GBK bytes
-    int m_level = 0;
+    UserLevel m_level;
     // Index k (1..10): seminar room k is open to the public; written only by [011].
     std::array<bool, 11> m_roomOpen{};
     bool m_lessonActive = false;

@@ -60,7 +60,7 @@ void CLectornDoc::OnLoginConfirmed(const FromServer::UserOnline& m) { ConfirmLog
 
 void CLectornDoc::ConfirmLogin(const FromServer::UserOnline& m, bool takeName) {
     if (takeName) m_userName = m.name;
-    m_level = static_cast<int>(ToUserLevel(m.level));
+    m_level = UserLevel::FromDigit(m.level);
     m_app.titleText = LoginTexts::kOnlineTitle.arg(GbkCodec::Decode(m_userName));
     m_loggedIn = true;
     if (!m_view) return;

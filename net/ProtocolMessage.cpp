@@ -60,10 +60,6 @@ std::optional<std::string> FindField(std::string_view text, char open, char clos
     return std::string(text.substr(begin + 1, end - begin - 1));
 }
 
-UserLevel ToUserLevel(int value) {
-    return value >= 0 && value <= 5 ? static_cast<UserLevel>(value) : UserLevel::Guest;
-}
-
 std::optional<ProtocolMessage> ProtocolMessage::Recognise(std::string text) {
     if (text.size() < 5 || text[0] != '[' || text[4] != ']') return std::nullopt;
     int code = 0;
@@ -98,7 +94,7 @@ std::optional<std::string> ProtocolMessage::TailAfterAngle() const {
 std::string ProtocolMessage::TailAfterCode() const { return m_text.substr(5); }
 
 std::string_view LevelName(int level) {
-    switch (ToUserLevel(level)) {
+    switch (UserLevel::FromDigit(level).value()) {
         case UserLevel::Student:
             return "\xD1\xA7\xD4\xB1";
         case UserLevel::Member:

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "net/MessageCode.h"
+#include "net/UserLevel.h"
 
 // True for a byte that starts a double-byte GBK character.
 constexpr bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
@@ -27,16 +28,6 @@ int TextToInt(std::string_view text);
 // missing or the closing character comes first.
 std::optional<std::string> FindField(std::string_view text, char open, char close);
 
-// Levels as the server sends them; any other value counts as a guest.
-enum class UserLevel {
-    Guest = 0,
-    Student = 1,
-    Member = 2,
-    HonouredGuest = 3,
-    Teacher = 4,
-    Administrator = 5
-};
-UserLevel ToUserLevel(int value);
 // The level's name in GBK ("过客" .. "管理员"); any other value names a guest.
 std::string_view LevelName(int level);
 

@@ -93,7 +93,7 @@ void CRecordingPage::CreateControls() {
     m_interaction = new BoardInteraction(
         m_board, BoardPageKind::RecordingRoom,
         [this] {
-            return BoardActor{false, false, 0, m_recording};
+            return BoardActor{false, false, UserLevel::Guest, m_recording};
         },
         this, this);
     m_interaction->SetDialogParent(this);

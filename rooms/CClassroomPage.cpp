@@ -171,12 +171,12 @@ BoardActor CClassroomPage::Actor() const {
     return {m_doc.m_loggedIn, m_mayUseBoard, m_doc.m_level, false};
 }
 
-void CClassroomPage::SetPageLevel(int level) {
+void CClassroomPage::SetPageLevel(UserLevel level) {
     m_pageLevel = level;
     ApplyLayout();
 }
 
-void CClassroomPage::SetupPopupMenus(int level) {
+void CClassroomPage::SetupPopupMenus(UserLevel level) {
     ChatCommands::CopyCustomPhrasesToMenu(*this, m_doc);
     m_menus.ExtendUserListPopup(level, m_roomId == 0);
 }
@@ -214,7 +214,8 @@ void CClassroomPage::resizeEvent(QResizeEvent* event) {
 }
 
 void CClassroomPage::ApplyLayout() {
-    const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId);
+    const ClassroomLayout l =
+        ComputeClassroomLayout(width(), height(), m_pageLevel.Digit(), m_roomId);
     const BoardControls& c = m_controls;
     Place(c.sound, l.sound);
     Place(c.numbers, l.numbers);
@@ -271,12 +272,12 @@ std::string CClassroomPage::RowName(const QTreeWidgetItem* item) {
     return item ? item->data(0, kNameRole).toByteArray().toStdString() : std::string();
 }
 
-int CClassroomPage::RowLevel(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kLevelRole).toInt() : 0;
+UserLevel CClassroomPage::RowLevel(const QTreeWidgetItem* item) {
+    return UserLevel::FromDigit(item ? item->data(0, kLevelRole).toInt() : 0);
 }
 
 void CClassroomPage::AddUser(const std::string& name, int level, const std::string& origin) {
-    const int lv = static_cast<int>(ToUserLevel(level));
+    const int lv = UserLevel::FromDigit(level).Digit();
     std::vector<UserRow> rows;
     rows.reserve(static_cast<std::size_t>(m_userList->topLevelItemCount()));
     for (int i = 0; i < m_userList->topLevelItemCount(); ++i) {
@@ -333,15 +334,15 @@ void CClassroomPage::AppendChatLine(const QString& text, std::uint32_t rgb, bool
 void CClassroomPage::RefreshControls() {
     m_interaction->ApplyButtonStates();
     if (m_roomId != 0) return;
-    const int level = m_doc.m_level;
+    const UserLevel level = m_doc.m_level;
     const bool lesson = m_doc.m_lessonActive;
     const bool rollCall = m_doc.m_rollCallActive;
-    m_startButton->setEnabled(level == 4 && !lesson);
-    m_rollCallButton->setEnabled(level == 4 && lesson && !rollCall);
-    m_downloadButton->setEnabled(level == 5);
-    if (level == 4) m_endButton->setEnabled(lesson && !rollCall);
-    if (level == 5) m_endButton->setEnabled(!lesson);
-    const bool answer = level >= 1 && level <= 5 && level != 4 && rollCall;
+    m_startButton->setEnabled(level.IsTeacher() && !lesson);
+    m_rollCallButton->setEnabled(level.IsTeacher() && lesson && !rollCall);
+    m_downloadButton->setEnabled(level.IsAdministrator());
+    if (level.IsTeacher()) m_endButton->setEnabled(lesson && !rollCall);
+    if (level.IsAdministrator()) m_endButton->setEnabled(!lesson);
+    const bool answer = level.AnswersRollCall() && rollCall;
     m_answerButton->setVisible(answer);
     m_answerButton->setEnabled(answer);
 }

@@ -31,10 +31,10 @@ public:
 
     int RoomId() const { return m_roomId; }
     // The user level of the login under which the page was made; decides the layout.
-    int PageLevel() const { return m_pageLevel; }
-    void SetPageLevel(int level);
+    UserLevel PageLevel() const { return m_pageLevel; }
+    void SetPageLevel(UserLevel level);
     // Extends the user-list menu for `level` (custom phrases come with the chat commands).
-    void SetupPopupMenus(int level);
+    void SetupPopupMenus(UserLevel level);
     bool MayUseBoard() const { return m_mayUseBoard; }
     // Followed by RefreshControls.
     void SetMayUseBoard(bool may);
@@ -75,7 +75,7 @@ public:
     // The name (GBK) of a user-list row.
     static std::string RowName(const QTreeWidgetItem* item);
     // The level (0..5) of a user-list row.
-    static int RowLevel(const QTreeWidgetItem* item);
+    static UserLevel RowLevel(const QTreeWidgetItem* item);
 
     // BoardHost.
     bool MoveSoundEnabled() const override;
@@ -99,7 +99,7 @@ private:
     CLectornDoc& m_doc;
     AppState& m_app;
     int m_roomId;
-    int m_pageLevel = 0;
+    UserLevel m_pageLevel;
     bool m_mayUseBoard = false;
     int m_listColumns = 2;
 

@@ -111,17 +111,17 @@ ClassroomMenus::ClassroomMenus()
     }
 }
 
-void ClassroomMenus::ExtendUserListPopup(int level, bool classroom) {
+void ClassroomMenus::ExtendUserListPopup(UserLevel level, bool classroom) {
     auto copyItems = [this](QMenu* from) {
         m_general->addSeparator();
         for (QAction* a : from->actions()) AddItem(m_general, a->text(), a->data().toInt());
     };
     // The item counts keep repeated calls from adding the items twice.
-    if (level == 4 && classroom) {
+    if (level.IsTeacher() && classroom) {
         if (m_general->actions().size() < 2) copyItems(m_teacher);
         if (m_general->actions().size() < 5) copyItems(m_admin);
     }
-    if (level == 5 && m_general->actions().size() < 2) copyItems(m_admin);
+    if (level.IsAdministrator() && m_general->actions().size() < 2) copyItems(m_admin);
 }
 
 QAction* ClassroomMenus::FindCommand(int command) const {

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <memory>
 
+#include "net/UserLevel.h"
+
 namespace MenuCommand {
 constexpr int kPrivateChat = 32771;
 constexpr int kAllowBoard = 32772;
@@ -28,7 +30,7 @@ public:
     QMenu* PhrasePopup() const { return m_phrases; }
 
     // Appends the teacher's and administrator's items once; repeated calls add nothing.
-    void ExtendUserListPopup(int level, bool classroom);
+    void ExtendUserListPopup(UserLevel level, bool classroom);
     // The item of `command` in any of the four menus, or null.
     QAction* FindCommand(int command) const;
 

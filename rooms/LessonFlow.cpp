@@ -70,13 +70,11 @@ void ShowBox(CLectornDoc& doc, CClassroomPage& page, const QString& text) {
     prompter->ShowMessage(&page, text, kBoxCaption, PromptIcon::Warning, PromptButtons::Ok);
 }
 
-bool IsTeacher(const CLectornDoc& doc) { return doc.m_loggedIn && doc.m_level == 4; }
+bool IsTeacher(const CLectornDoc& doc) { return doc.m_loggedIn && doc.m_level.IsTeacher(); }
 
 }  // namespace
 
 namespace LessonFlow {
-
-bool AnswersRollCall(int level) { return level == 1 || level == 2 || level == 3 || level == 5; }
 
 QString AnswerCaption(int seconds) { return kAnswerCaption.arg(seconds); }
 
@@ -91,7 +89,7 @@ void LessonStarted(CLectornDoc& doc, CClassroomPage* page, const std::string& na
 }
 
 void LessonInProgress(CLectornDoc& doc, CClassroomPage* page) {
-    if (doc.m_level != 4) return;
+    if (!doc.m_level.IsTeacher()) return;
     doc.m_lessonActive = true;
     if (!page) return;
     page->RefreshControls();
@@ -102,7 +100,7 @@ void RollCallStarted(CLectornDoc& doc, CClassroomPage& page) {
     doc.m_rollCallActive = true;
     page.RefreshControls();
     Heading(page, kRollCallText, true);
-    if (AnswersRollCall(doc.m_level)) page.Countdown().Start();
+    if (doc.m_level.AnswersRollCall()) page.Countdown().Start();
 }
 
 void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& name) {
@@ -157,12 +155,12 @@ void RollCallPressed(CLectornDoc& doc, CClassroomPage&) {
 void EndPressed(CLectornDoc& doc, CClassroomPage&) {
     if (!doc.m_loggedIn) return;
     const bool allowed =
-        doc.m_lessonActive ? doc.m_level == 4 : doc.m_level == 4 || doc.m_level == 5;
+        doc.m_level.IsTeacher() || (!doc.m_lessonActive && doc.m_level.IsAdministrator());
     if (allowed) doc.SendText(ToServer::EndLesson());
 }
 
 void AnswerPressed(CLectornDoc& doc, CClassroomPage& page) {
-    if (doc.m_loggedIn && AnswersRollCall(doc.m_level)) doc.SendText(ToServer::AnswerRollCall());
+    if (doc.m_loggedIn && doc.m_level.AnswersRollCall()) doc.SendText(ToServer::AnswerRollCall());
     doc.m_rollCallActive = false;
     page.RefreshControls();
     page.Countdown().Stop();

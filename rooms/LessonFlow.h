@@ -27,8 +27,6 @@ void RollCallPressed(CLectornDoc& doc, CClassroomPage& page);  // "点名"
 void EndPressed(CLectornDoc& doc, CClassroomPage& page);       // "下课" / "显示听课学分"
 void AnswerPressed(CLectornDoc& doc, CClassroomPage& page);    // "答到"
 
-// Levels asked to answer a roll call: students, members, honoured guests and administrators.
-bool AnswersRollCall(int level);
 // The answer button's two-line caption with `seconds` left.
 QString AnswerCaption(int seconds);
 }  // namespace LessonFlow

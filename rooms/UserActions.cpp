@@ -37,14 +37,14 @@ const QTreeWidgetItem* OtherUser(const CLectornDoc& doc, const CClassroomPage& p
 }
 
 bool MayDriveClassroomBoard(const CLectornDoc& doc, const CClassroomPage& page) {
-    return doc.m_level == 4 && page.RoomId() == 0 && OtherUser(doc, page);
+    return doc.m_level.IsTeacher() && page.RoomId() == 0 && OtherUser(doc, page);
 }
 
 // Teachers act on lower levels only; administrators on teachers too, never on administrators.
 bool MayDiscipline(const CLectornDoc& doc, const CClassroomPage& page) {
-    if (doc.m_level != 4 && doc.m_level != 5) return false;
+    if (!doc.m_level.Moderates()) return false;
     const QTreeWidgetItem* row = OtherUser(doc, page);
-    return row && CClassroomPage::RowLevel(row) < doc.m_level;
+    return row && doc.m_level.Outranks(CClassroomPage::RowLevel(row));
 }
 
 }  // namespace

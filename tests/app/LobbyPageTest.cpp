@@ -230,7 +230,7 @@ TEST_F(LobbyPageTest, LeavingRemovesTheRoomTabsAndKeepsStudyAndRecordingRooms) {
     EXPECT_FALSE(m_doc->Link().HasSocket());
 
     // Logged out, the leave command still clears room tabs and sends nothing.
-    ASSERT_TRUE(Tabs().AddRoomPage(4, 0, true));
+    ASSERT_TRUE(Tabs().AddRoomPage(4, UserLevel::Guest, true));
     Lobby().LeaveClassroom();
     EXPECT_EQ(View().FindRoomPage(4), nullptr);
     EXPECT_EQ(Tabs().Current(), 0);

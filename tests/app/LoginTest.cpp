@@ -164,7 +164,7 @@ TEST_F(LoginTest, AnEmptyHostPassesTheChecksAndFailsToConnect) {
 
 TEST_F(LoginTest, OwnUserOnlineLogsInSetsTheCaptionAndEntersTheClassroom) {
     LogIn("alice", 1);
-    EXPECT_EQ(m_doc->m_level, 1);
+    EXPECT_EQ(m_doc->m_level.Digit(), 1);
     EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel - alice 在线"));
     EXPECT_EQ(LastText(), "[209]0");
     ASSERT_EQ(Tabs().Count(), 2);
@@ -185,7 +185,7 @@ TEST_F(LoginTest, ServerGivenNameReplacesTheTypedOne) {
     m_server.SendFrame("[006]{Guest07}(x)<10.0.0.9>0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->m_loggedIn; }));
     EXPECT_EQ(m_doc->m_userName, "Guest07");
-    EXPECT_EQ(m_doc->m_level, 0);
+    EXPECT_EQ(m_doc->m_level.Digit(), 0);
     EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel - Guest07 在线"));
     // Later messages use the server's name: the logout, for one.
     PressLeave();

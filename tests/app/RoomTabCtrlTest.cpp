@@ -40,8 +40,8 @@ TEST_F(RoomTabCtrlTest, StartsWithTheLobbyAlone) {
 
 TEST_F(RoomTabCtrlTest, RemovingATabMovesTheLaterPagesDownAndRenumbersThem) {
     ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, false));
-    ASSERT_TRUE(Tabs().AddRoomPage(3, 1, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Student, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(3, UserLevel::Student, false));
     ASSERT_TRUE(Tabs().AddRecordingRoomPage(true));
     CTabPage* room3 = View().FindRoomPage(3);
     CTabPage* recording = Tabs().PageAt(4);
@@ -62,8 +62,8 @@ TEST_F(RoomTabCtrlTest, RemovingATabMovesTheLaterPagesDownAndRenumbersThem) {
 }
 
 TEST_F(RoomTabCtrlTest, LeavingTheActiveRoomActivatesTheTabToItsLeft) {
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, false));
-    ASSERT_TRUE(Tabs().AddRoomPage(3, 1, true));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Student, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(3, UserLevel::Student, true));
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [研讨室 三]"));
     Tabs().RemovePage(2, true);
     EXPECT_EQ(Tabs().Count(), 2);
@@ -76,7 +76,7 @@ TEST_F(RoomTabCtrlTest, LeavingTheActiveRoomActivatesTheTabToItsLeft) {
 }
 
 TEST_F(RoomTabCtrlTest, ClickingATabShowsItsPageAndTheCaptionFollows) {
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, true));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Student, true));
     CTabPage* lobby = Tabs().PageAt(0);
     CTabPage* classroom = Tabs().PageAt(1);
     EXPECT_FALSE(lobby->isVisible());
@@ -111,8 +111,8 @@ TabPixels Classify(const QImage& image, QRect area) {
 }
 
 TEST_F(RoomTabCtrlTest, OnlyTheActiveLabelIsBlueAndHeavierOnTheTabBackground) {
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, true));
-    ASSERT_TRUE(Tabs().AddRoomPage(3, 1, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Student, true));
+    ASSERT_TRUE(Tabs().AddRoomPage(3, UserLevel::Student, false));
     CRoomTabBar* bar = Tabs().TabBar();
     EXPECT_EQ(bar->SelectedFont().weight(), 600);
     EXPECT_EQ(bar->NormalFont().weight(), 500);
@@ -156,7 +156,7 @@ bool HotMarked(CRoomTabBar* bar, int tab) {
 }
 
 TEST_F(RoomTabCtrlTest, TheTabUnderTheMouseIsMarkedUntilItLeaves) {
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Student, false));
     CRoomTabBar* bar = Tabs().TabBar();
     const QPoint over = bar->tabRect(1).center();
     QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
@@ -175,7 +175,7 @@ TEST_F(RoomTabCtrlTest, TheTabUnderTheMouseIsMarkedUntilItLeaves) {
 }
 
 TEST_F(RoomTabCtrlTest, TheCaptionShowsANewTitleAtTheNextActivation) {
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 1, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Student, false));
     m_app.titleText = QStringLiteral("Vorel - 王 在线");
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [教学大楼]"));
     Tabs().ActivatePage(1);
@@ -207,10 +207,11 @@ TEST_F(RoomTabCtrlTest, TheStudyRoomCaptionEndsInTheFileNameOfThePlaybackPath) {
 TEST_F(RoomTabCtrlTest, TabsStopAtTwentyWithoutAMessage) {
     ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
     ASSERT_TRUE(Tabs().AddRecordingRoomPage(false));
-    for (int room = 0; room <= 10; ++room) ASSERT_TRUE(Tabs().AddRoomPage(room, 1, false));
+    for (int room = 0; room <= 10; ++room)
+        ASSERT_TRUE(Tabs().AddRoomPage(room, UserLevel::Student, false));
     // Beyond what the client's pages reach: fill to twenty with further study rooms.
     while (Tabs().Count() < CRoomTabCtrl::kMaxTabs) ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
-    EXPECT_FALSE(Tabs().AddRoomPage(1, 1, true));
+    EXPECT_FALSE(Tabs().AddRoomPage(1, UserLevel::Student, true));
     EXPECT_FALSE(Tabs().AddStudyRoomPage(true));
     EXPECT_FALSE(Tabs().AddRecordingRoomPage(true));
     EXPECT_EQ(Tabs().Count(), 20);

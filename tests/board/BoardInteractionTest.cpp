@@ -1,7 +1,5 @@
 // Board clicks and buttons on the three kinds of room page: the exact requests of the classroom,
 // who may act, the enabling table, the jump field, the mark dialog and analysis acting locally.
-#include "board/BoardInteraction.h"
-
 #include <gmock/gmock.h>
 
 #include <QCheckBox>
@@ -11,6 +9,7 @@
 #include <QTest>
 
 #include "BoardTestPage.h"
+#include "board/BoardInteraction.h"
 #include "board/CBoardMarkDlg.h"
 
 namespace {
@@ -18,10 +17,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kStudent = 1;
-constexpr int kTeacher = 4;
+constexpr UserLevel kStudent = UserLevel::Student;
+constexpr UserLevel kTeacher = UserLevel::Teacher;
 
-BoardActor Actor(bool loggedIn, bool mayUse, int level, bool recording = false) {
+BoardActor Actor(bool loggedIn, bool mayUse, UserLevel level, bool recording = false) {
     return {loggedIn, mayUse, level, recording};
 }
 
@@ -80,7 +79,7 @@ TEST(BoardInteraction, ClicksThroughTheCanvasInASeminarRoom) {
     page.actor = Actor(true, true, kStudent);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    page.Play("0HH");  // as the echo would
+    page.Play("0HH");                                                      // as the echo would
     QTest::mouseClick(page.canvas, Qt::LeftButton, {}, QPoint(347, 322));  // H8, occupied
     QTest::mouseClick(page.canvas, Qt::LeftButton, {}, QPoint(32 + 2, 7 + 630 - 2));  // A1
     QTest::mouseClick(page.canvas, Qt::RightButton, {}, QPoint(300, 300));
@@ -183,7 +182,7 @@ struct EnableCase {
     bool analysis;
     bool mayUse;
     bool recording;
-    bool drive;    // the five navigation buttons, 清除, 打开, 落子控制 follow the list
+    bool drive;  // the five navigation buttons, 清除, 打开, 落子控制 follow the list
     bool refresh;
 };
 
@@ -217,13 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
         EnableCase{"ClassroomAnalysis", BoardPageKind::Classroom, true, false, false, true, false},
         EnableCase{"StudyRoom", BoardPageKind::StudyRoom, false, true, false, false, false},
         EnableCase{"StudyRoomAnalysis", BoardPageKind::StudyRoom, true, false, false, true, false},
-        EnableCase{"RecordingIdle", BoardPageKind::RecordingRoom, false, true, false, false,
-                   false},
+        EnableCase{"RecordingIdle", BoardPageKind::RecordingRoom, false, true, false, false, false},
         EnableCase{"Recording", BoardPageKind::RecordingRoom, false, false, true, true, false},
-        EnableCase{"RecordingWhileAnalysing", BoardPageKind::RecordingRoom, true, true, true,
-                   false, false},
-        EnableCase{"RecordingIdleAnalysing", BoardPageKind::RecordingRoom, true, false, false,
-                   true, false}),
+        EnableCase{"RecordingWhileAnalysing", BoardPageKind::RecordingRoom, true, true, true, false,
+                   false},
+        EnableCase{"RecordingIdleAnalysing", BoardPageKind::RecordingRoom, true, false, false, true,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardInteraction, EnablingAtTheEndsOfTheList) {

@@ -1,7 +1,5 @@
 // The board canvas on a shown page: geometry follows the page, clicks become points, and a stone
 // placement repaints only the cells it changed.
-#include "board/CBoardWidget.h"
-
 #include <gmock/gmock.h>
 
 #include <QPaintEvent>
@@ -10,6 +8,7 @@
 
 #include "BoardTestPage.h"
 #include "board/BoardGeometry.h"
+#include "board/CBoardWidget.h"
 
 namespace {
 
@@ -88,8 +87,8 @@ TEST(CBoardWidget, StonePlacementRepaintsOnlyTheChangedCells) {
     recorder.painted = {};
     page.Play("1IH");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }, 5000));
-    const QRegion expected =
-        QRegion(ToQRect(page.panel.CellRect(9, 8))) + ToQRect(page.panel.CellRect(8, 8)) + indicator;
+    const QRegion expected = QRegion(ToQRect(page.panel.CellRect(9, 8))) +
+                             ToQRect(page.panel.CellRect(8, 8)) + indicator;
     EXPECT_EQ(recorder.painted & board, expected)
         << "the new stone, the old last stone, the indicator";
     EXPECT_LT(Area(recorder.painted & board), Area(board) / 50);
@@ -101,7 +100,7 @@ TEST(CBoardWidget, ARedrawCoversThePaperAndTheLabels) {
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic ? "from graphic" : "from plain");
         BoardTestPage page(BoardPageKind::Classroom);
-        page.actor = {true, true, 1, false};
+        page.actor = {true, true, UserLevel::Student, false};
         page.panel.m_bitmapBoard = graphic;
         page.interaction->ShowDisplaySwitches();
         page.show();
@@ -129,7 +128,7 @@ TEST(CBoardWidget, Screenshot) {
     if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_BOARD_SHOTS to write screenshots";
     for (bool graphic : {true, false}) {
         BoardTestPage page(BoardPageKind::Classroom, 10);
-        page.actor = {true, true, 1, false};
+        page.actor = {true, true, UserLevel::Student, false};
         page.panel.m_bitmapBoard = graphic;
         page.panel.m_showForbidden = true;
         page.panel.m_showNumbers = !graphic;

@@ -131,9 +131,9 @@ TEST(ProtocolMessageNumbers, LevelDigitAndFixedWidthNumbers) {
     EXPECT_EQ(board->NumberAt(10, 3), 6);
     EXPECT_EQ(board->NumberAt(40, 3), 0);
     EXPECT_EQ(Msg("[011]2046")->NumberAt(5, 10), 2046);
-    EXPECT_EQ(ToUserLevel(4), UserLevel::Teacher);
-    EXPECT_EQ(ToUserLevel(7), UserLevel::Guest);
-    EXPECT_EQ(ToUserLevel(-1), UserLevel::Guest);
+    EXPECT_EQ(UserLevel::FromDigit(4), UserLevel::Teacher);
+    EXPECT_EQ(UserLevel::FromDigit(7), UserLevel::Guest);
+    EXPECT_EQ(UserLevel::FromDigit(-1), UserLevel::Guest);
 }
 
 TEST(ProtocolMessageTails, NameListFromOffsetFive) {

@@ -94,7 +94,7 @@ TEST_F(ClientServerEndToEnd, AGuestSeesTheTeachersMove) {
     QTest::mouseClick(lobby.LoginButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->m_loggedIn; }, 10000));
     EXPECT_EQ(m_doc->m_userName, "Guest1");
-    EXPECT_EQ(m_doc->m_level, 0);
+    EXPECT_EQ(m_doc->m_level.Digit(), 0);
 
     // The confirmation opens the classroom; the server's list shows the guest there.
     CClassroomPage* page = nullptr;

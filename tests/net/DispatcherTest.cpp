@@ -67,9 +67,10 @@ protected:
     void LogIn(int level) {
         m_doc->m_loggedIn = true;
         m_doc->m_userName = "\xCE\xE5\xD7\xD3";  // 五子
-        m_doc->m_level = level;
+        m_doc->m_level = UserLevel::FromDigit(level);
         for (int room : {0, 3})
-            if (!View().FindRoomPage(room)) Tabs().AddRoomPage(room, level, false);
+            if (!View().FindRoomPage(room))
+                Tabs().AddRoomPage(room, UserLevel::FromDigit(level), false);
     }
 };
 
@@ -89,7 +90,7 @@ TEST_F(DispatcherTest, TextsThatAreNotMessagesAndUnknownCodesChangeNothing) {
     EXPECT_EQ(m_platform.prompter.Count(), 0);
     EXPECT_EQ(Tabs().Count(), tabs);
     EXPECT_TRUE(m_doc->m_loggedIn);
-    EXPECT_EQ(m_doc->m_level, 5);
+    EXPECT_EQ(m_doc->m_level.Digit(), 5);
     EXPECT_EQ(m_doc->Link().GetState(), ServerLink::State::Up);
     EXPECT_TRUE(m_platform.sound.played.isEmpty());
     // Nothing went to the server before the marker sent last.

@@ -101,7 +101,7 @@ TEST_F(ClassroomPage, LoggedOutOrInAnalysisNothingIsSent) {
 
 TEST_F(ClassroomPage, ASeminarRoomSendsItsOwnRoomNumber) {
     Connect();
-    m_doc->m_level = 2;
+    m_doc->m_level = UserLevel::FromDigit(2);
     CClassroomPage& page = Enter(7);
     EXPECT_TRUE(page.MayUseBoard());  // a member may use a seminar board
     Feed("[200]07002002" + std::string("0GG1IG"));
@@ -127,7 +127,7 @@ TEST_F(ClassroomPage, LessonControlsFollowLevelLessonAndRollCall) {
         {0, true, true, false, false, false, false, false},
     };
     for (const LessonCase& c : cases) {
-        m_doc->m_level = c.level;
+        m_doc->m_level = UserLevel::FromDigit(c.level);
         CClassroomPage& page = Enter(0);
         m_doc->m_lessonActive = c.lesson;
         m_doc->m_rollCallActive = c.rollCall;
@@ -157,7 +157,7 @@ TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
          {Case{4, 0, true, true, false, QStringLiteral("下课")},
           Case{5, 0, false, true, true, QStringLiteral("显示听课学分")},
           Case{4, 1, false, false, false, QString()}, Case{1, 0, false, false, false, QString()}}) {
-        m_doc->m_level = c.level;
+        m_doc->m_level = UserLevel::FromDigit(c.level);
         CClassroomPage& page = Enter(c.room);
         EXPECT_EQ(page.StartButton()->isVisible(), c.start) << c.level;
         EXPECT_EQ(page.RollCallButton()->isVisible(), c.start) << c.level;
@@ -183,17 +183,17 @@ TEST_F(ClassroomPage, UserListMenuGetsTheTeacherAndAdministratorItemsOnce) {
             t.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return t;
     };
-    m_doc->m_level = 4;
+    m_doc->m_level = UserLevel::FromDigit(4);
     CClassroomPage& classroom = Enter(0);
-    classroom.SetupPopupMenus(4);  // entering again
+    classroom.SetupPopupMenus(UserLevel::Teacher);  // entering again
     EXPECT_THAT(texts(classroom.Menus().UserListPopup()),
                 ElementsAre("私聊...", "-", "允许使用棋盘", "禁止使用棋盘", "-", "严重警告",
                             "踢出教室", "学生IP管理"));
     CClassroomPage& seminar = Enter(2);
     EXPECT_THAT(texts(seminar.Menus().UserListPopup()), ElementsAre("私聊..."));
-    m_doc->m_level = 5;
+    m_doc->m_level = UserLevel::FromDigit(5);
     CClassroomPage& other = Enter(4);
-    other.SetupPopupMenus(5);
+    other.SetupPopupMenus(UserLevel::Administrator);
     EXPECT_THAT(texts(other.Menus().UserListPopup()),
                 ElementsAre("私聊...", "-", "严重警告", "踢出教室", "学生IP管理"));
     ASSERT_NE(classroom.Menus().FindCommand(32780), nullptr);
@@ -286,7 +286,7 @@ TEST_F(ClassroomPage, BoardPermissionMessagesSetTheFlagOfTheRightPage) {
         {1, true, "[302]00{other}", 0, true},
     };
     for (const Case& c : cases) {
-        m_doc->m_level = c.level;
+        m_doc->m_level = UserLevel::FromDigit(c.level);
         CClassroomPage& page = Enter(c.room);
         page.SetMayUseBoard(c.before);
         Feed(c.message);

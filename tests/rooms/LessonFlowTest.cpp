@@ -22,7 +22,7 @@ protected:
         m_platform.sound.played.clear();
     }
     CClassroomPage& Classroom(int level) {
-        m_doc->m_level = level;
+        m_doc->m_level = UserLevel::FromDigit(level);
         CClassroomPage& page = Enter(0);
         m_platform.sound.played.clear();
         return page;
@@ -170,8 +170,7 @@ TEST_F(LessonFlowTest, EachMessageSetsFlagsWritesItsLineAndPlaysItsSound) {
             EXPECT_THAT(boxes, IsEmpty()) << c.what;
         }
         // The controls follow the new flags at once.
-        EXPECT_EQ(page.AnswerButton()->isVisible(),
-                  LessonFlow::AnswersRollCall(c.level) && c.rollCallAfter)
+        EXPECT_EQ(page.AnswerButton()->isVisible(), c.level != 0 && c.level != 4 && c.rollCallAfter)
             << c.what;
         if (c.level == 4) {
             EXPECT_EQ(page.StartButton()->isEnabled(), !c.lessonAfter) << c.what;
@@ -184,7 +183,7 @@ TEST_F(LessonFlowTest, EachMessageSetsFlagsWritesItsLineAndPlaysItsSound) {
 }
 
 TEST_F(LessonFlowTest, WithoutAClassroomPageOnlyTheFlagsChangeAndNothingSounds) {
-    m_doc->m_level = 4;
+    m_doc->m_level = UserLevel::FromDigit(4);
     ASSERT_EQ(View().FindRoomPage(0), nullptr);
     Feed("[313]");
     EXPECT_TRUE(m_doc->m_lessonActive);

@@ -87,7 +87,7 @@ TEST_F(RoomDispatcher, OriginColumnOnlyOnTeacherAndAdministratorClassroomPages) 
     };
     for (const Case& c :
          {Case{4, 0, 3}, Case{5, 0, 3}, Case{1, 0, 2}, Case{4, 2, 2}, Case{5, 7, 2}}) {
-        m_doc->m_level = c.level;
+        m_doc->m_level = UserLevel::FromDigit(c.level);
         CClassroomPage& page = Enter(c.room);
         // A second resize must not insert the column again.
         page.resize(page.width() + 10, page.height());

@@ -66,7 +66,7 @@ protected:
     void LogInAs(const char* utf8Name, int level) {
         m_doc->m_loggedIn = true;
         m_doc->m_userName = Gbk(utf8Name);
-        m_doc->m_level = level;
+        m_doc->m_level = UserLevel::FromDigit(level);
     }
 
     // Opens the page of `room` as the lobby does, with the current level.
@@ -74,7 +74,8 @@ protected:
         if (!View().FindRoomPage(room)) Tabs().AddRoomPage(room, m_doc->m_level, true);
         CClassroomPage* page = View().FindRoomPage(room);
         page->SetupPopupMenus(m_doc->m_level);
-        if (room >= 1) page->SetMayUseBoard(m_doc->m_roomOpen[room] || m_doc->m_level > 0);
+        if (room >= 1)
+            page->SetMayUseBoard(m_doc->m_roomOpen[room] || m_doc->m_level.IsRegistered());
         return *page;
     }
 

@@ -24,7 +24,7 @@ class UserActionsTest : public RoomFixture {
 protected:
     // A room page entered at `level`, listing the own name and one user of each level.
     CClassroomPage& Room(int room, int level) {
-        m_doc->m_level = level;
+        m_doc->m_level = UserLevel::FromDigit(level);
         CClassroomPage& page = Enter(room);
         page.AddUser(m_doc->m_userName, level, "");
         page.AddUser("guest", 0, "");
@@ -148,7 +148,7 @@ TEST_F(UserActionsTest, TheRemoveItemOfTheRealPopupSendsWithoutALoginCheck) {
 
 TEST_F(UserActionsTest, ThePopupEnablesItsItemsFromLevelSelectionAndTarget) {
     CClassroomPage& teacher = Room(0, 4);
-    teacher.SetupPopupMenus(4);  // a second entry adds nothing
+    teacher.SetupPopupMenus(UserLevel::Teacher);  // a second entry adds nothing
     Select(teacher, "me");
     EXPECT_THAT(PopupItems(teacher), ElementsAre("-私聊...", "|", "-允许使用棋盘", "-禁止使用棋盘",
                                                  "|", "-严重警告", "-踢出教室", "学生IP管理"));
