@@ -44,12 +44,31 @@ bool AccountStore::Exec(const QString& sql) {
     return q.exec(sql);
 }
 
-bool AccountStore::Open(const QString& path, QString* error) {
+bool AccountStore::Run(QSqlQuery& q) {
+    if (q.exec()) {
+        m_lastError.clear();
+        return true;
+    }
+    m_lastError = q.lastError().text();
+    return false;
+}
+
+bool AccountStore::CheckWritable(QString* error) {
+    QSqlQuery q(m_db);
+    const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                    q.exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
+                                          "('write_check', x'')"));
+    if (!ok && error) *error = q.lastError().text();
+    QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+    return ok;
+}
+
+bool AccountStore::Open(const QString& path, QString* error, int busyMs) {
     m_connection = QStringLiteral("vorel-accounts-%1").arg(++g_connectionCounter);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
     // The command-line tools may write while the server runs.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
     if (!m_db.open()) {
         if (error) *error = m_db.lastError().text();
         return false;
@@ -101,7 +120,7 @@ bool AccountStore::Add(const std::string& name, int level, const std::string& pa
     q.addBindValue(Bytes(name));
     q.addBindValue(level);
     q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
-    return q.exec();
+    return Run(q);
 }
 
 bool AccountStore::SetPassword(const std::string& name, const std::string& password) {
@@ -109,7 +128,7 @@ bool AccountStore::SetPassword(const std::string& name, const std::string& passw
     q.prepare(QStringLiteral("UPDATE accounts SET password = ? WHERE name = ?"));
     q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
     q.addBindValue(Bytes(name));
-    return q.exec() && q.numRowsAffected() == 1;
+    return Run(q) && q.numRowsAffected() == 1;
 }
 
 bool AccountStore::SetBlocked(const std::string& name, bool blocked) {
@@ -117,7 +136,7 @@ bool AccountStore::SetBlocked(const std::string& name, bool blocked) {
     q.prepare(QStringLiteral("UPDATE accounts SET blocked = ? WHERE name = ?"));
     q.addBindValue(blocked ? 1 : 0);
     q.addBindValue(Bytes(name));
-    return q.exec() && q.numRowsAffected() == 1;
+    return Run(q) && q.numRowsAffected() == 1;
 }
 
 std::optional<PasswordHash> AccountStore::StoredHash(const std::string& name) {
@@ -146,7 +165,7 @@ bool AccountStore::SetSetting(const char* key, const std::string& value) {
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
     q.addBindValue(QString::fromLatin1(key));
     q.addBindValue(Bytes(value));
-    return q.exec();
+    return Run(q);
 }
 
 bool AccountStore::HasTeacherPassword() { return Setting("teacher_password").has_value(); }
@@ -192,14 +211,14 @@ bool AccountStore::AddPermanentBlock(const std::string& address) {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("INSERT OR IGNORE INTO blocks (address) VALUES (?)"));
     q.addBindValue(Bytes(address));
-    return q.exec();
+    return Run(q);
 }
 
 bool AccountStore::RemovePermanentBlock(const std::string& address) {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM blocks WHERE address = ?"));
     q.addBindValue(Bytes(address));
-    return q.exec() && q.numRowsAffected() > 0;
+    return Run(q) && q.numRowsAffected() > 0;
 }
 
 bool AccountStore::AddRequest(const std::string& name, const std::string& password,

@@ -31,8 +31,14 @@ public:
     AccountStore& operator=(const AccountStore&) = delete;
 
     // Opens (creating when needed) the database file; false with `error` set when it cannot.
-    bool Open(const QString& path, QString* error);
+    // `busyMs`: how long a write waits for another process's lock before it fails.
+    bool Open(const QString& path, QString* error, int busyMs = 3000);
     bool IsOpen() const { return m_db.isOpen(); }
+    // Tries a write and takes it back; false with `error` set when the file cannot be written
+    // (SQLite opens a read-only file without complaint and fails only at the first write).
+    bool CheckWritable(QString* error);
+    // Why the last write failed; empty after one that worked.
+    const QString& LastError() const { return m_lastError; }
 
     std::optional<Account> Find(const std::string& name);
     std::vector<Account> List();
@@ -72,7 +78,9 @@ private:
     std::optional<std::string> Setting(const char* key);
     bool SetSetting(const char* key, const std::string& value);
     bool Exec(const QString& sql);
+    bool Run(QSqlQuery& q);
 
     QSqlDatabase m_db;
     QString m_connection;
+    QString m_lastError;
 };

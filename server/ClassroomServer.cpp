@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cctype>
 
@@ -41,9 +42,23 @@ bool ClassroomServer::Start(QString* error) {
         *error = QStringLiteral("cannot use the data folder %1").arg(dir);
         return false;
     }
+    // A server that cannot write would confirm changes and relay lessons while keeping nothing.
+    for (const QString& folder : {dir, dir + QStringLiteral("/records")}) {
+        QTemporaryFile probe(folder + QStringLiteral("/.write-check-XXXXXX"));
+        if (!probe.open()) {
+            *error = QStringLiteral("cannot write to the folder %1: %2")
+                         .arg(folder, probe.errorString());
+            return false;
+        }
+    }
     QString dbError;
-    if (!m_store.Open(dir + QStringLiteral("/vorel.db"), &dbError)) {
+    const QString dbPath = dir + QStringLiteral("/vorel.db");
+    if (!m_store.Open(dbPath, &dbError, m_options.storeBusyMs)) {
         *error = QStringLiteral("cannot open the database in %1: %2").arg(dir, dbError);
+        return false;
+    }
+    if (!m_store.CheckWritable(&dbError)) {
+        *error = QStringLiteral("cannot write the database %1: %2").arg(dbPath, dbError);
         return false;
     }
     m_blocks = std::make_unique<AddressBlocks>(m_store);

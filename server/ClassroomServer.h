@@ -129,6 +129,8 @@ private:
     void Moderate(ClientSession* s, const ProtocolMessage& m);
     void BlockRequest(ClientSession* s, const ProtocolMessage& m);
     void Administer(ClientSession* s, const ProtocolMessage& m);
+    // A change that could not be stored: logged, and the administrator is told.
+    void NotStored(ClientSession* s, MessageCode code);
     void SendRecord(ClientSession* s, const ProtocolMessage& m);
     void PumpRecord(ClientSession* s);
 

@@ -33,6 +33,7 @@ void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {
     if (s->m_level < 4) return;
     const std::string address = m.TailAfterCode();
     bool changed = true;
+    bool failed = false;
     switch (m.Code()) {
         case MessageCode::BlockedAddresses:
             changed = address.empty();
@@ -44,19 +45,34 @@ void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {
             changed = m_blocks->RemoveTemporary(address);
             break;
         case MessageCode::BlockPermanently:
-            changed = m_blocks->AddPermanent(address);
+            changed = AddressBlocks::ValidPattern(address) && m_blocks->AddPermanent(address);
+            failed = AddressBlocks::ValidPattern(address) && !changed;
             break;
         case MessageCode::LiftPermanentBlock:
             changed = m_blocks->RemovePermanent(address);
+            failed = !changed && !m_store.LastError().isEmpty();
             break;
         default:
             return;
     }
+    // The lists that go back show what is stored, so they confirm nothing that failed.
+    if (failed) NotStored(s, m.Code());
     if (m.Code() != MessageCode::BlockedAddresses && changed)
         qInfo("%s changed the blocks: [%d]%s", qPrintable(GbkCodec::Decode(s->m_name)),
               CodeNumber(m.Code()), address.c_str());
     // The dialog changes only when the lists come back, so they always do.
     s->Send(SM::BlockLists(m_blocks->Temporary(), m_blocks->Permanent()));
+}
+
+void ClassroomServer::NotStored(ClientSession* s, MessageCode code) {
+    qWarning("cannot store the change [%d] of %s: %s", CodeNumber(code),
+             qPrintable(GbkCodec::Decode(s->m_name)), qPrintable(m_store.LastError()));
+    const QString what = code == MessageCode::SetRoomOpenStates ? QStringLiteral("研讨室开放状态")
+                         : code == MessageCode::SetTeacherPassword ? QStringLiteral("五子教师密码")
+                         : code == MessageCode::SetSystemMessage ? QStringLiteral("系统消息")
+                                                                 : QStringLiteral("IP封锁");
+    s->Send(SM::Notice(GbkCodec::Encode(what + QStringLiteral("未能保存，更改没有生效。"))
+                           .value_or(std::string())));
 }
 
 void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
@@ -72,19 +88,21 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
                 !std::all_of(value.begin(), value.end(),
                              [](char c) { return c >= '0' && c <= '9'; }))
                 return;
-            m_openMask = (TextToInt(value) | 1) & 2047;
-            m_store.SetOpenMask(m_openMask);
+            const int mask = (TextToInt(value) | 1) & 2047;
+            if (!m_store.SetOpenMask(mask)) return NotStored(s, m.Code());
+            m_openMask = mask;
             s->Send(SM::Confirmed(318));
             ToEveryone(SM::OpenRooms(m_openMask));
             return;
         }
         case MessageCode::SetTeacherPassword:
-            if (value.empty() || !m_store.SetTeacherPassword(value)) return;
+            if (value.empty()) return;
+            if (!m_store.SetTeacherPassword(value)) return NotStored(s, m.Code());
             qInfo("%s changed the teacher password", qPrintable(GbkCodec::Decode(s->m_name)));
             s->Send(SM::Confirmed(319));
             return;
         case MessageCode::SetSystemMessage:
-            if (!m_store.SetSystemMessage(value)) return;
+            if (!m_store.SetSystemMessage(value)) return NotStored(s, m.Code());
             s->Send(SM::Confirmed(320));
             return;
         default:

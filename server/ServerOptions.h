@@ -51,6 +51,9 @@ struct ServerOptions {
     int loginDelayCapMs = 30000;
     int loginForgetMs = 15 * 60 * 1000;
 
+    // How long a change waits for a database locked by another process before it fails.
+    int storeBusyMs = 3000;
+
     // A day's course record stops growing at this size, in KiB; 0 is no cap.
     int recordCapKb = 16 * 1024;
 

@@ -28,10 +28,14 @@ TEST_F(ServerProcessTest, ATakenPortOrAnUnusableFolderIsOneLineAndAFailure) {
     QFile file(m_dir.path() + "/not-a-folder");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    // A records folder that nobody, root included, can write into.
+    QTemporaryDir unwritable;
+    ASSERT_TRUE(QFile::link("/proc/self", unwritable.path() + "/records"));
     const QStringList cases[] = {
         {"--listen", QStringLiteral("127.0.0.1:%1").arg(holder.serverPort()), "--data",
          m_dir.path()},
         {"--listen", "127.0.0.1:0", "--data", file.fileName()},
+        {"--listen", "127.0.0.1:0", "--data", unwritable.path()},
     };
     for (const QStringList& args : cases) {
         QProcess p;
