@@ -13,6 +13,7 @@ constexpr int kDirections = 4;
 constexpr int kLines = 2 * RenjuJudge::kSize - 1;
 // Line bit (position + kPad) holds a cell; the padding on both sides reads as blocked.
 constexpr int kPad = 5;
+static_assert(kPad == RenjuJudge::kLinePad);
 constexpr int kWindow = 2 * kPad + 1;
 constexpr int kPatterns = 59049;  // 3^10: the ten cells around the centre, each empty/black/blocked
 
@@ -173,6 +174,7 @@ void RenjuJudge::Reset() {
     for (int d = 0; d < kDirections; ++d) {
         for (int l = 0; l < kLines; ++l) {
             m_black[d][l] = 0;
+            m_white[d][l] = 0;
             m_block[d][l] = ~t.valid[d][l];
         }
     }
@@ -185,12 +187,14 @@ void RenjuJudge::SetCell(int x, int y, char ch) {
     const Tables& t = GetTables();
     const int point = Index(x, y);
     const bool black = ch == kBlack;
+    const bool white = ch == kWhite;
     const bool block = ch != kBlack && ch != kEmpty;
     for (int d = 0; d < kDirections; ++d) {
         const int l = t.line[d][point];
         const std::uint32_t bit = 1u << (t.position[d][point] + kPad);
         m_black[d][l] = black ? (m_black[d][l] | bit) : (m_black[d][l] & ~bit);
         m_block[d][l] = block ? (m_block[d][l] | bit) : (m_block[d][l] & ~bit);
+        m_white[d][l] = white ? (m_white[d][l] | bit) : (m_white[d][l] & ~bit);
     }
 }
 
@@ -352,15 +356,31 @@ void RenjuJudge::RecomputeForbidden() {
     m_forbiddenCount = 0;
     for (int point = 0; point < kPoints; ++point) {
         const std::uint16_t* p = patterns[point];
-        const std::uint16_t any = p[0] | p[1] | p[2] | p[3];
-        if (any == 0 || (any & kFive)) continue;
-        const bool forbidden =
-            (any & kOverline) ||
-            FourCount(p[0]) + FourCount(p[1]) + FourCount(p[2]) + FourCount(p[3]) >= 2 ||
-            DoubleThreeOf(point, p);
-        if (forbidden) m_forbidden[m_forbiddenCount++] = {point / kSize, point % kSize};
+        if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;  // most points: nothing to test
+        if (ForbiddenOf(point, p)) m_forbidden[m_forbiddenCount++] = {point / kSize, point % kSize};
     }
 }
+
+// The patterns are those of an empty point.
+bool RenjuJudge::ForbiddenOf(int point, const std::uint16_t p[4]) {
+    const std::uint16_t any = p[0] | p[1] | p[2] | p[3];
+    if (any == 0 || (any & kFive)) return false;
+    return (any & kOverline) ||
+           FourCount(p[0]) + FourCount(p[1]) + FourCount(p[2]) + FourCount(p[3]) >= 2 ||
+           DoubleThreeOf(point, p);
+}
+
+bool RenjuJudge::IsForbiddenPoint(int x, int y) {
+    if (Cell(x, y) != kEmpty) return false;
+    const int point = Index(x, y);
+    std::uint16_t p[4];
+    Patterns(point, p);
+    return ForbiddenOf(point, p);
+}
+
+int RenjuJudge::LineOf(int point, int d) { return GetTables().line[d][point]; }
+int RenjuJudge::LinePosition(int point, int d) { return GetTables().position[d][point]; }
+int RenjuJudge::PointOnLine(int d, int line, int position) { return PointOf(d, line, position); }
 
 JudgeResult RenjuJudge::Place(int x, int y, char ch) {
     if (!InBoard(x, y)) return JudgeResult::Continue;

@@ -56,6 +56,10 @@ public:
     int IsThree(int x, int y, int direction);
     int IsDoubleThree(int x, int y);
 
+    // An empty point where black may not play now: overline, four-four or three-three. A point
+    // where black makes exactly five never is.
+    bool IsForbiddenPoint(int x, int y);
+
     // Rebuilds the forbidden list from the grid, in order of x, then y.
     void RecomputeForbidden();
 
@@ -63,6 +67,25 @@ public:
         return {m_forbidden.data(), static_cast<std::size_t>(m_forbiddenCount)};
     }
     bool IsListedForbidden(int x, int y) const;
+
+    // The line masks, for search code that reads many lines at once. Point (x, y) has the index
+    // x * kSize + y; it lies on one line per direction d (0..3, the directions above minus one)
+    // and is bit (LinePosition + kLinePad) of that line's masks.
+    static constexpr int kLinesPerDirection = 2 * kSize - 1;
+    static constexpr int kLinePad = 5;
+    static int PointIndex(int x, int y) { return Index(x, y); }
+    static int LineOf(int point, int d);
+    static int LinePosition(int point, int d);
+    static int PointOnLine(int d, int line, int position);
+    // The stones of one colour (0 black, 1 white) on a line, and the cells that stop a row of that
+    // colour: the other colour, any other character, the frame and the padding beyond the board.
+    std::uint32_t LineStones(int colour, int d, int line) const {
+        return colour == 0 ? m_black[d][line] : m_white[d][line];
+    }
+    std::uint32_t LineStops(int colour, int d, int line) const {
+        return colour == 0 ? m_block[d][line]
+                           : (m_block[d][line] & ~m_white[d][line]) | m_black[d][line];
+    }
 
     // Read as a pair: only the first m_forbiddenCount entries of m_forbidden are valid.
     std::int32_t m_forbiddenCount = 0;
@@ -77,6 +100,7 @@ private:
     void SetBlack(int point, bool on);
     bool ThreeQualifies(int point, int dir, std::uint16_t pattern);
     bool DoubleThreeOf(int point, const std::uint16_t patterns[4]);
+    bool ForbiddenOf(int point, const std::uint16_t patterns[4]);
 
     // The position with a one-cell frame: point (x, y) is m_grid[x + 1][y + 1]. Written only
     // through SetCell, so the line masks below always agree with it.
@@ -85,4 +109,5 @@ private:
     // black (white stones, the frame, the padding beyond the board, any other character).
     std::uint32_t m_black[4][2 * kSize - 1];
     std::uint32_t m_block[4][2 * kSize - 1];
+    std::uint32_t m_white[4][2 * kSize - 1];
 };

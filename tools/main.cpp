@@ -2,6 +2,7 @@
 // users and scripts. File bytes pass through untouched (GBK in, GBK out).
 #include <QFile>
 #include <QSaveFile>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "board/MoveCode.h"
 #include "board/RenjuJudge.h"
 #include "board/Sgf.h"
+#include "board/VcfSolver.h"
 #include "records/CourseRecord.h"
 #include "records/HeadlessPage.h"
 #include "records/RecordPlayer.h"
@@ -31,6 +33,13 @@ constexpr const char* kUsage =
     "  judge CODE...               place move codes (such as 0HH) in order on an empty board;\n"
     "                              print the result of each and the forbidden points after\n"
     "                              the last\n"
+    "  vcf [--side black|white] [--fours N] [--time MS] CODE...\n"
+    "                              place the codes as judge does and print the shortest win by\n"
+    "                              continuous fours for the side to move (by default the colour\n"
+    "                              opposite the last move's, black on an empty board): the moves\n"
+    "                              of both sides in order, ending with the five, or none when\n"
+    "                              there is none within N fours (default 20) and MS milliseconds\n"
+    "                              (default 10000)\n"
     "  sgf FILE                    print the load string of the main line of FILE as the\n"
     "                              client reads it, or why the client refuses it\n"
     "  record FILE [--seek LINE]   play a course record from its start, or seek from line 0\n"
@@ -79,6 +88,10 @@ void PlayToEnd(RecordPlayer& player) {
     }
 }
 
+std::string PointName(RenjuPoint p) {
+    return std::string(1, ColumnLetter(p.x + 1)) + std::to_string(RowNumber(p.y + 1));
+}
+
 int Judge(const std::vector<std::string>& codes) {
     std::vector<BoardMove> moves;
     for (const std::string& code : codes) {
@@ -97,12 +110,66 @@ int Judge(const std::vector<std::string>& codes) {
         results += " " + std::to_string(static_cast<int>(result));
     }
     std::string forbidden = "forbidden:";
-    for (const RenjuPoint& p : judge.Forbidden()) {
-        forbidden += " ";
-        forbidden += ColumnLetter(p.x + 1);
-        forbidden += std::to_string(RowNumber(p.y + 1));
-    }
+    for (const RenjuPoint& p : judge.Forbidden()) forbidden += " " + PointName(p);
     std::cout << results << "\n" << forbidden << "\n";
+    return kOk;
+}
+
+std::optional<int> ParseCount(const std::string& text, int most) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > most) return std::nullopt;
+    return value;
+}
+
+int Vcf(const std::vector<std::string>& args) {
+    std::optional<int> side;
+    VcfLimits limits;
+    limits.timeLimit = std::chrono::milliseconds(10000);
+    // Always the shortest line, so that a script gets the same answer on every machine.
+    limits.shortestWithin = std::chrono::milliseconds::max();
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--side") {
+            if (!hasValue || (args[i + 1] != "black" && args[i + 1] != "white"))
+                return UsageError("--side takes black or white");
+            side = args[++i] == "black" ? 0 : 1;
+        } else if (a == "--fours") {
+            const std::optional<int> n = hasValue ? ParseCount(args[i + 1], 225) : std::nullopt;
+            if (!n) return UsageError("--fours takes a number up to 225");
+            limits.maxFours = *n;
+            ++i;
+        } else if (a == "--time") {
+            const std::optional<int> ms = hasValue ? ParseCount(args[i + 1], 999999) : std::nullopt;
+            if (!ms) return UsageError("--time takes milliseconds");
+            limits.timeLimit = std::chrono::milliseconds(*ms);
+            ++i;
+        } else {
+            codes.push_back(a);
+        }
+    }
+    RenjuJudge judge;
+    int next = 0;
+    for (const std::string& code : codes) {
+        const std::optional<BoardMove> m = ParseMoveCode(code);
+        if (!m) {
+            std::cerr << "vorel-tool: invalid move code: " << code << "\n";
+            return kUsageError;
+        }
+        judge.Place(m->x - 1, m->y - 1, m->colour == 1 ? RenjuJudge::kWhite : RenjuJudge::kBlack);
+        next = 1 - m->colour;
+    }
+    const VcfResult result = SolveVcf(judge, side.value_or(next), limits);
+    std::string line = "vcf:";
+    if (result.outcome != VcfOutcome::Found) line += " none";
+    for (const VcfMove& m : result.moves) line += " " + PointName(m.point);
+    std::cout << line << "\n";
     return kOk;
 }
 
@@ -193,6 +260,7 @@ int main(int argc, char** argv) {
         return kOk;
     }
     if (command == "judge") return Judge({args.begin() + 1, args.end()});
+    if (command == "vcf") return Vcf({args.begin() + 1, args.end()});
     if (command == "sgf") {
         if (args.size() != 2) return UsageError("sgf takes one FILE");
         return Sgf(args[1]);
