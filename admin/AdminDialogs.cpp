@@ -32,7 +32,7 @@ AdminDialogs::~AdminDialogs() {
 }
 
 void AdminDialogs::OpenRecordDownload() {
-    if (m_doc.m_level != 5) return;
+    if (!m_doc.m_level.IsAdministrator()) return;
     if (!m_doc.m_downloadDialog) m_doc.m_downloadDialog = new CRecordDownloadDlg(m_doc);
     CRecordDownloadDlg* dialog = m_doc.m_downloadDialog;
     if (!dialog->Download().Running()) dialog->RefreshDownloadName();
@@ -40,7 +40,7 @@ void AdminDialogs::OpenRecordDownload() {
 }
 
 void AdminDialogs::RunServerSettings(QWidget* parent) {
-    if (m_doc.m_level != 5) return;
+    if (!m_doc.m_level.IsAdministrator()) return;
     const int mask = AdminRules::RoomOpenMask(m_doc.m_roomOpen);
     CServerSettingsDlg dialog(mask, m_roomNumerals, m_doc.App().platform.prompter, parent);
     // Settings typed for a login that has ended go nowhere.

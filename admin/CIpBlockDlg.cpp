@@ -121,7 +121,7 @@ std::vector<std::string> CIpBlockDlg::Entries(Side side) const {
     return entries;
 }
 
-bool CIpBlockDlg::MayAct() const { return m_doc.m_loggedIn && m_doc.m_level > 3; }
+bool CIpBlockDlg::MayAct() const { return m_doc.m_loggedIn && m_doc.m_level.SeesAddresses(); }
 
 void CIpBlockDlg::SetButtons(Side side, bool enabled) {
     m_sides[side].block->setEnabled(enabled);

@@ -18,7 +18,7 @@ constexpr std::uint32_t kConfirmationRgb = 0x7F0000;
 
 // [318]..[320]: the classroom comes to the front (entered if need be) and says what changed.
 void Confirm(CLectornDoc& doc, const QString& text) {
-    if (doc.m_level != 5 || !doc.View()) return;
+    if (!doc.m_level.IsAdministrator() || !doc.View()) return;
     CLobbyPage* lobby = doc.View()->FindLobbyPage();
     if (!lobby) return;
     lobby->EnterRoom(0);
@@ -29,12 +29,12 @@ void Confirm(CLectornDoc& doc, const QString& text) {
 }  // namespace
 
 void CLectornDoc::OnCourseRecordPiece(const FromServer::CourseRecordPiece& m) {
-    if (m_level != 5 || !m_downloadDialog) return;
+    if (!m_level.IsAdministrator() || !m_downloadDialog) return;
     emit CourseRecordPieceArrived(m);
 }
 
 void CLectornDoc::OnUserDatabaseRefreshed(const FromServer::UserCounts& m) {
-    if (m_level != 5) return;
+    if (!m_level.IsAdministrator()) return;
     if (Prompter* p = m_app.platform.prompter)
         p->ShowMessage(nullptr, kRefreshedText.arg(m.registered).arg(m.others), kBoxCaption,
                        PromptIcon::Information, PromptButtons::Ok);
@@ -45,6 +45,6 @@ void CLectornDoc::OnTeacherPasswordChanged() { Confirm(*this, kPasswordText); }
 void CLectornDoc::OnSystemMessageChanged() { Confirm(*this, kSystemMessageText); }
 
 void CLectornDoc::OnBlockedAddressLists(const std::optional<FromServer::BlockLists>& m) {
-    if (m_level != 4 && m_level != 5) return;
+    if (!m_level.SeesAddresses()) return;
     emit BlockListsArrived(m);
 }

@@ -176,7 +176,7 @@ TEST_F(RecordDownloadTest, PiecesWithoutTheDialogOrForOthersThanAdministratorsAr
     Feed({"[309]2000001", "[309]3a", "[309]1"});
     EXPECT_THAT(Boxes(), IsEmpty());
     ASSERT_THAT(Start(), ElementsAre("[309]20240301.lcr"));
-    m_doc->m_level = 4;
+    m_doc->m_level = UserLevel::FromDigit(4);
     Feed({"[309]2000001", "[309]3a"});
     EXPECT_THAT(Boxes(), IsEmpty());
     EXPECT_FALSE(QFile::exists(Target()));

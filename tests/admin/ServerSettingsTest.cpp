@@ -152,7 +152,7 @@ TEST_F(ServerSettingsTest, OnlyAnAdministratorsCommandsRunAndTheRefreshAsksNothi
         opened = true;
         return int(QDialog::Rejected);
     };
-    m_doc->m_level = 4;
+    m_doc->m_level = UserLevel::FromDigit(4);
     EXPECT_THAT(SendsOf([&] {
                     Run(CLectornView::kUserDatabaseRefresh);
                     Run(CLectornView::kServerSettings);
@@ -163,9 +163,9 @@ TEST_F(ServerSettingsTest, OnlyAnAdministratorsCommandsRunAndTheRefreshAsksNothi
 
 TEST_F(ServerSettingsTest, RefreshedCountsAreShownToAnAdministratorOnly) {
     Feed("[317]0012300045");
-    m_doc->m_level = 4;
+    m_doc->m_level = UserLevel::FromDigit(4);
     Feed("[317]0000100002");
-    m_doc->m_level = 5;
+    m_doc->m_level = UserLevel::FromDigit(5);
     Feed("[317]12");  // too short to hold two counts
     ASSERT_THAT(
         Boxes(),
@@ -186,7 +186,7 @@ TEST_F(ServerSettingsTest, AConfirmationOpensTheClassroomAndSaysWhatChanged) {
                 ElementsAre("[研讨室开放状态已经更新！#7f0000 n]",
                             "[五子教师密码已经更改！#7f0000 n]", "[系统消息已经更新！#7f0000 n]"));
     // Nobody else hears of it.
-    m_doc->m_level = 4;
+    m_doc->m_level = UserLevel::FromDigit(4);
     Feed("[320]");
     EXPECT_EQ(ChatLines(page->Chat()).size(), 3u);
 }

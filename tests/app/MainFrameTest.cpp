@@ -105,8 +105,8 @@ TEST_F(WindowSizeTest, AtTheMinimumSizeEveryPageShowsItsButtonsWhole) {
     ASSERT_EQ(m_frame->minimumSize(), QSize(CMainFrame::kMinimumWidth, CMainFrame::kMinimumHeight));
     ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
     ASSERT_TRUE(Tabs().AddRecordingRoomPage(false));
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 4, false));  // the teacher's classroom has the most buttons
-    ASSERT_TRUE(Tabs().AddRoomPage(1, 5, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Teacher, false));  // the teacher's classroom has the most buttons
+    ASSERT_TRUE(Tabs().AddRoomPage(1, UserLevel::Administrator, false));
     for (int i = 0; i < Tabs().Count(); ++i) {
         Tabs().ActivatePage(i);
         QApplication::processEvents();
@@ -140,7 +140,7 @@ TEST_F(WindowScreenshot, LobbyAndClassroomAtTheMinimumAndAtFullHd) {
     const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
     if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
     QDir().mkpath(dir);
-    ASSERT_TRUE(Tabs().AddRoomPage(0, 4, false));
+    ASSERT_TRUE(Tabs().AddRoomPage(0, UserLevel::Teacher, false));
     for (const QSize size :
          {QSize(CMainFrame::kMinimumWidth, CMainFrame::kMinimumHeight), QSize(1920, 1080)}) {
         m_frame->resize(size);
