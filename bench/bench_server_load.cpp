@@ -164,8 +164,10 @@ public:
         int status = 0;
         if (add < 0 || waitpid(add, &status, 0) != add || status != 0) return false;
         m_pid =
+            // The teacher's moves come faster than a real one's: no board budget.
             Spawn({ServerPath(), "--data", m_dir, "--listen", "127.0.0.1:0", "--max-per-address",
-                   std::to_string(m_count + 10), "--max-clients", std::to_string(m_count + 10)},
+                   std::to_string(m_count + 10), "--max-clients", std::to_string(m_count + 10),
+                   "--board-rate", "0"},
                   "", log);
         m_port = m_pid > 0 ? ReadPort(log) : -1;
         for (auto& e : m_epolls) e = epoll_create1(0);
