@@ -1,7 +1,7 @@
 // Student IP management dialog.
 #include "admin/CIpBlockDlg.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +48,7 @@ CIpBlockDlg::CIpBlockDlg(CLectornDoc& doc) : QDialog(nullptr), m_doc(doc) {
     setModal(false);
     setWindowTitle(kCaption);
 
-    auto* grid = new QGridLayout(this);
+    auto* sides = new QHBoxLayout;
     const QString headings[2] = {kTemporaryHeading, kPermanentHeading};
     for (int s = 0; s < 2; ++s) {
         Controls& c = m_sides[static_cast<std::size_t>(s)];
@@ -58,22 +58,32 @@ CIpBlockDlg::CIpBlockDlg(CLectornDoc& doc) : QDialog(nullptr), m_doc(doc) {
         c.edit = new QLineEdit(this);
         c.block = MakeButton(kBlockText, this);
         c.lift = MakeButton(kLiftText, this);
-        const int column = s * 3;
-        grid->addWidget(new QLabel(headings[s], this), 0, column, 1, 3);
-        grid->addWidget(c.list, 1, column, 1, 3);
-        grid->addWidget(c.edit, 2, column);
-        grid->addWidget(c.block, 2, column + 1);
-        grid->addWidget(c.lift, 2, column + 2);
-        grid->setColumnStretch(column, 1);
+        // Two short words: the address gets the width.
+        c.block->setMaximumWidth(60);
+        c.lift->setMaximumWidth(60);
+        auto* entry = new QHBoxLayout;
+        entry->addWidget(c.edit, 1);
+        entry->addWidget(c.block);
+        entry->addWidget(c.lift);
+        auto* side = new QVBoxLayout;
+        side->addWidget(new QLabel(headings[s], this));
+        side->addWidget(c.list, 1);
+        side->addLayout(entry);
+        sides->addLayout(side, 1);
 
-        const Side side = static_cast<Side>(s);
-        connect(c.list, &QListWidget::itemClicked, this, [this, side] { OnItemClicked(side); });
-        connect(c.edit, &QLineEdit::textEdited, this, [this, side] { OnAddressEdited(side); });
-        connect(c.block, &QPushButton::clicked, this, [this, side] { OnBlock(side); });
-        connect(c.lift, &QPushButton::clicked, this, [this, side] { OnLift(side); });
+        const Side which = static_cast<Side>(s);
+        connect(c.list, &QListWidget::itemClicked, this, [this, which] { OnItemClicked(which); });
+        connect(c.edit, &QLineEdit::textEdited, this, [this, which] { OnAddressEdited(which); });
+        connect(c.block, &QPushButton::clicked, this, [this, which] { OnBlock(which); });
+        connect(c.lift, &QPushButton::clicked, this, [this, which] { OnLift(which); });
     }
     m_ok = MakeButton(kOkText, this);
-    grid->addWidget(m_ok, 3, 4, 1, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sides, 1);
+    layout->addLayout(bottom);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::reject);
     // Whoever logs out has no business with the server's blocks.
     connect(&m_doc, &CLectornDoc::LinkClosed, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 // are dispatched from queued calls, one per event-loop turn, never inside readyRead.
 #include "net/ServerLink.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include "platform/ApplicationName.h"
@@ -48,6 +49,7 @@ void ServerLink::ConnectToServer(const QString& host, int port, std::function<vo
 }
 
 void ServerLink::StartConnect() {
+    if (!m_localAddress.isEmpty()) m_socket->bind(QHostAddress(m_localAddress));
     // A dotted address is used as it is; anything else is looked up as a host name.
     m_socket->connectToHost(m_host, static_cast<quint16>(m_port));
 }

@@ -44,6 +44,9 @@ public:
     // or with false when the user gave up. Retries after "No connection" prompts reuse the same
     // host and port. A connect torn down by Release() never calls `done`.
     void ConnectToServer(const QString& host, int port, std::function<void(bool)> done);
+    // The loopback address this end connects from (127.0.0.2, ...), so that tests can tell
+    // clients apart by address; empty, as always outside tests: the system chooses.
+    void SetLocalAddress(const QString& address) { m_localAddress = address; }
 
     // Sends one text as a frame; a text over the frame limit is cut in place at the last whole
     // character. Nothing is sent, silently, unless the link is Up: texts given while a connect
@@ -84,6 +87,7 @@ private:
     std::uint64_t m_promptedGeneration =
         0;  // the socket whose connect failure is being asked about
     QString m_host;
+    QString m_localAddress;
     int m_port = 0;
     std::function<void(bool)> m_connectDone;
 };

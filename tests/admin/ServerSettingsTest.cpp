@@ -144,6 +144,24 @@ TEST_F(ServerSettingsTest, AMismatchedPasswordIsSaidAndTheDialogStaysOpenAsTyped
     EXPECT_FALSE(m_stillOpen);
 }
 
+TEST_F(ServerSettingsTest, ALinkThatClosesWhileTheDialogIsOpenEndsItUnsent) {
+    bool closed = false;
+    m_app.runModal = [&](QDialog& d) {
+        auto* dlg = qobject_cast<CServerSettingsDlg*>(&d);
+        if (!dlg) return int(QDialog::Rejected);
+        dlg->show();
+        dlg->MessageEdit()->setPlainText(QStringLiteral("hello"));
+        m_doc->Disconnect();
+        closed = !dlg->isVisible();
+        return dlg->result();
+    };
+    Run(CLectornView::kServerSettings);
+    EXPECT_TRUE(closed);
+    // The logout is the last thing the closed link carried.
+    ASSERT_TRUE(m_server.WaitForFrames(1));
+    EXPECT_THAT(m_server.Texts(), ElementsAre("[001]{boss}"));
+}
+
 TEST_F(ServerSettingsTest, OnlyAnAdministratorsCommandsRunAndTheRefreshAsksNothing) {
     EXPECT_THAT(SendsOf([&] { Run(CLectornView::kUserDatabaseRefresh); }), ElementsAre("[317]"));
     EXPECT_THAT(Boxes(), IsEmpty());

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -90,7 +91,19 @@ protected:
     }
 
     // A client logged in through its login dialog, with its classroom open.
-    E2eClient& LogIn(const QString& name, const QString& password) {
+    E2eClient& LogIn(const QString& name, const QString& password,
+                     const QString& localAddress = QString()) {
+        E2eClient& c = StartLogIn(name, password, localAddress);
+        E2eClient* raw = &c;
+        EXPECT_TRUE(
+            QTest::qWaitFor([raw] { return raw->doc->m_loggedIn && raw->Classroom(); }, 10000))
+            << name.toStdString();
+        return c;
+    }
+    // A client whose login has been sent: from `localAddress` (a loopback address) when given,
+    // as a guest when `name` is empty.
+    E2eClient& StartLogIn(const QString& name, const QString& password,
+                          const QString& localAddress = QString()) {
         auto c = std::make_unique<E2eClient>();
         const QString server = QStringLiteral("127.0.0.1:") + QString::number(m_server->Port());
         c->app.platform = c->platform.Get();
@@ -101,21 +114,23 @@ protected:
             auto* dlg = qobject_cast<CLoginDlg*>(&d);
             if (!dlg) return int(QDialog::Rejected);
             dlg->ServerBox()->setEditText(server);
-            dlg->UserNameEdit()->setText(name);
-            dlg->PasswordEdit()->setText(password);
+            if (name.isEmpty()) {
+                if (!dlg->GuestBox()->isChecked())
+                    QTest::mouseClick(dlg->GuestBox(), Qt::LeftButton);
+            } else {
+                dlg->UserNameEdit()->setText(name);
+                dlg->PasswordEdit()->setText(password);
+            }
             dlg->LoginButton()->click();
             return dlg->result();
         };
         c->doc = std::make_unique<CLectornDoc>(c->app);
+        c->doc->Link().SetLocalAddress(localAddress);
         c->frame = std::make_unique<CMainFrame>(*c->doc, c->app);
         c->frame->show();
         QTest::mouseClick(c->frame->View().FindLobbyPage()->LoginButton(), Qt::LeftButton);
-        E2eClient* raw = c.get();
-        EXPECT_TRUE(
-            QTest::qWaitFor([raw] { return raw->doc->m_loggedIn && raw->Classroom(); }, 10000))
-            << name.toStdString();
         m_clients.push_back(std::move(c));
-        return *raw;
+        return *m_clients.back();
     }
 
     QTemporaryDir m_data;
