@@ -17,9 +17,9 @@ namespace {
 class AdminScreenshot : public AdminFixture {
 protected:
     void SetUp() override {
+        AdminFixture::SetUp();
         m_dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
         if (m_dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
-        AdminFixture::SetUp();
     }
     void Save(QWidget* w, const char* name) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
