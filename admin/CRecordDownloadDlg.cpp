@@ -117,6 +117,9 @@ void CRecordDownloadDlg::ShowBox(const QString& text, PromptIcon icon) {
 }
 
 void CRecordDownloadDlg::OnStartDownload() {
+    // A finished or unfound download forgets its date, while the picker still shows one: that
+    // date is the one the user means, not a reason to ask for a date.
+    if (m_download.Date().empty() && !m_download.Running()) RefreshDownloadName();
     if (m_download.Date().empty()) {
         ShowBox(kNoDateText, PromptIcon::Warning);
         return;

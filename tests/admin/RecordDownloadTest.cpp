@@ -98,6 +98,15 @@ TEST_F(RecordDownloadTest, ThreeLinesGiveTheFileWithCrLfAndTheProgressOneTwoThen
     EXPECT_TRUE(dlg.StartButton()->isEnabled());
     EXPECT_THAT(FilesIn(m_target.path()), ElementsAre("day.lcr"));
     EXPECT_TRUE(dlg.DownloadPath().isEmpty());
+
+    // The picker's date is still the one asked for next: no box asks for a date.
+    m_platform.prompter.onPrompt = nullptr;
+    m_platform.prompter.Clear();
+    m_platform.prompter.QueueFileName(Target());
+    EXPECT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }),
+                ElementsAre("[309]20240301.lcr"));
+    EXPECT_EQ(m_platform.prompter.Records().at(0).dir, QStringLiteral("20240301.lcr"));
+    EXPECT_THAT(Boxes(), IsEmpty());
 }
 
 struct EndCase {
@@ -170,6 +179,24 @@ TEST_F(RecordDownloadTest, ATargetThatCannotBeWrittenIsReportedAndNothingIsSent)
     m_platform.prompter.Clear();
     EXPECT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }), IsEmpty());
     EXPECT_THAT(Boxes(), IsEmpty());
+}
+
+TEST_F(RecordDownloadTest, AFileThatCannotBeFinishedIsReportedWithItsPathAndEndsTheDownload) {
+    CRecordDownloadDlg& dlg = Open();
+    QDir(m_target.path()).mkdir(QStringLiteral("gone"));
+    const QString path = m_target.filePath(QStringLiteral("gone/day.lcr"));
+    m_platform.prompter.QueueFileName(path);
+    ASSERT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }),
+                ElementsAre("[309]20240301.lcr"));
+    Feed({"[309]2000002", "[309]3first"});
+    // The folder goes while the lines arrive: the last one cannot be put in place.
+    ASSERT_TRUE(QDir(m_target.filePath(QStringLiteral("gone"))).removeRecursively());
+    Feed({"[309]3second", "[309]3late"});
+    EXPECT_THAT(Boxes(), ElementsAre(QStringLiteral("无法保存文件") + path));
+    EXPECT_TRUE(dlg.StartButton()->isEnabled());
+    EXPECT_EQ(dlg.Progress()->value(), 0);
+    EXPECT_FALSE(dlg.Download().Running());
+    EXPECT_THAT(FilesIn(m_target.path()), IsEmpty());
 }
 
 TEST_F(RecordDownloadTest, PiecesWithoutTheDialogOrForOthersThanAdministratorsAreIgnored) {
