@@ -11,6 +11,7 @@
 #include "board/BoardArtCache.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardPanel.h"
+#include "board/VcfMarks.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ constexpr int kIndicatorDiameter = 23;
 constexpr int kIndicatorLefts[4] = {187, 163, 139, 115};  // subtracted from W - L
 
 // Fill colours of the four circles per move-control state: true is black.
-constexpr bool kIndicatorBlack[4][4] = {
-    {true, false, true, false}, {false, true, false, true}, {true, true, true, true},
-    {false, false, false, false}};
+constexpr bool kIndicatorBlack[4][4] = {{true, false, true, false},
+                                        {false, true, false, true},
+                                        {true, true, true, true},
+                                        {false, false, false, false}};
 
 QRect ToQRect(const PixelRect& r) { return {r.left, r.top, r.width, r.height}; }
 
@@ -51,13 +53,25 @@ void DrawDisc(QPainter& p, int l, int t, int r, int b, const QColor& pen, const 
     p.drawEllipse(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
 }
 
+// What one paint shows: the panel's switches and geometry on a page, or a picture's own.
+struct BoardView {
+    BoardGeometry geo;
+    bool analysis = false;
+    bool bitmapBoard = false;
+    bool showNumbers = false;
+    bool showForbidden = false;
+    QRect paper;  // what the plain board fills
+};
+
 class Painter {
 public:
-    Painter(QPainter& p, const BoardPanel& panel, QSize client, const QRegion& dirty)
+    Painter(QPainter& p, const BoardPanel& panel, const BoardView& view, QSize client,
+            const QRegion& dirty)
         : m_p(p),
           m_panel(panel),
+          m_view(view),
           m_list(panel.ActiveList()),
-          m_geo(BoardGeometry::Of(panel)),
+          m_geo(view.geo),
           m_w(client.width()),
           m_h(client.height()),
           m_c(m_geo.cell),
@@ -75,20 +89,25 @@ public:
     void Marks();
     void Stones();
     void Forbidden();
+    void Line(const VcfMarks& marks);
 
     bool BoardVisible() const { return m_c > 0; }
 
 private:
     bool Dirty(const QRect& r) const { return m_dirty.intersects(r); }
-    QRect CellRect(int x, int y) const { return ToQRect(m_panel.CellRect(x, y)); }
+    QRect CellRect(int x, int y) const {
+        return {m_l + (x - 1) * m_c, m_t + (y - 1) * m_c, m_c, m_c};
+    }
+    QRect Square() const { return {m_l, m_t, 15 * m_c, 15 * m_c}; }
     QColor Paper() const {
-        return m_panel.m_analysis ? BoardColours::kAnalysisPaper : BoardColours::kPaper;
+        return m_view.analysis ? BoardColours::kAnalysisPaper : BoardColours::kPaper;
     }
     void HLine(int x0, int x1, int y, const QColor& c) { m_p.fillRect(x0, y, x1 - x0, 1, c); }
     void VLine(int x, int y0, int y1, const QColor& c) { m_p.fillRect(x, y0, 1, y1 - y0, c); }
 
     QPainter& m_p;
     const BoardPanel& m_panel;
+    const BoardView m_view;
     const MoveList& m_list;
     const BoardGeometry m_geo;
     const int m_w, m_h, m_c, m_half, m_l, m_t;
@@ -110,9 +129,9 @@ void Painter::Indicator() {
 }
 
 void Painter::Background() {
-    if (m_panel.m_bitmapBoard) {
-        const QRect square = ToQRect(m_panel.BoardSquare());
-        const QImage& tile = BoardArtCache::Instance().Texture(m_panel.m_analysis, m_dpr);
+    if (m_view.bitmapBoard) {
+        const QRect square = Square();
+        const QImage& tile = BoardArtCache::Instance().Texture(m_view.analysis, m_dpr);
         const qreal scale = tile.devicePixelRatio();
         // Tiles from the square's corner; the last column and row are cut to fit.
         for (int ty = square.top(); ty <= square.bottom(); ty += 200) {
@@ -125,7 +144,7 @@ void Painter::Background() {
             }
         }
     } else {
-        const QRegion paper = m_dirty & QRect(0, 0, m_w - m_l - 300, m_h - 35);
+        const QRegion paper = m_dirty & m_view.paper;
         for (const QRect& r : paper) m_p.fillRect(r, Paper());
     }
 }
@@ -144,7 +163,7 @@ void Painter::Labels() {
 }
 
 void Painter::Watermark(const BoardWatermark& watermark) {
-    if (m_panel.m_bitmapBoard || watermark.text.isEmpty()) return;
+    if (m_view.bitmapBoard || watermark.text.isEmpty()) return;
     m_p.setFont(MakeFont(watermark.family, m_c < 35 ? 200 : 290, watermark.bold));
     const QFontMetrics fm(m_p.font());
     const int centre = 7 * m_c + m_half;
@@ -156,7 +175,7 @@ void Painter::Watermark(const BoardWatermark& watermark) {
 }
 
 void Painter::Grid() {
-    const QColor ink = m_panel.m_analysis ? BoardColours::kAnalysisGrid : BoardColours::kGrid;
+    const QColor ink = m_view.analysis ? BoardColours::kAnalysisGrid : BoardColours::kGrid;
     const int x0 = m_l + m_half;
     const int y0 = m_t + m_half;
     const int span = 14 * m_c;
@@ -196,7 +215,7 @@ void Painter::Marks() {
 }
 
 void Painter::Stones() {
-    const bool graphic = m_panel.m_bitmapBoard;
+    const bool graphic = m_view.bitmapBoard;
     m_p.setFont(MakeFont(QStringLiteral("Arial"), (m_c * 35 / 10) / 10.0, false));
     const QColor lastBackground =
         graphic ? BoardColours::kLastNumberGraphic : BoardColours::kLastNumberPlain;
@@ -221,7 +240,7 @@ void Painter::Stones() {
         const int x = m_l + m.x * m_c - m_half;
         const int y = m_t + m.y * m_c - m_half;
         const QColor ink = black ? Qt::white : Qt::black;
-        if (m_panel.m_showNumbers) {
+        if (m_view.showNumbers) {
             DrawText(m_p, QString::number(i), x, y - (2 * m_c) / 7, ink,
                      i == m_list.m_current ? &lastBackground : nullptr);
         } else if (i == m_list.m_current) {
@@ -236,7 +255,7 @@ void Painter::Stones() {
 
 void Painter::Forbidden() {
     const auto points = m_panel.m_judge.Forbidden();
-    if (!m_panel.m_showForbidden || points.empty()) return;
+    if (!m_view.showForbidden || points.empty()) return;
     m_p.setRenderHint(QPainter::Antialiasing, true);
     m_p.setPen(QPen(BoardColours::kForbidden, 2));
     const double c = m_c;
@@ -249,6 +268,49 @@ void Painter::Forbidden() {
         m_p.drawLine(at(l + 0.2 * c), at(t + 0.8 * c), at(l + 0.8 * c), at(t + 0.2 * c));
     }
     m_p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// The moves still to play of a found line: a faint stone of the mover's colour with its number
+// in the line, so the line reads in order and the board stays visible beneath.
+void Painter::Line(const VcfMarks& marks) {
+    const int played = marks.Played(m_list);
+    if (played < 0) return;
+    m_p.setFont(MakeFont(QStringLiteral("Arial"), (m_c * 35 / 10) / 10.0, true));
+    m_p.setRenderHint(QPainter::Antialiasing, true);
+    const auto& line = marks.Line();
+    for (int i = played; i < static_cast<int>(line.size()); ++i) {
+        const BoardMove& m = line[i];
+        const QRect cell = CellRect(m.x, m.y);
+        if (!Dirty(cell)) continue;
+        const bool black = m.colour != 1;
+        QColor fill = black ? BoardColours::kLineBlack : BoardColours::kLineWhite;
+        DrawDisc(m_p, cell.left() + 2, cell.top() + 2, cell.left() + m_c - 2, cell.top() + m_c - 2,
+                 BoardColours::kLine, fill);
+        DrawText(m_p, QString::number(i + 1), m_l + m.x * m_c - m_half,
+                 m_t + m.y * m_c - m_half - (2 * m_c) / 7, BoardColours::kLine);
+    }
+    m_p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PaintView(QPainter& p, const BoardPanel& panel, const BoardView& view, QSize client,
+               const BoardWatermark& watermark, const QRegion& dirty, const VcfMarks* line,
+               bool indicator) {
+    p.save();
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    Painter painter(p, panel, view, client, dirty);
+    if (indicator) painter.Indicator();
+    if (painter.BoardVisible()) {
+        painter.Background();
+        painter.Labels();
+        painter.Watermark(watermark);
+        painter.Grid();
+        painter.Marks();
+        painter.Stones();
+        painter.Forbidden();
+        if (line) painter.Line(*line);
+    }
+    p.restore();
 }
 
 }  // namespace
@@ -267,20 +329,30 @@ int BoardPainter::PointsToPixels(double points) {
 }
 
 void BoardPainter::Paint(QPainter& p, const BoardPanel& panel, QSize client,
-                         const BoardWatermark& watermark, const QRegion& dirty) {
-    p.save();
-    p.setBackgroundMode(Qt::TransparentMode);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    Painter painter(p, panel, client, dirty);
-    painter.Indicator();
-    if (painter.BoardVisible()) {
-        painter.Background();
-        painter.Labels();
-        painter.Watermark(watermark);
-        painter.Grid();
-        painter.Marks();
-        painter.Stones();
-        painter.Forbidden();
-    }
-    p.restore();
+                         const BoardWatermark& watermark, const QRegion& dirty,
+                         const VcfMarks* line) {
+    const BoardGeometry geo = BoardGeometry::Of(panel);
+    const BoardView view{geo,
+                         panel.m_analysis,
+                         panel.m_bitmapBoard,
+                         panel.m_showNumbers,
+                         panel.m_showForbidden,
+                         QRect(0, 0, client.width() - geo.left - 300, client.height() - 35)};
+    PaintView(p, panel, view, client, watermark, dirty, line, true);
+}
+
+BoardGeometry BoardPainter::PictureGeometry(int size) {
+    // Room for the row numbers on the left and the column letters below, as on the screen.
+    const int cell = std::max(0, (size - kPictureMargin) / 15);
+    const int spare = size - 15 * cell - kPictureMargin;
+    return {cell, kPictureLeft + spare / 2, kPictureTop + spare / 2};
+}
+
+void BoardPainter::PaintPicture(QPainter& p, const BoardPanel& panel, int size,
+                                const BoardPictureStyle& style, const VcfMarks* line) {
+    const QRect all(0, 0, size, size);
+    const BoardView view{PictureGeometry(size), panel.m_analysis,      style.bitmapBoard,
+                         style.showNumbers,     panel.m_showForbidden, all};
+    p.fillRect(all, BoardColours::kPaper);
+    PaintView(p, panel, view, all.size(), BoardWatermark{}, QRegion(all), line, false);
 }
