@@ -61,13 +61,6 @@ QString WorkingFolder() {
 }
 
 // The first argument after the program that is not an option names a course-record file.
-QString CourseRecordArgument(const QStringList& arguments) {
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (!arguments[i].isEmpty() && !arguments[i].startsWith(QLatin1Char('-')))
-            return QFileInfo(arguments[i]).absoluteFilePath();
-    return {};
-}
-
 // Ends the event loop once the main window has closed (and stayed closed: a close that the
 // window refuses leaves it visible); closing any other window, a message box say, never does.
 class QuitOnMainWindowClose : public QObject {
@@ -131,6 +124,22 @@ bool CLectornApp::Startup(const QStringList& arguments) {
     m_quitOnClose = std::make_unique<QuitOnMainWindowClose>(m_frame.get());
     m_frame->show();
     return true;
+}
+
+QString CLectornApp::CourseRecordArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith(QLatin1Char('-')))
+            return QFileInfo(arguments[i]).absoluteFilePath();
+    return {};
+}
+
+void CLectornApp::OpenHandedFile(const QString& file) {
+    if (!m_frame) return;
+    if (m_frame->isMinimized()) m_frame->showNormal();
+    m_frame->raise();
+    m_frame->activateWindow();
+    // CMainFrame reports a file it cannot open in its own box.
+    if (!file.isEmpty()) m_frame->OpenCourseRecord(file);
 }
 
 void CLectornApp::Exit() {

@@ -28,6 +28,11 @@ public:
     // writes nothing when start-up failed before the settings were read. Runs once.
     void Exit();
 
+    // The course-record file among `arguments`, made absolute; empty when there is none.
+    static QString CourseRecordArgument(const QStringList& arguments);
+    // A file handed over by a second start: played in the study room, the window to the front.
+    void OpenHandedFile(const QString& file);
+
     AppState& State() { return m_state; }
     CLectornDoc* Document() const { return m_doc.get(); }
     CMainFrame* MainFrame() const { return m_frame.get(); }
