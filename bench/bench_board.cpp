@@ -22,18 +22,17 @@ struct LoadedBoard {
     HeadlessPage host;
     BoardPanel panel{host};
     explicit LoadedBoard(int moves) {
-        panel.m_soundOn = true;
+        panel.SetSoundOn(true);
         panel.LoadGame(GameLoadString(moves));
     }
 };
 
 void BM_GoLast200(benchmark::State& state) {
     LoadedBoard board(200);
-    MoveList& list = board.panel.m_mainList;
-    if (list.m_total != 200) state.SkipWithError("game shorter than 200 moves");
+    if (board.panel.MainList().m_total != 200) state.SkipWithError("game shorter than 200 moves");
     for (auto _ : state) {
         state.PauseTiming();
-        list.m_current = 1;  // GoLast rebuilds from an empty referee anyway
+        board.panel.GoFirst();  // GoLast rebuilds from an empty referee anyway
         state.ResumeTiming();
         board.panel.GoLast();
     }
@@ -42,10 +41,9 @@ BENCHMARK(BM_GoLast200)->Unit(benchmark::kMicrosecond);
 
 void BM_JumpToLast200(benchmark::State& state) {
     LoadedBoard board(200);
-    MoveList& list = board.panel.m_mainList;
     for (auto _ : state) {
         state.PauseTiming();
-        list.m_current = 1;
+        board.panel.GoFirst();
         state.ResumeTiming();
         board.panel.JumpTo(200);
     }

@@ -86,7 +86,7 @@ void BM_LoadAndSeekToEnd(benchmark::State& state) {
         RecordPlayer player(board, page);
         player.Load(CourseRecord::FromBytes(Lesson()));
         player.SeekTo(player.LineCount());
-        benchmark::DoNotOptimize(board.m_mainList.m_total);
+        benchmark::DoNotOptimize(board.MainList().m_total);
     }
     state.counters["lines"] = static_cast<double>(CourseRecord::FromBytes(Lesson()).LineCount());
 }
@@ -101,7 +101,7 @@ void BM_SeekToEndFromStart(benchmark::State& state) {
     for (auto _ : state) {
         player.SeekTo(player.LineCount());
         player.SeekTo(0);
-        benchmark::DoNotOptimize(board.m_mainList.m_total);
+        benchmark::DoNotOptimize(board.MainList().m_total);
     }
 }
 BENCHMARK(BM_SeekToEndFromStart)->Unit(benchmark::kMillisecond);
@@ -116,7 +116,7 @@ void BM_PlayEveryEvent(benchmark::State& state) {
         player.Load(record);
         while (!player.StepForward()) {
         }
-        benchmark::DoNotOptimize(board.m_mainList.m_total);
+        benchmark::DoNotOptimize(board.MainList().m_total);
     }
 }
 BENCHMARK(BM_PlayEveryEvent)->Unit(benchmark::kMillisecond);

@@ -19,13 +19,9 @@ struct BoardGeometry {
     // The layout every room page uses for a client area of cx x cy pixels.
     static BoardGeometry ForClientSize(int cx, int cy);
     static BoardGeometry Of(const BoardPanel& panel) {
-        return {panel.m_cellSize, panel.m_boardLeft, panel.m_boardTop};
+        return {panel.CellSize(), panel.BoardLeft(), panel.BoardTop()};
     }
-    void ApplyTo(BoardPanel& panel) const {
-        panel.m_cellSize = cell;
-        panel.m_boardLeft = left;
-        panel.m_boardTop = top;
-    }
+    void ApplyTo(BoardPanel& panel) const { panel.SetGeometry(cell, left, top); }
 
     int Half() const { return cell / 2; }
     // The intersection of column x and row y (1..15 each).
@@ -33,9 +29,7 @@ struct BoardGeometry {
         return {left + Half() + (x - 1) * cell, top + Half() + (y - 1) * cell};
     }
     // The four circles of the move-control indicator on a page `clientWidth` wide.
-    PixelRect Indicator(int clientWidth) const {
-        return {clientWidth - left - 187, 47, 100, 25};
-    }
+    PixelRect Indicator(int clientWidth) const { return {clientWidth - left - 187, 47, 100, 25}; }
     // True for a pixel of the board square, its far edge included.
     bool InSquare(int px, int py) const {
         return cell > 0 && px >= left && px <= left + 15 * cell && py >= top &&

@@ -46,7 +46,7 @@ BoardButtonStates ComputeBoardButtons(const BoardPanel& panel, BoardPageKind kin
     const int current = list.m_current;
 
     bool drive = false;
-    if (panel.m_analysis) {
+    if (panel.Analysis()) {
         drive = !(kind == BoardPageKind::RecordingRoom && actor.recording);
     } else {
         switch (kind) {
@@ -67,12 +67,12 @@ BoardButtonStates ComputeBoardButtons(const BoardPanel& panel, BoardPageKind kin
     s.last = drive && total > 0 && current != total;
     s.back = drive && total > 0 && current >= 2;
     s.forward = drive && total > 0 && current < total;
-    s.jump = drive && total > 0 && current != panel.m_jumpTo;
+    s.jump = drive && total > 0 && current != panel.JumpField();
     s.clear = drive && total > 0;
     s.open = drive;
     s.moveControl = drive;
     s.save = current > 0;
-    s.refresh = kind == BoardPageKind::Classroom && !panel.m_analysis;
+    s.refresh = kind == BoardPageKind::Classroom && !panel.Analysis();
     return s;
 }
 
@@ -190,7 +190,7 @@ void BoardInteraction::Attach(CBoardWidget* canvas, const BoardControls& control
     if (c.jumpField) {
         {
             const QSignalBlocker block(c.jumpField);
-            c.jumpField->setValue(m_panel.m_jumpTo);
+            c.jumpField->setValue(m_panel.JumpField());
         }
         connect(c.jumpField, &QSpinBox::valueChanged, this, [this](int value) {
             const int shown = JumpFieldChanged(value);
@@ -225,7 +225,7 @@ bool BoardInteraction::SharedActionAllowed() const {
 }
 
 bool BoardInteraction::ListAllows(BoardButton button) const {
-    const MoveList& list = m_panel.m_mainList;
+    const MoveList& list = m_panel.MainList();
     const int total = list.m_total;
     const int current = list.m_current;
     switch (button) {
@@ -237,7 +237,7 @@ bool BoardInteraction::ListAllows(BoardButton button) const {
         case BoardButton::Last:
             return total > 0 && current < total;
         case BoardButton::Jump:
-            return total > 0 && m_panel.m_jumpTo != current && m_panel.m_jumpTo <= total;
+            return total > 0 && m_panel.JumpField() != current && m_panel.JumpField() <= total;
         case BoardButton::Clear:
         case BoardButton::Refresh:
             return true;
@@ -256,10 +256,10 @@ void BoardInteraction::LeftClick(int x, int y, bool ctrl) {
 
 void BoardInteraction::PlaceStone(int x, int y) {
     if (m_panel.ActiveList().IsShownStone(x, y)) return;
-    const int mc = m_panel.m_moveControl;
+    const int mc = m_panel.MoveControlState();
     const int colour = (mc == kAlternateWhite || mc == kWhiteOnly) ? 1 : 0;
     const std::string code = MoveCodeOf({x, y, colour});
-    if (m_panel.m_analysis) {
+    if (m_panel.Analysis()) {
         m_panel.AddMove(code);
     } else if (SharedActionAllowed()) {
         m_target->PlaceStone(code);
@@ -269,7 +269,7 @@ void BoardInteraction::PlaceStone(int x, int y) {
 void BoardInteraction::PutMark(int x, int y) {
     if (m_panel.ActiveList().IsShownStone(x, y)) return;
     // A click that could not lead anywhere opens no dialog.
-    if (!m_panel.m_analysis && !SharedActionAllowed()) return;
+    if (!m_panel.Analysis() && !SharedActionAllowed()) return;
 
     const MoveList& before = m_panel.ActiveList();
     char preselected = 'A';
@@ -285,7 +285,7 @@ void BoardInteraction::PutMark(int x, int y) {
     // Messages may have arrived while the dialog was open: build from the state now.
     const std::string record =
         MarkRecordOf({m_panel.ActiveList().m_current, x, y, dialog.Letter()});
-    if (m_panel.m_analysis) {
+    if (m_panel.Analysis()) {
         m_panel.SetMark(record);
     } else if (SharedActionAllowed()) {
         m_target->PutMark(record);
@@ -295,12 +295,12 @@ void BoardInteraction::PutMark(int x, int y) {
 void BoardInteraction::ReadJumpField() {
     if (!m_controls.jumpField) return;
     m_controls.jumpField->interpretText();
-    m_panel.m_jumpTo = std::clamp(m_controls.jumpField->value(), 0, kJumpFieldMax);
+    m_panel.SetJumpField(std::clamp(m_controls.jumpField->value(), 0, kJumpFieldMax));
 }
 
 void BoardInteraction::Press(BoardButton button) {
     if (button == BoardButton::Jump) ReadJumpField();
-    if (m_panel.m_analysis) {
+    if (m_panel.Analysis()) {
         switch (button) {
             case BoardButton::First:
                 m_panel.GoFirst();
@@ -315,7 +315,7 @@ void BoardInteraction::Press(BoardButton button) {
                 m_panel.GoLast();
                 break;
             case BoardButton::Jump:
-                m_panel.JumpTo(m_panel.m_jumpTo);
+                m_panel.JumpTo(m_panel.JumpField());
                 break;
             case BoardButton::Clear:
                 m_panel.ClearBoard();
@@ -332,19 +332,19 @@ void BoardInteraction::Press(BoardButton button) {
         return;
     }
     if (!SharedActionAllowed() || !ListAllows(button)) return;
-    m_target->Navigate(button, m_panel.m_jumpTo);
+    m_target->Navigate(button, m_panel.JumpField());
 }
 
 void BoardInteraction::PressMoveControl() {
     bool allowed = true;
-    if (m_kind == BoardPageKind::StudyRoom) allowed = m_panel.m_analysis;
-    if (m_kind == BoardPageKind::RecordingRoom) allowed = m_panel.m_analysis || m_actor().recording;
+    if (m_kind == BoardPageKind::StudyRoom) allowed = m_panel.Analysis();
+    if (m_kind == BoardPageKind::RecordingRoom) allowed = m_panel.Analysis() || m_actor().recording;
     if (allowed) m_panel.CycleMoveControl();
 }
 
 void BoardInteraction::SetAnalysis(bool on) {
     if (m_controls.analysis) m_controls.analysis->setChecked(on);
-    if (on == m_panel.m_analysis) return;
+    if (on == m_panel.Analysis()) return;
     m_panel.ToggleAnalysis(on);
     emit AnalysisToggled(on);
 }
@@ -352,26 +352,28 @@ void BoardInteraction::SetAnalysis(bool on) {
 void BoardInteraction::ShowDisplaySwitches() {
     const BoardControls& c = m_controls;
     // setChecked does not emit clicked, so nothing is read back or redrawn here.
-    if (c.sound) c.sound->setChecked(m_panel.m_soundOn);
-    if (c.numbers) c.numbers->setChecked(m_panel.m_showNumbers);
-    if (c.forbidden) c.forbidden->setChecked(m_panel.m_showForbidden);
-    if (c.bitmap) c.bitmap->setChecked(m_panel.m_bitmapBoard);
-    if (c.analysis) c.analysis->setChecked(m_panel.m_analysis);
+    if (c.sound) c.sound->setChecked(m_panel.SoundOn());
+    if (c.numbers) c.numbers->setChecked(m_panel.ShowNumbers());
+    if (c.forbidden) c.forbidden->setChecked(m_panel.ShowForbidden());
+    if (c.bitmap) c.bitmap->setChecked(m_panel.BitmapBoard());
+    if (c.analysis) c.analysis->setChecked(m_panel.Analysis());
 }
 
 void BoardInteraction::ReadDisplaySwitches(bool redraw) {
     const BoardControls& c = m_controls;
-    if (c.sound) m_panel.m_soundOn = c.sound->isChecked();
-    if (c.numbers) m_panel.m_showNumbers = c.numbers->isChecked();
-    if (c.forbidden) m_panel.m_showForbidden = c.forbidden->isChecked();
-    if (c.bitmap) m_panel.m_bitmapBoard = c.bitmap->isChecked();
+    BoardSwitches s = m_panel.Switches();
+    if (c.sound) s.soundOn = c.sound->isChecked();
+    if (c.numbers) s.showNumbers = c.numbers->isChecked();
+    if (c.forbidden) s.showForbidden = c.forbidden->isChecked();
+    if (c.bitmap) s.bitmapBoard = c.bitmap->isChecked();
+    m_panel.SetSwitches(s);
     if (redraw) m_panel.RedrawBoard();
 }
 
 int BoardInteraction::JumpFieldChanged(int value) {
-    const bool clamps = m_kind == BoardPageKind::Classroom || m_panel.m_analysis;
+    const bool clamps = m_kind == BoardPageKind::Classroom || m_panel.Analysis();
     const int shown = clamps ? ClampJumpValue(value, m_panel.ActiveList().m_total) : value;
-    m_panel.m_jumpTo = std::clamp(shown, 0, kJumpFieldMax);
+    m_panel.SetJumpField(std::clamp(shown, 0, kJumpFieldMax));
     if (clamps) Enable(m_controls.jump, ButtonStates().jump);
     return shown;
 }

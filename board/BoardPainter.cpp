@@ -118,7 +118,7 @@ private:
 void Painter::Indicator() {
     const QRect box = ToQRect(m_geo.Indicator(m_w));
     if (!Dirty(box)) return;
-    const int state = std::clamp<int>(m_panel.m_moveControl, 0, 3);
+    const int state = std::clamp<int>(m_panel.MoveControlState(), 0, 3);
     m_p.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < 4; ++i) {
         const int l = m_w - m_l - kIndicatorLefts[i];
@@ -254,7 +254,7 @@ void Painter::Stones() {
 }
 
 void Painter::Forbidden() {
-    const auto points = m_panel.m_judge.Forbidden();
+    const auto points = m_panel.Judge().Forbidden();
     if (!m_view.showForbidden || points.empty()) return;
     m_p.setRenderHint(QPainter::Antialiasing, true);
     m_p.setPen(QPen(BoardColours::kForbidden, 2));
@@ -333,10 +333,10 @@ void BoardPainter::Paint(QPainter& p, const BoardPanel& panel, QSize client,
                          const VcfMarks* line) {
     const BoardGeometry geo = BoardGeometry::Of(panel);
     const BoardView view{geo,
-                         panel.m_analysis,
-                         panel.m_bitmapBoard,
-                         panel.m_showNumbers,
-                         panel.m_showForbidden,
+                         panel.Analysis(),
+                         panel.BitmapBoard(),
+                         panel.ShowNumbers(),
+                         panel.ShowForbidden(),
                          QRect(0, 0, client.width() - geo.left - 300, client.height() - 35)};
     PaintView(p, panel, view, client, watermark, dirty, line, true);
 }
@@ -351,8 +351,8 @@ BoardGeometry BoardPainter::PictureGeometry(int size) {
 void BoardPainter::PaintPicture(QPainter& p, const BoardPanel& panel, int size,
                                 const BoardPictureStyle& style, const VcfMarks* line) {
     const QRect all(0, 0, size, size);
-    const BoardView view{PictureGeometry(size), panel.m_analysis,      style.bitmapBoard,
-                         style.showNumbers,     panel.m_showForbidden, all};
+    const BoardView view{PictureGeometry(size), panel.Analysis(),      style.bitmapBoard,
+                         style.showNumbers,     panel.ShowForbidden(), all};
     p.fillRect(all, BoardColours::kPaper);
     PaintView(p, panel, view, all.size(), BoardWatermark{}, QRegion(all), line, false);
 }

@@ -10,8 +10,7 @@ constexpr std::uint32_t kAnnounceRed = 0xFF0000;
 // 黑棋连五胜！ 白棋连五胜！ 黑棋禁手负！ in GBK.
 constexpr std::string_view kBlackFiveText = "\xBA\xDA\xC6\xE5\xC1\xAC\xCE\xE5\xCA\xA4\xA3\xA1";
 constexpr std::string_view kWhiteFiveText = "\xB0\xD7\xC6\xE5\xC1\xAC\xCE\xE5\xCA\xA4\xA3\xA1";
-constexpr std::string_view kBlackForbiddenText =
-    "\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1";
+constexpr std::string_view kBlackForbiddenText = "\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1";
 
 bool OnBoard(const BoardMove& m) {
     return m.x >= 1 && m.x <= kBoardSize && m.y >= 1 && m.y <= kBoardSize;
@@ -30,7 +29,7 @@ JudgeResult BoardPanel::PlaceOnJudge(const BoardMove& move, int number) {
 }
 
 void BoardPanel::RebuildJudge() {
-    const MoveList& list = ActiveList();
+    const MoveList& list = ActiveListToChange();
     m_judge.Reset();
     for (int i = 0; i < list.m_current; ++i) PlaceOnJudge(list.m_moves[i], i + 1);
 }
@@ -45,7 +44,7 @@ void BoardPanel::PlayBoardSound(BoardSound sound) {
 }
 
 void BoardPanel::ShowJumpNumber() {
-    m_jumpTo = ActiveList().m_current;
+    m_jumpTo = ActiveListToChange().m_current;
     m_host.ShowJumpNumber(m_jumpTo);
 }
 
@@ -60,9 +59,26 @@ void BoardPanel::SetMoveControl(std::int32_t value) {
     m_host.InvalidateIndicator();
 }
 
+void BoardPanel::SetSwitches(const BoardSwitches& switches) {
+    m_soundOn = switches.soundOn;
+    m_showNumbers = switches.showNumbers;
+    m_showForbidden = switches.showForbidden;
+    m_bitmapBoard = switches.bitmapBoard;
+}
+
+void BoardPanel::RestartSharedGameUnseen() { m_mainList.m_total = m_mainList.m_current = 0; }
+
+void BoardPanel::ShowSharedMoveUnseen(int number) {
+    m_mainList.m_current = std::clamp<int>(number, 0, m_mainList.m_total);
+}
+
+void BoardPanel::LoadMarks(const std::vector<std::string>& records) {
+    for (const std::string& record : records) ActiveListToChange().StoreMark(record);
+}
+
 void BoardPanel::FollowLastShown() {
     if (m_moveControl >= kBlackOnly) return;
-    const BoardMove* last = ActiveList().LastShown();
+    const BoardMove* last = ActiveListToChange().LastShown();
     SetMoveControl(last ? 1 - last->colour : kAlternateBlack);
 }
 
@@ -113,7 +129,7 @@ void BoardPanel::FlushCells() {
 }
 
 void BoardPanel::ClearBoard() {
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     list.m_total = 0;
     list.m_current = 0;
     list.m_marks.clear();
@@ -126,7 +142,7 @@ void BoardPanel::ClearBoard() {
 
 void BoardPanel::AddMove(std::string_view code) {
     const std::optional<BoardMove> move = ParseMoveCode(code);
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     if (!move || list.m_current >= kMaxMoves) return;
     PlayBoardSound(BoardSound::Move);
     list.AppendAtCurrent(*move);
@@ -159,7 +175,7 @@ void BoardPanel::SetMark(std::string_view record) {
     const std::optional<MarkRecord> mark = ParseMarkRecord(record);
     if (!mark) return;
     PlayBoardSound(BoardSound::Move);
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     // A mark of another move number is not on screen.
     if (list.SetMark(record) && mark->number == list.m_current) {
         MarkCell(mark->x, mark->y);
@@ -174,7 +190,7 @@ void BoardPanel::StoreMark(std::string_view record) {
 }
 
 void BoardPanel::GoFirst() {
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     if (list.m_total == 0 || list.m_current == 1) return;
     ShowPosition(list, 1);
     PlayBoardSound(BoardSound::Back);
@@ -184,7 +200,7 @@ void BoardPanel::GoFirst() {
 }
 
 void BoardPanel::GoLast() {
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     if (list.m_total == 0 || list.m_total == list.m_current) return;
     ShowPosition(list, list.m_total);
     PlayBoardSound(BoardSound::Next);
@@ -194,7 +210,7 @@ void BoardPanel::GoLast() {
 }
 
 void BoardPanel::GoBack() {
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     if (list.m_current < 2) return;
     const BoardMove removed = list.m_moves[list.m_current - 1];
     MarkCell(removed.x, removed.y);
@@ -222,7 +238,7 @@ void BoardPanel::GoBack() {
 }
 
 void BoardPanel::GoForward() {
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     if (list.m_current >= list.m_total) return;
     list.m_current += 1;
     const BoardMove& move = list.m_moves[list.m_current - 1];
@@ -244,7 +260,7 @@ void BoardPanel::GoForward() {
 }
 
 void BoardPanel::JumpTo(int number) {
-    MoveList& list = ActiveList();
+    MoveList& list = ActiveListToChange();
     const int target = number <= 1 ? 1 : std::min(number, static_cast<int>(list.m_total));
     // A jump that cannot move (empty list, or already there) is silent like the other steps.
     if (list.m_total > 0 && target != list.m_current) {

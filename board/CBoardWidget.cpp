@@ -2,9 +2,9 @@
 #include "board/CBoardWidget.h"
 
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "board/BoardGeometry.h"
 #include "board/BoardPanel.h"
@@ -28,7 +28,7 @@ CBoardWidget::CBoardWidget(BoardPanel& panel, QWidget* page)
 
 void CBoardWidget::SetWatermark(const BoardWatermark& watermark) {
     m_watermark = watermark;
-    if (!m_panel.m_bitmapBoard) InvalidateBoard();
+    if (!m_panel.BitmapBoard()) InvalidateBoard();
 }
 
 void CBoardWidget::InvalidateCell(int x, int y) { update(ToQRect(m_panel.CellRect(x, y))); }

@@ -41,68 +41,43 @@ void ActionLine(ChatSink& sink, const std::string& name,
 // A mark of the shared game's shown move is set and drawn at once; any other (another move, or
 // analysis on) is kept in the main list for later.
 void ApplyMark(BoardPanel& board, std::string_view record) {
-    if (!board.m_analysis && TextToInt(record.substr(0, 3)) == board.m_mainList.m_current) {
+    if (!board.Analysis() && TextToInt(record.substr(0, 3)) == board.MainList().m_current) {
         board.SetMark(record);
     } else {
         board.StoreMark(record);
     }
 }
 
-// The sound switch is off while a whole board is rebuilt; one move sound follows instead.
-class SilentRebuild {
-public:
-    explicit SilentRebuild(BoardPanel& board) : m_board(board), m_soundOn(board.m_soundOn) {
-        board.m_soundOn = false;
-    }
-    ~SilentRebuild() {
-        m_board.m_soundOn = m_soundOn;
-        m_board.PlayBoardSound(BoardSound::Move);
-    }
-    SilentRebuild(const SilentRebuild&) = delete;
-    SilentRebuild& operator=(const SilentRebuild&) = delete;
-
-private:
-    BoardPanel& m_board;
-    bool m_soundOn;
-};
-
 struct Apply {
     BoardPanel& board;
     ChatSink& sink;
 
     void operator()(const WholeBoard& e) const {
-        const SilentRebuild silent(board);
-        board.ClearBoard();
-        for (const std::string& code : e.moves) board.AddMove(code);
-        if (e.shown != e.total) board.JumpTo(e.shown);
-        // The marks are read once the shown move is reached: with all stones on the board, a
-        // mark on a point that a later stone covers would be refused and lost.
-        for (const std::string& mark : e.marks) ApplyMark(board, mark);
+        board.RebuildQuietly([&] {
+            board.ClearBoard();
+            for (const std::string& code : e.moves) board.AddMove(code);
+            if (e.shown != e.total) board.JumpTo(e.shown);
+            // The marks are read once the shown move is reached: with all stones on the board,
+            // a mark on a point that a later stone covers would be refused and lost.
+            for (const std::string& mark : e.marks) ApplyMark(board, mark);
+        });
     }
 
     void operator()(const GameLoaded& e) const {
-        {
-            const SilentRebuild silent(board);
-            if (board.m_analysis) {
-                // The shared game restarts unseen; its marks stay for later.
-                board.m_mainList.m_total = 0;
-                board.m_mainList.m_current = 0;
+        board.RebuildQuietly([&] {
+            if (board.Analysis()) {
+                board.RestartSharedGameUnseen();  // its marks stay for later
+                for (const std::string& code : e.moves) board.AppendMainMove(code);
             } else {
                 board.ClearBoard();
+                for (const std::string& code : e.moves) board.AddMove(code);
             }
-            for (const std::string& code : e.moves) {
-                if (board.m_analysis) {
-                    board.AppendMainMove(code);
-                } else {
-                    board.AddMove(code);
-                }
-            }
-        }
+        });
         ActionLine(sink, e.name, {Format(ChatTexts::kLoaded, e.count)});
     }
 
     void operator()(const MovePlayed& e) const {
-        if (board.m_analysis) {
+        if (board.Analysis()) {
             board.AppendMainMove(e.move, true);
         } else {
             board.AddMove(e.move);
@@ -114,43 +89,29 @@ struct Apply {
     }
 
     void operator()(const BoardStep& e) const {
-        MoveList& shared = board.m_mainList;
-        const bool unseen = board.m_analysis;
+        const int total = board.MainList().m_total;
+        const int current = board.MainList().m_current;
+        const bool unseen = board.Analysis();
         std::string_view text;
         switch (e.code) {
             case MessageCode::StepBack:
-                if (unseen)
-                    shared.m_current = std::max<int>(0, shared.m_current - 1);
-                else
-                    board.GoBack();
+                unseen ? board.ShowSharedMoveUnseen(current - 1) : board.GoBack();
                 text = ChatTexts::kBack;
                 break;
             case MessageCode::StepForward:
-                if (unseen)
-                    shared.m_current = std::min<int>(shared.m_total, shared.m_current + 1);
-                else
-                    board.GoForward();
+                unseen ? board.ShowSharedMoveUnseen(current + 1) : board.GoForward();
                 text = ChatTexts::kForward;
                 break;
             case MessageCode::GoToFirstMove:
-                if (unseen)
-                    shared.m_current = std::min<int>(1, shared.m_total);
-                else
-                    board.GoFirst();
+                unseen ? board.ShowSharedMoveUnseen(1) : board.GoFirst();
                 text = ChatTexts::kFirst;
                 break;
             case MessageCode::GoToLastMove:
-                if (unseen)
-                    shared.m_current = shared.m_total;
-                else
-                    board.GoLast();
+                unseen ? board.ShowSharedMoveUnseen(total) : board.GoLast();
                 text = ChatTexts::kLast;
                 break;
             case MessageCode::ClearBoard:
-                if (unseen)
-                    shared.m_total = shared.m_current = 0;
-                else
-                    board.ClearBoard();
+                unseen ? board.RestartSharedGameUnseen() : board.ClearBoard();
                 text = ChatTexts::kClear;
                 break;
             default:
@@ -160,11 +121,7 @@ struct Apply {
     }
 
     void operator()(const JumpedTo& e) const {
-        if (board.m_analysis) {
-            board.m_mainList.m_current = std::min<int>(e.number, board.m_mainList.m_total);
-        } else {
-            board.JumpTo(e.number);
-        }
+        board.Analysis() ? board.ShowSharedMoveUnseen(e.number) : board.JumpTo(e.number);
         ActionLine(sink, e.name,
                    {std::string(ChatTexts::kJumpHead), std::to_string(e.number),
                     std::string(ChatTexts::kJumpTail)});

@@ -302,5 +302,5 @@ void CPlaybackPage::RefreshControls() {
     m_playButton->setEnabled(!m_playing && lines >= 2 && cursor < lines);
     m_pauseButton->setEnabled(m_playing || m_rewinding);
     m_rewindButton->setEnabled(!m_rewinding && lines >= 2 && cursor > 0);
-    m_progress->setEnabled(!m_board.m_analysis && lines > 1);
+    m_progress->setEnabled(!m_board.Analysis() && lines > 1);
 }

@@ -9,10 +9,7 @@
 CRecordRoomPage::CRecordRoomPage(int pageKey, CLectornDoc& doc, AppState& app, QWidget* parent)
     : CTabPage(pageKey, parent), m_doc(doc), m_app(app), m_board(*this) {
     const AppSettings& s = m_app.settings;
-    m_board.m_soundOn = PageSoundInitiallyOn(s);
-    m_board.m_showNumbers = s.showNumber;
-    m_board.m_showForbidden = s.showForbidden;
-    m_board.m_bitmapBoard = s.bitmapBoard;
+    m_board.SetSwitches({PageSoundInitiallyOn(s), s.showNumber, s.showForbidden, s.bitmapBoard});
 }
 
 void CRecordRoomPage::OnLeave() { RequestClose(); }

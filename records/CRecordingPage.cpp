@@ -105,7 +105,7 @@ void CRecordingPage::CreateControls() {
     // Analysis on, the interaction follows the field itself; while recording ">#" must follow
     // the typed target too, or a target typed after the last board change could not be used.
     connect(m_controls.jumpField, &QSpinBox::valueChanged, this, [this] {
-        if (!m_board.m_analysis) m_interaction->ApplyButtonStates();
+        if (!m_board.Analysis()) m_interaction->ApplyButtonStates();
     });
 
     m_separator = new QFrame(this);
@@ -229,13 +229,13 @@ bool CRecordingPage::RecordLine(const std::string& message) {
 }
 
 void CRecordingPage::OpenSgf() {
-    if (!m_board.m_analysis && !m_recording) return;
+    if (!m_board.Analysis() && !m_recording) return;
     Prompter* prompter = m_app.platform.prompter;
     if (!prompter) return;
     const std::optional<std::string> load = SgfFiles::OpenGame(*prompter, this, m_app.appFolder);
     if (!load) return;
     // The dialog may have outlasted the mode it was opened in: decide with the state now.
-    if (m_board.m_analysis) {
+    if (m_board.Analysis()) {
         m_board.LoadGame(*load);
         RefreshControls();
     } else if (m_recording) {

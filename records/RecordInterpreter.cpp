@@ -169,7 +169,7 @@ void ApplySnapshot(BoardPanel& board, std::string_view event) {
     for (const std::string& code : snapshot->moves) board.AddMove(code);
     // Marks of earlier moves may lie on points that later moves cover; placing them with every
     // stone shown would lose them, so they are stored as loading a record stores them.
-    for (const std::string& mark : snapshot->marks) board.ActiveList().StoreMark(mark);
+    board.LoadMarks(snapshot->marks);
     if (snapshot->total != snapshot->current) board.JumpTo(snapshot->current);
     board.RedrawBoard();  // the stored marks are drawn by no other step
 }
@@ -190,7 +190,7 @@ void ApplyChat(RecordChatSink& sink, std::string_view event) {
 }
 
 void PlayInfoSound(const BoardPanel& board, RecordChatSink& sink, std::string_view file) {
-    if (board.m_soundOn && sink.InfoSoundEnabled()) sink.PlaySound(file);
+    if (board.SoundOn() && sink.InfoSoundEnabled()) sink.PlaySound(file);
 }
 
 }  // namespace

@@ -70,19 +70,20 @@ bool RecordPlayer::SeekTo(std::size_t line) {
 }
 
 void RecordPlayer::Replay(std::size_t from, std::size_t to, bool withMarks) {
-    MoveList& main = m_board.m_mainList;
-    if (from == 0) {
-        // A damaged snapshot replays as nothing, as it plays: from an empty board.
-        main.m_total = main.m_current = 0;
-        if (withMarks) main.m_marks.clear();
-    }
-    std::size_t line = from;
-    do {
-        const RecordEvent event = m_record.EventAt(line);
-        QuickReplay(main, event.text, withMarks);
-        m_clock = ClockOf(event.text);
-        line = event.next;
-    } while (line < to);
+    m_board.EditSharedGameSilently([&](MoveList& main) {
+        if (from == 0) {
+            // A damaged snapshot replays as nothing, as it plays: from an empty board.
+            main.m_total = main.m_current = 0;
+            if (withMarks) main.m_marks.clear();
+        }
+        std::size_t line = from;
+        do {
+            const RecordEvent event = m_record.EventAt(line);
+            QuickReplay(main, event.text, withMarks);
+            m_clock = ClockOf(event.text);
+            line = event.next;
+        } while (line < to);
+    });
 }
 
 void RecordPlayer::ShowPosition() {

@@ -72,10 +72,7 @@ CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidge
           room, [this] { return m_doc.m_userName; },
           [this](std::string text) { m_doc.SendText(std::move(text)); }) {
     const AppSettings& s = m_app.settings;
-    m_board.m_soundOn = PageSoundInitiallyOn(s);
-    m_board.m_showNumbers = s.showNumber;
-    m_board.m_showForbidden = s.showForbidden;
-    m_board.m_bitmapBoard = s.bitmapBoard;
+    m_board.SetSwitches({PageSoundInitiallyOn(s), s.showNumber, s.showForbidden, s.bitmapBoard});
     CreateControls();
     RefreshControls();
 }
@@ -348,7 +345,7 @@ void CClassroomPage::RefreshControls() {
 }
 
 void CClassroomPage::LeaveAnalysis() {
-    if (!m_board.m_analysis) return;
+    if (!m_board.Analysis()) return;
     if (m_controls.analysis) {
         const QSignalBlocker block(m_controls.analysis);
         m_controls.analysis->setChecked(false);

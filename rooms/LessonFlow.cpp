@@ -61,7 +61,7 @@ private:
 
 void Play(CLectornDoc& doc, CClassroomPage* page, AppSound sound) {
     // Lesson sounds follow the classroom page's box: without a page there is none to hear them.
-    if (page) PlayPageSound(doc.App(), sound, page->Board().m_soundOn);
+    if (page) PlayPageSound(doc.App(), sound, page->Board().SoundOn());
 }
 
 void ShowBox(CLectornDoc& doc, CClassroomPage& page, const QString& text) {

@@ -110,7 +110,7 @@ void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command) {
 void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name) {
     if (name.empty()) return;
     // Decided before leaving: the page and its sound box go with the other room pages.
-    const bool soundOn = page.Board().m_soundOn;
+    const bool soundOn = page.Board().SoundOn();
     if (name == doc.m_userName) {
         CLectornView* view = doc.View();
         if (CLobbyPage* lobby = view ? view->FindLobbyPage() : nullptr) {
@@ -136,7 +136,7 @@ void UserWarned(CLectornDoc& doc, CClassroomPage& page, const std::string& name)
         if (!alive) return;
     }
     Announce(page, name, kWarnedText);
-    PlayPageSound(doc.App(), AppSound::Warn, page.Board().m_soundOn);
+    PlayPageSound(doc.App(), AppSound::Warn, page.Board().SoundOn());
 }
 
 }  // namespace UserActions

@@ -193,7 +193,7 @@ int Record(const std::string& path, std::optional<std::size_t> seek) {
     } else {
         PlayToEnd(playback.player);
     }
-    const MoveList& list = playback.board.m_mainList;
+    const MoveList& list = playback.board.MainList();
     std::string moves;
     for (int i = 0; i < list.m_total; ++i) moves += MoveCodeOf(list.m_moves[i]);
     std::cout << "events: " << playback.player.Record().EventCount() << "\n"
@@ -233,7 +233,7 @@ int RecordToSgf(const std::string& path, const std::string& out) {
     Playback playback;
     if (const auto status = LoadRecord(playback, path)) return *status;
     PlayToEnd(playback.player);
-    if (!WriteFileAtomically(out, WriteSgf(playback.board.m_mainList, Today()))) {
+    if (!WriteFileAtomically(out, WriteSgf(playback.board.MainList(), Today()))) {
         return FileError("cannot write", out);
     }
     return kOk;

@@ -56,10 +56,10 @@ TEST_P(ClassroomStone, ClickSendsThePlacementOrNothing) {
     const StoneCase& c = GetParam();
     BoardTestPage page(BoardPageKind::Classroom);
     page.actor = c.actor;
-    page.panel.m_moveControl = c.moveControl;
+    page.panel.SetMoveControl(c.moveControl);
     page.interaction->LeftClick(8, 8, false);
     EXPECT_EQ(page.sent, c.sent);
-    EXPECT_EQ(page.panel.m_mainList.m_total, 0) << "nothing changes before the echo";
+    EXPECT_EQ(page.panel.MainList().m_total, 0) << "nothing changes before the echo";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,7 +237,7 @@ TEST(BoardInteraction, EnablingAtTheEndsOfTheList) {
     EXPECT_FALSE(s.first);
     EXPECT_FALSE(s.back);
     EXPECT_TRUE(s.forward && s.last && s.clear && s.save);
-    page.panel.m_jumpTo = 3;
+    page.panel.SetJumpField(3);
     EXPECT_TRUE(ComputeBoardButtons(page.panel, BoardPageKind::Classroom, actor).jump);
 }
 
@@ -263,11 +263,11 @@ TEST(BoardInteraction, JumpFieldClampsToTheList) {
     field->selectAll();
     QTest::keyClicks(field, "30");
     EXPECT_EQ(field->value(), 20);
-    EXPECT_EQ(page.panel.m_jumpTo, 20);
+    EXPECT_EQ(page.panel.JumpField(), 20);
     EXPECT_FALSE(page.controls.jump->isEnabled()) << "20 is the position shown";
     field->selectAll();
     QTest::keyClicks(field, "7");
-    EXPECT_EQ(page.panel.m_jumpTo, 7);
+    EXPECT_EQ(page.panel.JumpField(), 7);
     EXPECT_TRUE(page.controls.jump->isEnabled());
     QTest::mouseClick(page.controls.jump, Qt::LeftButton);
     EXPECT_THAT(page.sent, ElementsAre("[208]00007{lee}"));
@@ -280,7 +280,7 @@ TEST(BoardInteraction, JumpFieldRefusesValuesAbove225) {
     field->selectAll();
     QTest::keyClicks(field, "300");
     EXPECT_EQ(field->value(), 30);
-    EXPECT_EQ(page.panel.m_jumpTo, 30);
+    EXPECT_EQ(page.panel.JumpField(), 30);
 }
 
 TEST(BoardInteraction, JumpFieldOnAnEmptyBoardSettles) {
@@ -355,7 +355,7 @@ TEST(BoardInteraction, AnalysisActsLocallyAndSendsNothing) {
     for (int i = 0; i < 12; ++i) codes += MoveCodeOf({1 + i, 1 + (i % 2), i % 2});
     page.Play(codes);
     page.controls.analysis->click();
-    ASSERT_TRUE(page.panel.m_analysis);
+    ASSERT_TRUE(page.panel.Analysis());
     EXPECT_FALSE(page.controls.refresh->isEnabled());
 
     page.panel.JumpTo(5);
@@ -363,21 +363,21 @@ TEST(BoardInteraction, AnalysisActsLocallyAndSendsNothing) {
     answer.choice = 1;
     page.interaction->SetModalRunner(answer.Runner());
     page.interaction->LeftClick(8, 8, true);
-    EXPECT_EQ(page.panel.m_analysisList.m_marks, "005HHA");
+    EXPECT_EQ(page.panel.AnalysisList().m_marks, "005HHA");
 
     page.interaction->LeftClick(8, 8, false);
-    EXPECT_EQ(page.panel.m_analysisList.m_total, 6);
+    EXPECT_EQ(page.panel.AnalysisList().m_total, 6);
     page.interaction->RightClick();
     page.interaction->Press(BoardButton::First);
     page.interaction->Press(BoardButton::Refresh);
-    EXPECT_EQ(page.panel.m_analysisList.m_current, 1);
+    EXPECT_EQ(page.panel.AnalysisList().m_current, 1);
     EXPECT_THAT(page.sent, IsEmpty());
-    EXPECT_EQ(page.panel.m_mainList.m_total, 12);
-    EXPECT_EQ(page.panel.m_mainList.m_current, 12);
-    EXPECT_TRUE(page.panel.m_mainList.m_marks.empty());
+    EXPECT_EQ(page.panel.MainList().m_total, 12);
+    EXPECT_EQ(page.panel.MainList().m_current, 12);
+    EXPECT_TRUE(page.panel.MainList().m_marks.empty());
 
     page.controls.analysis->click();
-    EXPECT_FALSE(page.panel.m_analysis);
+    EXPECT_FALSE(page.panel.Analysis());
     page.interaction->Press(BoardButton::First);
     EXPECT_THAT(page.sent, ElementsAre("[205]00{lee}"));
 
@@ -386,26 +386,26 @@ TEST(BoardInteraction, AnalysisActsLocallyAndSendsNothing) {
     EXPECT_TRUE(page.controls.analysis->isChecked());
     page.panel.GoFirst();
     page.interaction->SetAnalysis(true);
-    EXPECT_EQ(page.panel.m_analysisList.m_current, 1);
+    EXPECT_EQ(page.panel.AnalysisList().m_current, 1);
     page.interaction->SetAnalysis(false);
     EXPECT_FALSE(page.controls.analysis->isChecked());
-    EXPECT_FALSE(page.panel.m_analysis);
+    EXPECT_FALSE(page.panel.Analysis());
 }
 
 TEST(BoardInteraction, DisplayBoxesReadIntoThePanel) {
     BoardTestPage page(BoardPageKind::Classroom);
     page.show();
-    page.panel.m_showNumbers = true;
+    page.panel.SetShowNumbers(true);
     page.interaction->ShowDisplaySwitches();
     EXPECT_TRUE(page.controls.numbers->isChecked());
     page.controls.numbers->click();
     page.controls.forbidden->click();
     page.controls.bitmap->click();
     page.controls.sound->click();
-    EXPECT_FALSE(page.panel.m_showNumbers);
-    EXPECT_TRUE(page.panel.m_showForbidden);
-    EXPECT_TRUE(page.panel.m_bitmapBoard);
-    EXPECT_TRUE(page.panel.m_soundOn);
+    EXPECT_FALSE(page.panel.ShowNumbers());
+    EXPECT_TRUE(page.panel.ShowForbidden());
+    EXPECT_TRUE(page.panel.BitmapBoard());
+    EXPECT_TRUE(page.panel.SoundOn());
 }
 
 TEST(BoardInteraction, StudyRoomBoardIsOffUntilAnalysis) {
@@ -413,25 +413,25 @@ TEST(BoardInteraction, StudyRoomBoardIsOffUntilAnalysis) {
     page.Play("0HH1IH0JH");
     MarkAnswer answer;
     page.interaction->SetModalRunner(answer.Runner());
-    const int control = page.panel.m_moveControl;
+    const int control = page.panel.MoveControlState();
     page.interaction->LeftClick(3, 3, false);
     page.interaction->LeftClick(3, 3, true);
     page.interaction->RightClick();
     page.interaction->Press(BoardButton::First);
     page.interaction->Press(BoardButton::Clear);
     page.interaction->PressMoveControl();
-    EXPECT_EQ(page.panel.m_mainList.m_total, 3);
-    EXPECT_EQ(page.panel.m_mainList.m_current, 3);
+    EXPECT_EQ(page.panel.MainList().m_total, 3);
+    EXPECT_EQ(page.panel.MainList().m_current, 3);
     EXPECT_EQ(answer.runs, 0);
-    EXPECT_EQ(page.panel.m_moveControl, control);
+    EXPECT_EQ(page.panel.MoveControlState(), control);
 
     page.interaction->SetAnalysis(true);
     page.interaction->RightClick();
     page.interaction->LeftClick(3, 3, false);
     page.interaction->PressMoveControl();
-    EXPECT_EQ(page.panel.m_analysisList.m_total, 3) << "back to 2, then a new third move";
-    EXPECT_EQ(page.panel.m_mainList.m_total, 3);
-    EXPECT_NE(page.panel.m_moveControl, control);
+    EXPECT_EQ(page.panel.AnalysisList().m_total, 3) << "back to 2, then a new third move";
+    EXPECT_EQ(page.panel.MainList().m_total, 3);
+    EXPECT_NE(page.panel.MoveControlState(), control);
 }
 
 TEST(BoardInteraction, RecordingRoomActsOnlyWhileRecording) {
@@ -442,7 +442,7 @@ TEST(BoardInteraction, RecordingRoomActsOnlyWhileRecording) {
     EXPECT_THAT(page.recordingTarget.calls, IsEmpty());
 
     page.actor.recording = true;  // the user rule does not apply here
-    page.panel.m_moveControl = 0;
+    page.panel.SetMoveControl(0);
     page.interaction->LeftClick(3, 3, false);
     page.interaction->Press(BoardButton::Forward);  // at the last move: nothing
     page.interaction->RightClick();

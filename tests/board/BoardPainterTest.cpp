@@ -79,7 +79,7 @@ TEST_F(BoardPainterTest, StonesSitOnTheirIntersectionsInBothStyles) {
     Play("0HH1IH");
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic ? "graphic" : "plain");
-        panel.m_bitmapBoard = graphic;
+        panel.SetBitmapBoard(graphic);
         const QImage img = Render();
         const PixelPoint b = Centre(8, 8);
         const PixelPoint w = Centre(9, 8);
@@ -98,11 +98,11 @@ TEST_F(BoardPainterTest, StonesSitOnTheirIntersectionsInBothStyles) {
     }
     // Around a stone, inside its cell corner, the background shows through unchanged.
     for (bool graphic : {false, true}) {
-        panel.m_bitmapBoard = graphic;
+        panel.SetBitmapBoard(graphic);
         const QImage with = Render();
         BoardPanel empty(host);
         BoardGeometry::Of(panel).ApplyTo(empty);
-        empty.m_bitmapBoard = graphic;
+        empty.SetBitmapBoard(graphic);
         QImage without(with.size(), QImage::Format_RGB32);
         without.fill(kPageGrey);
         {
@@ -123,11 +123,11 @@ TEST_F(BoardPainterTest, StonesSitOnTheirIntersectionsInBothStyles) {
 TEST_F(BoardPainterTest, RowsCountFromTheBottomForStonesAndCrosses) {
     // Black F12 G12 H10 H11 leave H12 a double three; white waits on the bottom row.
     Play("0FL1AA0GL1BA0HJ1CA0HK0OO");
-    ASSERT_TRUE(panel.m_judge.IsListedForbidden(7, 3));
-    panel.m_showForbidden = true;
+    ASSERT_TRUE(panel.Judge().IsListedForbidden(7, 3));
+    panel.SetShowForbidden(true);
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic ? "graphic" : "plain");
-        panel.m_bitmapBoard = graphic;
+        panel.SetBitmapBoard(graphic);
         const QImage img = Render();
         const PixelPoint a1 = Centre(1, 15);
         const PixelPoint o15 = Centre(15, 1);
@@ -146,7 +146,7 @@ TEST_F(BoardPainterTest, PaintsOnlyTheRepaintedRegionNotItsBoundingBox) {
     Play("0HH1IH");
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic ? "graphic" : "plain");
-        panel.m_bitmapBoard = graphic;
+        panel.SetBitmapBoard(graphic);
         QImage img(1000, 700, QImage::Format_RGB32);
         img.fill(kPageGrey);
         {
@@ -164,10 +164,10 @@ TEST_F(BoardPainterTest, PaintsOnlyTheRepaintedRegionNotItsBoundingBox) {
 
 TEST_F(BoardPainterTest, NumbersHighlightOnlyTheLastStone) {
     Play("0HH1IH0JH");
-    panel.m_showNumbers = true;
+    panel.SetShowNumbers(true);
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic ? "graphic" : "plain");
-        panel.m_bitmapBoard = graphic;
+        panel.SetBitmapBoard(graphic);
         const QColor highlight =
             graphic ? BoardColours::kLastNumberGraphic : BoardColours::kLastNumberPlain;
         const QImage img = Render();
@@ -182,7 +182,7 @@ TEST_F(BoardPainterTest, NumbersHighlightOnlyTheLastStone) {
 
 TEST_F(BoardPainterTest, LastMoveSquareWithoutNumbers) {
     Play("0HH1IH0JH");
-    panel.m_showNumbers = false;
+    panel.SetShowNumbers(false);
     const QImage img = Render();
     const int d = 42 / 5;
     const PixelPoint last = Centre(10, 8);
@@ -206,12 +206,11 @@ TEST_F(BoardPainterTest, MarkShowsOnlyAtItsOwnMoveNumber) {
     const QRect cell = Cell(12, 4);
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic ? "graphic" : "plain");
-        panel.m_bitmapBoard = graphic;
+        panel.SetBitmapBoard(graphic);
         const QImage withMark = Render();
-        const std::string marks = panel.m_mainList.m_marks;
-        panel.m_mainList.m_marks.clear();
+        panel.SetMark("003LL ");
         const QImage without = Render();
-        panel.m_mainList.m_marks = marks;
+        panel.SetMark("003LLA");
         EXPECT_NE(withMark.copy(cell), without.copy(cell)) << "shown at move 3";
         if (graphic) {
             // The letter stands on an opaque paper box over the wood.
@@ -229,9 +228,9 @@ TEST_F(BoardPainterTest, MarkShowsOnlyAtItsOwnMoveNumber) {
 // Black F8 G8 and H6 H7 make H8 a double three; white plays far away on the bottom row.
 TEST_F(BoardPainterTest, RedCrossesOnForbiddenPoints) {
     Play("0FH1AA0GH1BA0HF1CA0HG1DA");
-    ASSERT_TRUE(panel.m_judge.IsListedForbidden(7, 7));
+    ASSERT_TRUE(panel.Judge().IsListedForbidden(7, 7));
     const QRect forbidden = Cell(8, 8);
-    panel.m_showForbidden = true;
+    panel.SetShowForbidden(true);
     const QImage shown = Render();
     EXPECT_GT(Count(shown, forbidden, IsRed), 40);
     const int l = forbidden.left(), t = forbidden.top();
@@ -240,7 +239,7 @@ TEST_F(BoardPainterTest, RedCrossesOnForbiddenPoints) {
     EXPECT_TRUE(IsRed(shown.pixelColor(l + 12, t + 29)));
     EXPECT_EQ(Count(shown, Cell(3, 3), IsRed), 0) << "not on an allowed point";
 
-    panel.m_showForbidden = false;
+    panel.SetShowForbidden(false);
     EXPECT_EQ(Count(Render(), forbidden, IsRed), 0);
 }
 
@@ -248,14 +247,14 @@ TEST_F(BoardPainterTest, ForbiddenCrossesGoAfterADecidedGame) {
     // Black five on row 8 (D8..H8) with a double-three point left open elsewhere would need a
     // longer game; a win empties the referee's list, and nothing red remains.
     Play("0DH1AA0EH1BA0FH1CA0GH1DA0HH");
-    panel.m_showForbidden = true;
-    ASSERT_TRUE(panel.m_judge.Forbidden().empty());
+    panel.SetShowForbidden(true);
+    ASSERT_TRUE(panel.Judge().Forbidden().empty());
     const QImage img = Render();
     EXPECT_EQ(Count(img, QRect(32, 7, 630, 630), IsRed), 0);
 }
 
 TEST_F(BoardPainterTest, AnalysisGreysTheGridAndThePaper) {
-    panel.m_bitmapBoard = false;
+    panel.SetBitmapBoard(false);
     const PixelPoint a = Centre(1, 1);
     const QImage normal = Render();
     EXPECT_EQ(normal.pixelColor(a.x + 10, a.y).rgb(), QColor(Qt::black).rgb()) << "grid line";
@@ -313,7 +312,7 @@ TEST_F(BoardPainterTest, IndicatorFollowsTheMoveControl) {
     };
     const char* expected[4] = {"BWBW", "WBWB", "BBBB", "WWWW"};
     for (int state = 0; state < 4; ++state) {
-        panel.m_moveControl = state;
+        panel.SetMoveControl(state);
         EXPECT_EQ(fills(Render()), expected[state]) << "state " << state;
     }
 }
@@ -322,7 +321,7 @@ TEST_F(BoardPainterTest, IndicatorFollowsTheMoveControl) {
 // edge stays as sharp as at ratio 1.
 TEST_F(BoardPainterTest, HighDpiDrawsAtDevicePixels) {
     Play("0HH");
-    panel.m_bitmapBoard = true;
+    panel.SetBitmapBoard(true);
     EXPECT_EQ(BoardArtCache::Instance().Stone(42, 0, 2.0).size(), QSize(84, 84));
     EXPECT_EQ(BoardArtCache::Instance().Stone(42, 0, 1.0).size(), QSize(42, 42));
     EXPECT_FALSE(BoardArtCache::Instance().Stone(10, 0, 2.0).isNull());
@@ -365,11 +364,11 @@ TEST_F(BoardPainterTest, Screenshots) {
     Play("0HH1IH0JH1IG0II1HG0GH1KK0JJ1JG0LG1FH0HJ");
     panel.SetMark("013KLA");
     panel.SetMark("013MMB");
-    panel.m_showForbidden = true;
+    panel.SetShowForbidden(true);
     for (bool graphic : {false, true}) {
         for (bool numbers : {false, true}) {
-            panel.m_bitmapBoard = graphic;
-            panel.m_showNumbers = numbers;
+            panel.SetBitmapBoard(graphic);
+            panel.SetShowNumbers(numbers);
             Render(1.0, BoardWatermark::ForRoom(0))
                 .save(dir + QStringLiteral("/board_%1_%2.png")
                                 .arg(graphic ? "graphic" : "plain")
@@ -377,9 +376,9 @@ TEST_F(BoardPainterTest, Screenshots) {
         }
     }
     panel.ToggleAnalysis(true);
-    panel.m_bitmapBoard = false;
+    panel.SetBitmapBoard(false);
     Render(1.0, BoardWatermark::ForRecords()).save(dir + "/board_plain_analysis.png");
-    panel.m_bitmapBoard = true;
+    panel.SetBitmapBoard(true);
     Render(2.0).save(dir + "/board_graphic_dpr2.png");
 }
 

@@ -34,8 +34,8 @@ protected:
     BoardPictureTest() {
         // The page's own geometry and style differ from the picture's on purpose.
         BoardGeometry::ForClientSize(1000, 700).ApplyTo(panel);
-        panel.m_bitmapBoard = true;
-        panel.m_showNumbers = false;
+        panel.SetBitmapBoard(true);
+        panel.SetShowNumbers(false);
         for (const char* code : {"0HH", "1IH", "0HI"}) panel.AddMove(code);
     }
     static QRect Cell(int size, int x, int y) {
@@ -84,8 +84,7 @@ TEST_F(BoardPictureTest, NumbersOnlyWhenAsked) {
 }
 
 TEST_F(BoardPictureTest, FoundLineIsDrawnWhileItsPositionIsShown) {
-    panel.m_analysis = true;
-    panel.m_analysisList = panel.m_mainList;
+    panel.ToggleAnalysis(true);
     const VcfMarks line(panel.ActiveList(), {{{9, 9}, 1}, {{10, 10}, 0}});
     const int size = 600;
     EXPECT_GT(

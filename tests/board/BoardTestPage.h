@@ -30,8 +30,9 @@ class BoardTestPage : public QWidget, public CanvasBoardHost {
 public:
     explicit BoardTestPage(BoardPageKind kind, int room = 0)
         : panel(*this),
-          serverTarget(room, [this] { return userName; },
-                       [this](std::string text) { sent.push_back(std::move(text)); }) {
+          serverTarget(
+              room, [this] { return userName; },
+              [this](std::string text) { sent.push_back(std::move(text)); }) {
         resize(1000, 700);
         canvas = new CBoardWidget(panel, this);
         SetCanvas(canvas);
@@ -45,10 +46,10 @@ public:
         // A column of controls clear of the board and the indicator.
         int y = 80;
         QWidget* const all[] = {
-            controls.sound,  controls.numbers,  controls.forbidden, controls.bitmap,
-            controls.analysis, controls.moveControl, controls.first, controls.back,
-            controls.forward, controls.last, controls.jump, controls.jumpField,
-            controls.refresh, controls.open, controls.save, controls.clear};
+            controls.sound,    controls.numbers,     controls.forbidden, controls.bitmap,
+            controls.analysis, controls.moveControl, controls.first,     controls.back,
+            controls.forward,  controls.last,        controls.jump,      controls.jumpField,
+            controls.refresh,  controls.open,        controls.save,      controls.clear};
         for (QWidget* w : all) {
             if (w) w->setGeometry(900, y, 95, 24);
             y += 26;
@@ -57,7 +58,7 @@ public:
     }
 
     // What the page's own layout code would find when it runs.
-    void resizeEvent(QResizeEvent*) override { cellAtResize = panel.m_cellSize; }
+    void resizeEvent(QResizeEvent*) override { cellAtResize = panel.CellSize(); }
 
     bool MoveSoundEnabled() const override { return true; }
     void PlayBoardSound(BoardSound sound) override { sounds.push_back(sound); }

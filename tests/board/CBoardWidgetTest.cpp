@@ -32,13 +32,13 @@ int Area(const QRegion& region) {
 
 TEST(CBoardWidget, FollowsThePageSizeEvenBeforeItIsShown) {
     BoardTestPage page(BoardPageKind::Classroom);
-    EXPECT_EQ(page.panel.m_cellSize, 42) << "from the size the page had when the canvas came";
+    EXPECT_EQ(page.panel.CellSize(), 42) << "from the size the page had when the canvas came";
     page.resize(1200, 800);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_EQ(page.cellAtResize, 49) << "set before the page's own resize handler ran";
-    EXPECT_EQ(page.panel.m_boardLeft, 80);
-    EXPECT_EQ(page.panel.m_boardTop, 5);
+    EXPECT_EQ(page.panel.BoardLeft(), 80);
+    EXPECT_EQ(page.panel.BoardTop(), 5);
     EXPECT_EQ(page.canvas->geometry(), page.rect());
     page.resize(1000, 700);
     EXPECT_EQ(page.cellAtResize, 42);
@@ -67,7 +67,7 @@ TEST(CBoardWidget, ClicksBecomePoints) {
 
 TEST(CBoardWidget, StonePlacementRepaintsOnlyTheChangedCells) {
     BoardTestPage page(BoardPageKind::Classroom);
-    page.panel.m_bitmapBoard = true;
+    page.panel.SetBitmapBoard(true);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     PaintRecorder recorder;
@@ -101,7 +101,7 @@ TEST(CBoardWidget, ARedrawCoversThePaperAndTheLabels) {
         SCOPED_TRACE(graphic ? "from graphic" : "from plain");
         BoardTestPage page(BoardPageKind::Classroom);
         page.actor = {true, true, UserLevel::Student, false};
-        page.panel.m_bitmapBoard = graphic;
+        page.panel.SetBitmapBoard(graphic);
         page.interaction->ShowDisplaySwitches();
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -129,9 +129,9 @@ TEST(CBoardWidget, Screenshot) {
     for (bool graphic : {true, false}) {
         BoardTestPage page(BoardPageKind::Classroom, 10);
         page.actor = {true, true, UserLevel::Student, false};
-        page.panel.m_bitmapBoard = graphic;
-        page.panel.m_showForbidden = true;
-        page.panel.m_showNumbers = !graphic;
+        page.panel.SetBitmapBoard(graphic);
+        page.panel.SetShowForbidden(true);
+        page.panel.SetShowNumbers(!graphic);
         page.interaction->ShowDisplaySwitches();
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));

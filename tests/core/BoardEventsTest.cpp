@@ -51,7 +51,7 @@ struct Board {
     Lines lines;
     BoardPanel board{host};
     Board() {
-        board.m_soundOn = true;
+        board.SetSoundOn(true);
         for (const char* code : {"0HH", "1II", "0JJ"}) board.AddMove(code);
         host.sounds.clear();
     }
@@ -102,8 +102,8 @@ TEST(BoardEvents, EachEventChangesTheSharedGameAndNamesItsSender) {
         Board shown;
         shown.Apply(c.text);
         EXPECT_EQ(shown.lines.Text(), std::vector<std::string>{c.line}) << c.text;
-        EXPECT_EQ(shown.board.m_mainList.m_total, c.shownTotal) << c.text;
-        EXPECT_EQ(shown.board.m_mainList.m_current, c.shownCurrent) << c.text;
+        EXPECT_EQ(shown.board.MainList().m_total, c.shownTotal) << c.text;
+        EXPECT_EQ(shown.board.MainList().m_current, c.shownCurrent) << c.text;
         for (const ChatPiece& piece : shown.lines.pieces) {
             EXPECT_EQ(piece.rgb, 0xC000C0u) << c.text;
             EXPECT_FALSE(piece.bold) << c.text;
@@ -115,10 +115,10 @@ TEST(BoardEvents, EachEventChangesTheSharedGameAndNamesItsSender) {
         analysing.board.AddMove("1KK");
         analysing.Apply(c.text);
         EXPECT_EQ(analysing.lines.Text(), std::vector<std::string>{c.line}) << c.text;
-        EXPECT_EQ(analysing.board.m_mainList.m_total, c.unseenTotal) << c.text;
-        EXPECT_EQ(analysing.board.m_mainList.m_current, c.unseenCurrent) << c.text;
-        EXPECT_EQ(Moves(analysing.board.m_analysisList), "0HH1II0JJ1KK") << c.text;
-        EXPECT_EQ(analysing.board.m_analysisList.m_current, 4) << c.text;
+        EXPECT_EQ(analysing.board.MainList().m_total, c.unseenTotal) << c.text;
+        EXPECT_EQ(analysing.board.MainList().m_current, c.unseenCurrent) << c.text;
+        EXPECT_EQ(Moves(analysing.board.AnalysisList()), "0HH1II0JJ1KK") << c.text;
+        EXPECT_EQ(analysing.board.AnalysisList().m_current, 4) << c.text;
     }
 }
 
@@ -128,18 +128,18 @@ TEST(BoardEvents, RebuildsPlayOneMoveSound) {
         "[200]00003003"
         "0AA1BB0CC");
     EXPECT_THAT(whole.host.sounds, ElementsAre(BoardSound::Move));
-    EXPECT_EQ(Moves(whole.board.m_mainList), "0AA1BB0CC");
+    EXPECT_EQ(Moves(whole.board.MainList()), "0AA1BB0CC");
     EXPECT_THAT(whole.lines.pieces, IsEmpty());  // a whole board names nobody
 
     Board loaded;
     loaded.Apply("[201]00{t}(x)0030AA1BB0CC");
     EXPECT_THAT(loaded.host.sounds, ElementsAre(BoardSound::Move));
 
-    loaded.board.m_soundOn = false;
+    loaded.board.SetSoundOn(false);
     loaded.host.sounds.clear();
     loaded.Apply("[201]00{t}(x)0010AA");
     EXPECT_THAT(loaded.host.sounds, IsEmpty());
-    EXPECT_FALSE(loaded.board.m_soundOn);  // the switch is restored, not turned on
+    EXPECT_FALSE(loaded.board.SoundOn());  // the switch is restored, not turned on
 }
 
 TEST(BoardEvents, MarksOfTheShownMoveAreSetOthersKept) {
@@ -148,7 +148,7 @@ TEST(BoardEvents, MarksOfTheShownMoveAreSetOthersKept) {
     b.Apply("[212]00002AAB{t}(x)");  // a kept mark is never replaced
     b.Apply("[212]00003HHC{t}(x)");  // the shown move, on a stone: refused
     b.Apply("[212]00003BBD{t}(x)");
-    EXPECT_EQ(b.board.m_mainList.m_marks, "002AAA003BBD");
+    EXPECT_EQ(b.board.MainList().m_marks, "002AAA003BBD");
 }
 
 TEST(BoardEvents, LessonLines) {

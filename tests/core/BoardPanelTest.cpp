@@ -100,15 +100,15 @@ void ExpectJudgeMatchesList(const BoardPanel& panel) {
     }
     for (int x = 0; x < 15; ++x) {
         for (int y = 0; y < 15; ++y) {
-            ASSERT_EQ(panel.m_judge.Cell(x, y), expected.Cell(x, y)) << PointName(x + 1, y + 1);
+            ASSERT_EQ(panel.Judge().Cell(x, y), expected.Cell(x, y)) << PointName(x + 1, y + 1);
         }
     }
-    EXPECT_EQ(ForbiddenNames(panel.m_judge), ForbiddenNames(expected));
+    EXPECT_EQ(ForbiddenNames(panel.Judge()), ForbiddenNames(expected));
 }
 
 class BoardPanelTest : public ::testing::Test {
 protected:
-    BoardPanelTest() { panel.m_soundOn = true; }
+    BoardPanelTest() { panel.SetSoundOn(true); }
     RecordingHost host;
     BoardPanel panel{host};
 };
@@ -133,7 +133,7 @@ TEST_P(BoardPanelOperations, ListsSoundsAndCounters) {
     const OperationCase& c = GetParam();
     RecordingHost host;
     BoardPanel panel{host};
-    panel.m_soundOn = true;
+    panel.SetSoundOn(true);
     c.setup(panel);
     host.Forget();
     c.act(panel);
@@ -142,8 +142,8 @@ TEST_P(BoardPanelOperations, ListsSoundsAndCounters) {
     EXPECT_EQ(list.m_current, c.current);
     EXPECT_EQ(list.m_marks, c.marks);
     EXPECT_EQ(host.sounds, c.sounds);
-    EXPECT_EQ(panel.m_moveControl, c.moveControl);
-    EXPECT_EQ(panel.m_jumpTo, c.jumpField);
+    EXPECT_EQ(panel.MoveControlState(), c.moveControl);
+    EXPECT_EQ(panel.JumpField(), c.jumpField);
     if (c.untouched) {
         EXPECT_THAT(host.events, IsEmpty());
     }
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardPanelTest, AddMoveStoresThePointAndFollowsTheOrderOfTheFieldUpdates) {
     panel.AddMove("0HH");
-    EXPECT_EQ(panel.m_mainList.m_moves[0], (BoardMove{8, 8, 0}));
+    EXPECT_EQ(panel.MainList().m_moves[0], (BoardMove{8, 8, 0}));
     EXPECT_THAT(host.cells, ElementsAre("H8"));
     // The jump field is set before the page refreshes its buttons from it.
     EXPECT_THAT(host.events, ElementsAre("sound", "cell", "jump", "refresh", "indicator"));
@@ -270,10 +270,10 @@ constexpr std::string_view kThreeThree = "0FH 1AA 0GH 1AB 0HF 1AC 0HG";
 
 TEST_F(BoardPanelTest, AddMoveRepaintsOnlyTheChangedCells) {
     Play(panel, "0FH 1AA 0GH 1AB 0HF 1AC");
-    const std::vector<std::string> before = ForbiddenNames(panel.m_judge);
+    const std::vector<std::string> before = ForbiddenNames(panel.Judge());
     host.Forget();
     panel.AddMove("0HG");
-    const std::vector<std::string> after = ForbiddenNames(panel.m_judge);
+    const std::vector<std::string> after = ForbiddenNames(panel.Judge());
     ASSERT_THAT(after, ::testing::Contains("H8"));
     std::vector<std::string> expected = {"H7", "A3"};  // the new stone and the previous last one
     for (const std::string& p : after) {
@@ -287,7 +287,7 @@ TEST_F(BoardPanelTest, AddMoveRepaintsOnlyTheChangedCells) {
     // A far white stone leaves the forbidden points as they were: two cells only.
     host.Forget();
     panel.AddMove("1OO");
-    EXPECT_EQ(ForbiddenNames(panel.m_judge), after);
+    EXPECT_EQ(ForbiddenNames(panel.Judge()), after);
     EXPECT_THAT(host.cells, UnorderedElementsAre("O15", "H7"));
     EXPECT_EQ(host.Count("board"), 0);
 
@@ -295,19 +295,19 @@ TEST_F(BoardPanelTest, AddMoveRepaintsOnlyTheChangedCells) {
     host.Forget();
     panel.GoBack();
     EXPECT_THAT(host.cells, UnorderedElementsAre("O15", "H7"));
-    EXPECT_EQ(ForbiddenNames(panel.m_judge), after);
+    EXPECT_EQ(ForbiddenNames(panel.Judge()), after);
 }
 
 TEST_F(BoardPanelTest, ForbiddenMoveIsAnnouncedAndEmptiesTheList) {
     Play(panel, kThreeThree);
     Play(panel, "1OO");
-    const std::vector<std::string> listed = ForbiddenNames(panel.m_judge);
+    const std::vector<std::string> listed = ForbiddenNames(panel.Judge());
     host.Forget();
     panel.AddMove("0HH");
     ASSERT_EQ(host.chat.size(), 1u);
     EXPECT_EQ(host.chat[0], (ChatPiece{"\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1",
                                        0xFF0000, true, false, true}));
-    EXPECT_THAT(ForbiddenNames(panel.m_judge), IsEmpty());
+    EXPECT_THAT(ForbiddenNames(panel.Judge()), IsEmpty());
     // Every point that lost its cross is repainted, with the new stone and the previous one.
     std::vector<std::string> expected = listed;
     expected.push_back("O15");
@@ -339,12 +339,12 @@ TEST_F(BoardPanelTest, FiveIsAnnouncedOnceAndNotWhenNavigatingOntoIt) {
 TEST_F(BoardPanelTest, TakingBackRestoresTheForbiddenListExactly) {
     Play(panel, kThreeThree);
     Play(panel, "1OO 0KJ 1ON 0KK 1OM 0ML 1CA 0LL 1DA");  // K10 K11 L12 M12: K12 too
-    ASSERT_THAT(ForbiddenNames(panel.m_judge), ElementsAre("H8", "K12"));
+    ASSERT_THAT(ForbiddenNames(panel.Judge()), ElementsAre("H8", "K12"));
     // Moves that change the list, and the two forbidden moves, which empty it.
     for (const char* code : {"0DH", "0EH", "1EG", "0GG", "0HH", "0KL"}) {
         panel.AddMove(code);
         panel.GoBack();
-        EXPECT_THAT(ForbiddenNames(panel.m_judge), ElementsAre("H8", "K12")) << code;
+        EXPECT_THAT(ForbiddenNames(panel.Judge()), ElementsAre("H8", "K12")) << code;
     }
     EXPECT_EQ(host.chat.size(), 2u);
 }
@@ -367,20 +367,20 @@ TEST_F(BoardPanelTest, SteppingBackOntoADecidedPositionShowsItAsRebuilt) {
         panel.ClearBoard();
         Play(panel, kThreeThree);
         Play(panel, c.decidingGame);
-        ASSERT_THAT(ForbiddenNames(panel.m_judge), IsEmpty());
-        const int decided = panel.m_mainList.m_current;
+        ASSERT_THAT(ForbiddenNames(panel.Judge()), IsEmpty());
+        const int decided = panel.MainList().m_current;
         panel.AddMove(c.next);
-        ASSERT_THAT(ForbiddenNames(panel.m_judge), ::testing::Not(IsEmpty()));
-        const std::vector<std::string> crosses = ForbiddenNames(panel.m_judge);
+        ASSERT_THAT(ForbiddenNames(panel.Judge()), ::testing::Not(IsEmpty()));
+        const std::vector<std::string> crosses = ForbiddenNames(panel.Judge());
         host.Forget();
         panel.GoBack();
-        ASSERT_EQ(panel.m_mainList.m_current, decided);
-        EXPECT_THAT(ForbiddenNames(panel.m_judge), IsEmpty());
+        ASSERT_EQ(panel.MainList().m_current, decided);
+        EXPECT_THAT(ForbiddenNames(panel.Judge()), IsEmpty());
         ExpectJudgeMatchesList(panel);
         // The crosses that went away are repainted with the two stones.
         EXPECT_THAT(host.cells, ::testing::IsSupersetOf(crosses));
         panel.GoForward();
-        EXPECT_EQ(ForbiddenNames(panel.m_judge), crosses);
+        EXPECT_EQ(ForbiddenNames(panel.Judge()), crosses);
         ExpectJudgeMatchesList(panel);
     }
 }
@@ -407,7 +407,7 @@ TEST_F(BoardPanelTest, MarksOfTheTwoMoveNumbersAreRepaintedWhenStepping) {
     host.Forget();
     panel.AddMove("0KK");  // drops move 3 and its mark A1, which was not on screen
     EXPECT_THAT(host.cells, UnorderedElementsAre("K11", "I9", "B2"));
-    EXPECT_EQ(panel.m_mainList.m_marks, "002BBB");
+    EXPECT_EQ(panel.MainList().m_marks, "002BBB");
 }
 
 TEST_F(BoardPanelTest, MarksOfTheEmptyBoardGoAwayWithTheFirstMove) {
@@ -439,7 +439,7 @@ TEST_F(BoardPanelTest, SoundsNeedThePageBoxAndTheMoveSoundSetting) {
     };
     for (const Gate g : {Gate{true, true, true}, Gate{false, true, false},
                          Gate{true, false, false}, Gate{false, false, false}}) {
-        panel.m_soundOn = g.box;
+        panel.SetSoundOn(g.box);
         host.moveSound = g.setting;
         host.Forget();
         panel.AddMove("0HH");
@@ -450,11 +450,11 @@ TEST_F(BoardPanelTest, SoundsNeedThePageBoxAndTheMoveSoundSetting) {
         EXPECT_EQ(host.sounds.size(), g.plays ? 5u : 0u) << g.box << g.setting;
     }
     host.moveSound = true;
-    panel.m_soundOn = true;
+    panel.SetSoundOn(true);
     host.Forget();
     panel.AppendMainMove("0HH");  // the study room follows a record silently
     EXPECT_THAT(host.events, IsEmpty());
-    EXPECT_EQ(panel.m_mainList.m_total, 1);
+    EXPECT_EQ(panel.MainList().m_total, 1);
 }
 
 TEST_F(BoardPanelTest, MoveControlIndicatorOnlyWhenTheStateChanges) {
@@ -463,7 +463,7 @@ TEST_F(BoardPanelTest, MoveControlIndicatorOnlyWhenTheStateChanges) {
     for (int expected : {1, 2, 3, 0, 1}) {
         host.Forget();
         panel.CycleMoveControl();
-        EXPECT_EQ(panel.m_moveControl, expected);
+        EXPECT_EQ(panel.MoveControlState(), expected);
         EXPECT_EQ(host.Count("indicator"), 1);
     }
     panel.CycleMoveControl();  // 2: black only, kept by every operation
@@ -473,14 +473,14 @@ TEST_F(BoardPanelTest, MoveControlIndicatorOnlyWhenTheStateChanges) {
     panel.JumpTo(3);
     panel.ToggleAnalysis(true);
     panel.ClearBoard();
-    EXPECT_EQ(panel.m_moveControl, 2);
+    EXPECT_EQ(panel.MoveControlState(), 2);
     panel.CycleMoveControl();
     panel.CycleMoveControl();  // back to 0
     Play(panel, "0HH 1II 0JJ 1KK");
     panel.GoFirst();
-    EXPECT_EQ(panel.m_moveControl, 1);
+    EXPECT_EQ(panel.MoveControlState(), 1);
     panel.GoLast();  // the last move is white: black to move
-    EXPECT_EQ(panel.m_moveControl, 0);
+    EXPECT_EQ(panel.MoveControlState(), 0);
 }
 
 TEST_F(BoardPanelTest, AnalysisWorksOnACopyWhileTheSharedGameGoesOn) {
@@ -488,14 +488,14 @@ TEST_F(BoardPanelTest, AnalysisWorksOnACopyWhileTheSharedGameGoesOn) {
     panel.JumpTo(12);
     panel.SetMark("012HHA");
     panel.ToggleAnalysis(true);
-    EXPECT_EQ(panel.m_analysisList.m_marks, "012HHA");
-    EXPECT_EQ(Moves(panel.m_analysisList), Moves(panel.m_mainList));
+    EXPECT_EQ(panel.AnalysisList().m_marks, "012HHA");
+    EXPECT_EQ(Moves(panel.AnalysisList()), Moves(panel.MainList()));
 
     panel.JumpTo(5);
     panel.AddMove("1HH");
-    EXPECT_EQ(panel.m_analysisList.m_total, 6);
-    EXPECT_EQ(panel.m_mainList.m_total, 20);
-    EXPECT_EQ(panel.m_mainList.m_current, 12);
+    EXPECT_EQ(panel.AnalysisList().m_total, 6);
+    EXPECT_EQ(panel.MainList().m_total, 20);
+    EXPECT_EQ(panel.MainList().m_current, 12);
     ExpectJudgeMatchesList(panel);
 
     // The server's moves keep arriving into the shared game.
@@ -503,24 +503,24 @@ TEST_F(BoardPanelTest, AnalysisWorksOnACopyWhileTheSharedGameGoesOn) {
     panel.StoreMark("013AAB");
     host.Forget();
     panel.ToggleAnalysis(false);
-    EXPECT_EQ(panel.m_mainList.m_total, 13);
-    EXPECT_EQ(panel.m_mainList.m_current, 13);
-    EXPECT_EQ(panel.m_mainList.m_marks, "012HHA013AAB");
-    EXPECT_EQ(panel.m_jumpTo, 13);
-    EXPECT_EQ(panel.m_moveControl, 1);  // move 13 is black
-    EXPECT_EQ(panel.m_judge.Cell(7, 6), 'X');
+    EXPECT_EQ(panel.MainList().m_total, 13);
+    EXPECT_EQ(panel.MainList().m_current, 13);
+    EXPECT_EQ(panel.MainList().m_marks, "012HHA013AAB");
+    EXPECT_EQ(panel.JumpField(), 13);
+    EXPECT_EQ(panel.MoveControlState(), 1);  // move 13 is black
+    EXPECT_EQ(panel.Judge().Cell(7, 6), 'X');
     ExpectJudgeMatchesList(panel);
 
     // The copy stays until the next switch-on overwrites it.
-    EXPECT_EQ(panel.m_analysisList.m_total, 6);
+    EXPECT_EQ(panel.AnalysisList().m_total, 6);
     panel.ToggleAnalysis(true);
-    EXPECT_EQ(panel.m_analysisList.m_total, 13);
+    EXPECT_EQ(panel.AnalysisList().m_total, 13);
 }
 
 TEST_F(BoardPanelTest, AnalysisWithNothingShownStartsWithBlack) {
     panel.CycleMoveControl();
     panel.ToggleAnalysis(true);
-    EXPECT_EQ(panel.m_moveControl, 0);
+    EXPECT_EQ(panel.MoveControlState(), 0);
 }
 
 TEST_F(BoardPanelTest, TheBoardHoldsAtMost225Moves) {
@@ -531,22 +531,22 @@ TEST_F(BoardPanelTest, TheBoardHoldsAtMost225Moves) {
         }
     }
     panel.LoadGame(MakeLoadString(226, all + "0HH"));
-    EXPECT_EQ(panel.m_mainList.m_total, 225);
+    EXPECT_EQ(panel.MainList().m_total, 225);
     host.Forget();
     panel.AddMove("1HH");
     panel.AppendMainMove("1HH", true);
     EXPECT_THAT(host.events, IsEmpty());
-    EXPECT_EQ(panel.m_mainList.m_total, 225);
-    EXPECT_EQ(Moves(panel.m_mainList), all);
+    EXPECT_EQ(panel.MainList().m_total, 225);
+    EXPECT_EQ(Moves(panel.MainList()), all);
     panel.JumpTo(200);
     panel.AddMove("1HH");  // a new move after a step back is fine
-    EXPECT_EQ(panel.m_mainList.m_total, 201);
+    EXPECT_EQ(panel.MainList().m_total, 201);
 }
 
 TEST_F(BoardPanelTest, TakingBackAStonePlayedOntoAnotherKeepsTheOneBelow) {
     Play(panel, "0HH 1HH");  // the server is trusted: the point is not checked
     panel.GoBack();
-    EXPECT_EQ(panel.m_judge.Cell(7, 7), 'X');
+    EXPECT_EQ(panel.Judge().Cell(7, 7), 'X');
     ExpectJudgeMatchesList(panel);
 }
 
@@ -554,9 +554,9 @@ TEST_F(BoardPanelTest, LoadGameClearsThenAddsEveryCode) {
     Play(panel, "0AA 1BB");
     panel.SetMark("002CCA");
     panel.LoadGame("0030HH1II0PP");  // the last code is off the board and places nothing
-    EXPECT_EQ(Moves(panel.m_mainList), "0HH1II");
-    EXPECT_EQ(panel.m_mainList.m_marks, "");
-    EXPECT_EQ(panel.m_jumpTo, 2);
+    EXPECT_EQ(Moves(panel.MainList()), "0HH1II");
+    EXPECT_EQ(panel.MainList().m_marks, "");
+    EXPECT_EQ(panel.JumpField(), 2);
 }
 
 TEST(MoveCodeTest, CodesAndRecords) {

@@ -97,12 +97,12 @@ std::ostream& operator<<(std::ostream& out, const Position& p) {
 }
 
 Position PositionOf(const BoardPanel& board, bool withMarks = true) {
-    Position p{board.m_mainList.m_total,
-               board.m_mainList.m_current,
-               Moves(board.m_mainList),
-               withMarks ? board.m_mainList.m_marks : std::string(),
+    Position p{board.MainList().m_total,
+               board.MainList().m_current,
+               Moves(board.MainList()),
+               withMarks ? board.MainList().m_marks : std::string(),
                {}};
-    for (const RenjuPoint& point : board.m_judge.Forbidden())
+    for (const RenjuPoint& point : board.Judge().Forbidden())
         p.forbidden.emplace_back(point.x, point.y);
     return p;
 }
@@ -303,8 +303,8 @@ TEST(RecordSeekEdges, CountersFollowTheBoardOperations) {
         const CourseRecord record = Record("[300]000000", messages);
         ASSERT_TRUE(seeker.player.Load(record));
         ASSERT_TRUE(seeker.player.SeekTo(record.LineCount() - 1));
-        EXPECT_EQ(seeker.board.m_mainList.m_total, c.total) << c.messages.back();
-        EXPECT_EQ(seeker.board.m_mainList.m_current, c.current) << c.messages.back();
+        EXPECT_EQ(seeker.board.MainList().m_total, c.total) << c.messages.back();
+        EXPECT_EQ(seeker.board.MainList().m_current, c.current) << c.messages.back();
     }
 }
 
@@ -393,19 +393,19 @@ INSTANTIATE_TEST_SUITE_P(Snapshots, RecordFirstEvent, ::testing::ValuesIn(kFirst
 
 TEST(RecordPlayerLoad, SnapshotGoesOntoTheMainListWithoutChat) {
     Player p;
-    p.board.m_moveControl = kAlternateBlack;
+    p.board.SetMoveControl(kAlternateBlack);
     // Three moves, position 2; the marks start three bytes after move 2, so filler keeps them
     // on six-byte steps behind move 3.
     const CourseRecord record = Record("[300]0030020HH1II0JJ   002KKA002KKB", {Message("207", "")});
     ASSERT_TRUE(p.player.Load(record));
-    EXPECT_EQ(p.board.m_mainList.m_total, 3);
-    EXPECT_EQ(p.board.m_mainList.m_current, 2);
-    EXPECT_EQ(Moves(p.board.m_mainList), "0HH1II0JJ");
-    EXPECT_EQ(p.board.m_mainList.m_marks, "002KKA");  // the second one does not replace it
-    EXPECT_EQ(p.board.m_judge.Cell(7, 7), RenjuJudge::kBlack);
-    EXPECT_EQ(p.board.m_judge.Cell(9, 5), RenjuJudge::kEmpty);  // move 3 is not shown
+    EXPECT_EQ(p.board.MainList().m_total, 3);
+    EXPECT_EQ(p.board.MainList().m_current, 2);
+    EXPECT_EQ(Moves(p.board.MainList()), "0HH1II0JJ");
+    EXPECT_EQ(p.board.MainList().m_marks, "002KKA");  // the second one does not replace it
+    EXPECT_EQ(p.board.Judge().Cell(7, 7), RenjuJudge::kBlack);
+    EXPECT_EQ(p.board.Judge().Cell(9, 5), RenjuJudge::kEmpty);  // move 3 is not shown
     EXPECT_EQ(p.host.jumpField, 2);
-    EXPECT_EQ(p.board.m_moveControl, kAlternateBlack);  // white played move 2
+    EXPECT_EQ(p.board.MoveControlState(), kAlternateBlack);  // white played move 2
     EXPECT_EQ(p.player.Clock(), (RecordClock{20, 15, 0}));
     EXPECT_EQ(p.player.Cursor(), 0u);
     EXPECT_THAT(p.sink.chat, IsEmpty());
@@ -418,11 +418,11 @@ TEST(RecordPlayerLoad, NotACourseRecordLeavesTheBoard) {
     EXPECT_FALSE(p.player.Load(CourseRecord::FromBytes("<20:15:03>[300]000000\r\n")));
     EXPECT_FALSE(p.player.Load(CourseRecord::FromBytes("<20:15:03>[207]00{a}(b)\r\nx\r\n")));
     EXPECT_EQ(p.player.LineCount(), 0u);
-    EXPECT_EQ(p.board.m_mainList.m_total, 1);
+    EXPECT_EQ(p.board.MainList().m_total, 1);
     EXPECT_TRUE(p.player.StepForward());
     EXPECT_TRUE(p.player.StepBack());
     EXPECT_FALSE(p.player.SeekTo(3));
-    EXPECT_EQ(p.board.m_mainList.m_total, 1);
+    EXPECT_EQ(p.board.MainList().m_total, 1);
 }
 
 TEST(RecordPlayerSteps, OneStoneRecordPlaysAndRewinds) {
@@ -432,11 +432,11 @@ TEST(RecordPlayerSteps, OneStoneRecordPlaysAndRewinds) {
     ASSERT_TRUE(p.player.Load(record));
 
     EXPECT_FALSE(p.player.StepForward());  // the snapshot: empty board, no chat
-    EXPECT_EQ(p.board.m_mainList.m_total, 0);
+    EXPECT_EQ(p.board.MainList().m_total, 0);
     EXPECT_THAT(p.sink.chat, IsEmpty());
 
     EXPECT_TRUE(p.player.StepForward());  // the stone; the end of the record
-    EXPECT_EQ(Moves(p.board.m_mainList), "0HH");
+    EXPECT_EQ(Moves(p.board.MainList()), "0HH");
     EXPECT_EQ(p.player.Clock(), (RecordClock{20, 15, 10}));
     EXPECT_THAT(p.sink.Lines(), ElementsAre("Author - \xBA\xDAH8"));  // 黑H8
     EXPECT_EQ(p.player.Cursor(), 2u);
@@ -445,7 +445,7 @@ TEST(RecordPlayerSteps, OneStoneRecordPlaysAndRewinds) {
 
     EXPECT_FALSE(p.player.StepBack());
     EXPECT_EQ(p.player.Cursor(), 1u);
-    EXPECT_EQ(p.board.m_mainList.m_total, 0);
+    EXPECT_EQ(p.board.MainList().m_total, 0);
     EXPECT_EQ(p.player.Clock(), (RecordClock{20, 15, 3}));
     EXPECT_TRUE(p.player.StepBack());
     EXPECT_EQ(p.player.Cursor(), 0u);
@@ -464,12 +464,12 @@ TEST(RecordPlayerSteps, SeekClampsAndCountsAChatWithContinuationsAsOneEvent) {
     ASSERT_TRUE(p.player.SeekTo(3));
     EXPECT_EQ(p.player.Cursor(), 2u);
     EXPECT_EQ(p.player.Clock(), (RecordClock{20, 15, 1}));
-    EXPECT_EQ(p.board.m_mainList.m_total, 1);
+    EXPECT_EQ(p.board.MainList().m_total, 1);
     EXPECT_FALSE(p.player.SeekTo(2));  // already there
     // Beyond the end: the last line, so the last event is still to play.
     ASSERT_TRUE(p.player.SeekTo(99));
     EXPECT_EQ(p.player.Cursor(), 4u);
-    EXPECT_EQ(p.board.m_mainList.m_total, 1);
+    EXPECT_EQ(p.board.MainList().m_total, 1);
     EXPECT_FALSE(p.player.StepBack());
     EXPECT_EQ(p.player.Cursor(), 2u);
     EXPECT_THAT(p.sink.chat, IsEmpty());
@@ -481,10 +481,10 @@ TEST(RecordPlayerSteps, SeekSetsTheMoveControlFromTheLastShownMove) {
         Record("[300]000000", {Message("202", "0HH"), Message("202", "0II"), Message("207", "")});
     ASSERT_TRUE(p.player.Load(record));
     ASSERT_TRUE(p.player.SeekTo(3));
-    EXPECT_EQ(p.board.m_moveControl, kAlternateWhite);
-    p.board.m_moveControl = kWhiteOnly;
+    EXPECT_EQ(p.board.MoveControlState(), kAlternateWhite);
+    p.board.SetMoveControl(kWhiteOnly);
     ASSERT_TRUE(p.player.SeekTo(1));
-    EXPECT_EQ(p.board.m_moveControl, kWhiteOnly);  // a fixed colour stays
+    EXPECT_EQ(p.board.MoveControlState(), kWhiteOnly);  // a fixed colour stays
 }
 
 // ApplyRecordEvent: one event's chat line and board change.
@@ -545,8 +545,8 @@ TEST_P(RecordApply, ChatLineAndBoard) {
         EXPECT_EQ(piece.rgb, kPurple);
         EXPECT_FALSE(piece.bold);
     }
-    EXPECT_EQ(p.board.m_mainList.m_total, GetParam().total);
-    EXPECT_EQ(p.board.m_mainList.m_current, GetParam().current);
+    EXPECT_EQ(p.board.MainList().m_total, GetParam().total);
+    EXPECT_EQ(p.board.MainList().m_current, GetParam().current);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RecordApply, ::testing::ValuesIn(kApplyCases),
@@ -556,16 +556,16 @@ TEST(RecordApplyBoard, SnapshotPlacesMovesAndMarks) {
     Player p;
     p.board.AddMove("0AA");
     ApplyRecordEvent(p.board, p.sink, Stamped("[300]0020020HH1II002HHA002JJB"));
-    EXPECT_EQ(Moves(p.board.m_mainList), "0HH1II");
-    EXPECT_EQ(p.board.m_mainList.m_current, 2);
+    EXPECT_EQ(Moves(p.board.MainList()), "0HH1II");
+    EXPECT_EQ(p.board.MainList().m_current, 2);
     // The mark on H8 belongs to the position after move 2, where H8 holds a stone; it is kept
     // as the snapshot carries it.
-    EXPECT_EQ(p.board.m_mainList.m_marks, "002HHA002JJB");
-    EXPECT_EQ(p.board.m_judge.Cell(8, 6), RenjuJudge::kWhite);
+    EXPECT_EQ(p.board.MainList().m_marks, "002HHA002JJB");
+    EXPECT_EQ(p.board.Judge().Cell(8, 6), RenjuJudge::kWhite);
 
     ApplyRecordEvent(p.board, p.sink, Stamped("[300]000000"));
-    EXPECT_EQ(p.board.m_mainList.m_total, 0);
-    EXPECT_EQ(p.board.m_mainList.m_marks, "");
+    EXPECT_EQ(p.board.MainList().m_total, 0);
+    EXPECT_EQ(p.board.MainList().m_marks, "");
     EXPECT_THAT(p.sink.chat, IsEmpty());
 }
 
@@ -633,16 +633,16 @@ TEST(RecordApplyChat, LessonAndRollCallEnds) {
     };
     for (const Case& c : cases) {
         Player p;
-        p.board.m_soundOn = true;
+        p.board.SetSoundOn(true);
         ApplyRecordEvent(p.board, p.sink, Stamped(c.message));
         EXPECT_EQ(p.sink.chat, c.chat) << c.message;
         EXPECT_THAT(p.sink.sounds, ElementsAre(c.sound)) << c.message;
     }
     // The sound needs both the page's sound box and the setting.
     Player quiet;
-    quiet.board.m_soundOn = false;
+    quiet.board.SetSoundOn(false);
     ApplyRecordEvent(quiet.board, quiet.sink, Stamped("[306]"));
-    quiet.board.m_soundOn = true;
+    quiet.board.SetSoundOn(true);
     quiet.sink.infoSound = false;
     ApplyRecordEvent(quiet.board, quiet.sink, Stamped("[316]"));
     EXPECT_THAT(quiet.sink.sounds, IsEmpty());

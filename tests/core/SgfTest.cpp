@@ -235,9 +235,9 @@ TEST(SgfRoundTrip, SavedPositionLoadsBackOntoTheBoard) {
         HeadlessPage host;
         BoardPanel panel{host};
         panel.LoadGame(load);
-        EXPECT_EQ(panel.m_mainList.m_total, count);
+        EXPECT_EQ(panel.MainList().m_total, count);
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(panel.m_mainList.m_moves[i], saved.m_moves[i]) << count << " " << i;
+            ASSERT_EQ(panel.MainList().m_moves[i], saved.m_moves[i]) << count << " " << i;
         }
     }
 }

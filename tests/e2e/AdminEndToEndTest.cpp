@@ -117,7 +117,7 @@ TEST_F(AdminEndToEnd, TheDaysRecordDownloadsByteForByteAndPlaysInTheStudyRoom) {
     study->Play();
     for (int i = 0; i < 5 && study->Player().Cursor() < study->Player().LineCount(); ++i)
         study->OnTimerTick();
-    const MoveList& game = study->Board().m_mainList;
+    const MoveList& game = study->Board().MainList();
     EXPECT_EQ(game.m_total, 2);
     EXPECT_TRUE(study->Chat()->toPlainText().contains(QStringLiteral("hello")));
 }

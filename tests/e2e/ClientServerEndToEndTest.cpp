@@ -111,7 +111,7 @@ TEST_F(ClientServerEndToEnd, AGuestSeesTheTeachersMove) {
     TeacherSends("[209]0");
     TeacherSends("[202]000HH{Teacher}");
 
-    const MoveList& game = page->Board().m_mainList;
+    const MoveList& game = page->Board().MainList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.m_total == 1; }, 10000));
     EXPECT_EQ(game.m_current, 1);
     EXPECT_EQ(game.m_moves[0].x, 8);

@@ -26,7 +26,7 @@ TEST_F(ClassroomEndToEndThreeClients, TeacherAndTwoStudentsShareTheClassroom) {
     teacher.doc->SendText(ToServer::PlayMove(0, "0HH", "Teacher"));
     ann.doc->SendText(ToServer::PlayMove(0, "1II", "Ann"));
     for (Client* c : {&teacher, &ann, &bob}) {
-        const MoveList& game = c->Classroom()->Board().m_mainList;
+        const MoveList& game = c->Classroom()->Board().MainList();
         ASSERT_TRUE(QTest::qWaitFor([&] { return game.m_total == 2; }, 10000));
         EXPECT_EQ(game.m_moves[1].x, 9);
         EXPECT_EQ(game.m_moves[1].colour, 1);

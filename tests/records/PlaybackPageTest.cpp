@@ -17,7 +17,7 @@ namespace {
 
 // Moves, current number and marks of the main list, as one comparable text.
 std::string Position(const BoardPanel& board) {
-    const MoveList& list = board.m_mainList;
+    const MoveList& list = board.MainList();
     std::string s = std::to_string(list.m_total) + "/" + std::to_string(list.m_current) + ":";
     for (int k = 0; k < list.m_total; ++k) {
         const BoardMove& m = list.m_moves[static_cast<std::size_t>(k)];
@@ -170,11 +170,11 @@ TEST_F(PlaybackPageTest, RewindUndoesOneEventPerTickAndPausesAtStart) {
     EXPECT_TRUE(page.PlayButton()->isEnabled());
     EXPECT_EQ(page.Player().Cursor(), 8u);
     page.OnTimerTick();  // before the 203: the third stone is back
-    EXPECT_EQ(page.Board().m_mainList.m_current, 3);
+    EXPECT_EQ(page.Board().MainList().m_current, 3);
     TickUntilPaused(page);
     EXPECT_EQ(page.Player().Cursor(), 0u);
     EXPECT_EQ(page.ProgressSlider()->value(), 0);
-    EXPECT_EQ(page.Board().m_mainList.m_current, 0);
+    EXPECT_EQ(page.Board().MainList().m_current, 0);
     EXPECT_FALSE(page.TimerRunning());
     EXPECT_FALSE(page.RewindButton()->isEnabled());
 }
@@ -267,12 +267,12 @@ TEST_F(PlaybackPageTest, AnalysisWhilePlayingPausesAndDisablesProgress) {
     page.Play();
     page.OnTimerTick();
     page.Controls().analysis->click();
-    EXPECT_TRUE(page.Board().m_analysis);
+    EXPECT_TRUE(page.Board().Analysis());
     EXPECT_FALSE(page.IsPlaying());
     EXPECT_FALSE(page.ProgressSlider()->isEnabled());
     EXPECT_TRUE(page.Controls().open->isEnabled());
     page.Play();  // leaves analysis
-    EXPECT_FALSE(page.Board().m_analysis);
+    EXPECT_FALSE(page.Board().Analysis());
     EXPECT_FALSE(page.Controls().analysis->isChecked());
     EXPECT_TRUE(page.ProgressSlider()->isEnabled());
 }

@@ -26,7 +26,7 @@
 namespace {
 
 std::string Position(const BoardPanel& board) {
-    const MoveList& list = board.m_mainList;
+    const MoveList& list = board.MainList();
     std::string s = std::to_string(list.m_total) + "/" + std::to_string(list.m_current) + ":";
     for (int k = 0; k < list.m_total; ++k) {
         const BoardMove& m = list.m_moves[static_cast<std::size_t>(k)];
@@ -108,7 +108,7 @@ TEST_F(RecordingPageTest, StartClearsBoardAndLeavesOnlyTheSnapshotLine) {
     page.RecordButton()->click();
     ASSERT_TRUE(page.IsRecording());
     EXPECT_EQ(FileBytes(m_path), "<09:30:00>[300]000000\r\n");
-    EXPECT_FALSE(page.Board().m_analysis);
+    EXPECT_FALSE(page.Board().Analysis());
     EXPECT_FALSE(page.Controls().analysis->isChecked());
     EXPECT_EQ(Position(page.Board()), "0/0:|");
     EXPECT_FALSE(page.RecordButton()->isEnabled());
@@ -178,7 +178,7 @@ TEST_F(RecordingPageTest, PageShowsWhatPlaybackOfTheFileShows) {
     board.LeftClick(4, 4, true);
     markIndex = 26;
     board.LeftClick(4, 4, true);
-    page.Board().m_moveControl = kWhiteOnly;
+    page.Board().SetMoveControl(kWhiteOnly);
     board.LeftClick(10, 10, false);
     board.Press(BoardButton::Back);
     // Ctrl+Enter breaks the line, an empty line in between is dropped, Enter sends.
@@ -287,7 +287,7 @@ TEST_F(RecordingPageTest, StartInAnalysisClearsTheSharedBoardTheFileStartsFrom) 
     m_platform.prompter.QueueAnswer(PromptAnswer::Yes);
     page.RecordButton()->click();
     ASSERT_TRUE(page.IsRecording());
-    EXPECT_FALSE(page.Board().m_analysis);
+    EXPECT_FALSE(page.Board().Analysis());
     // What the page shows is what the file holds: an empty board.
     EXPECT_EQ(Position(page.Board()), "0/0:|");
     EXPECT_EQ(FileBytes(m_path), "<09:30:00>[300]000000\r\n");
@@ -348,7 +348,7 @@ TEST_F(RecordingPageTest, AnalysisDuringARecordingDisablesNavigationUntilStopped
     const BoardControls& c = page.Controls();
     EXPECT_TRUE(c.back->isEnabled());
     c.analysis->click();
-    ASSERT_TRUE(page.Board().m_analysis);
+    ASSERT_TRUE(page.Board().Analysis());
     for (QPushButton* b :
          {c.first, c.back, c.forward, c.last, c.jump, c.open, c.clear, c.moveControl}) {
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
@@ -357,7 +357,7 @@ TEST_F(RecordingPageTest, AnalysisDuringARecordingDisablesNavigationUntilStopped
     // Analysis moves are local and write nothing.
     EXPECT_EQ(Appended([&] { page.Interaction()->LeftClick(1, 1, false); }), "");
     page.StopButton()->click();
-    EXPECT_FALSE(page.Board().m_analysis);
+    EXPECT_FALSE(page.Board().Analysis());
     EXPECT_FALSE(c.analysis->isChecked());
     EXPECT_FALSE(c.back->isEnabled());
     EXPECT_EQ(Position(page.Board()), "2/2:0HH 1IG |");

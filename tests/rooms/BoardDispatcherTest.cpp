@@ -42,7 +42,7 @@ protected:
     }
     void SwitchAnalysis(bool on) {
         if (m_page->Controls().analysis->isChecked() != on) m_page->Controls().analysis->click();
-        ASSERT_EQ(Board().m_analysis, on);
+        ASSERT_EQ(Board().Analysis(), on);
     }
 
     CClassroomPage* m_page = nullptr;
@@ -50,8 +50,8 @@ protected:
 
 TEST_F(BoardDispatcher, AMoveIsPlayedWithItsSoundAndAPurpleLine) {
     Feed("[202]000HH{t}(x)");
-    ASSERT_EQ(Board().m_mainList.m_total, 1);
-    EXPECT_EQ(Board().m_mainList.m_moves[0], (BoardMove{8, 8, 0}));
+    ASSERT_EQ(Board().MainList().m_total, 1);
+    EXPECT_EQ(Board().MainList().m_moves[0], (BoardMove{8, 8, 0}));
     EXPECT_EQ(MovesPlayed("Move.wav"), 1);
     Feed("[202]001IG{" + Gbk("老师") + "}(x)");
     EXPECT_THAT(Lines(), ElementsAre("[t - 黑H8#c000c0 n]", "[老师 - 白I7#c000c0 n]"));
@@ -60,7 +60,7 @@ TEST_F(BoardDispatcher, AMoveIsPlayedWithItsSoundAndAPurpleLine) {
 TEST_F(BoardDispatcher, MalformedMovesAreIgnored) {
     Feed({"[202]002HH{t}(x)", "[202]000PH{t}(x)", "[202]000HP{t}(x)", "[202]000HH{t}",
           "[202]000HH(x)", "[202]000H", "[202]110HH{t}(x)"});
-    EXPECT_EQ(Board().m_mainList.m_total, 0);
+    EXPECT_EQ(Board().MainList().m_total, 0);
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_TRUE(m_platform.sound.played.isEmpty());
 }
@@ -68,7 +68,7 @@ TEST_F(BoardDispatcher, MalformedMovesAreIgnored) {
 TEST_F(BoardDispatcher, NoBoardActionLineWithShowMoveInfoOff) {
     m_app.settings.showMoveInfo = false;
     Feed({"[202]000HH{t}(x)", "[203]00{t}(x)", "[208]00001{t}(x)", "[212]00001AAA{t}(x)"});
-    EXPECT_EQ(Board().m_mainList.m_total, 1);
+    EXPECT_EQ(Board().MainList().m_total, 1);
     EXPECT_THAT(Lines(), IsEmpty());
 }
 
@@ -78,19 +78,19 @@ TEST_F(BoardDispatcher, WholeBoardPlaysOneMoveSoundReadsMarksAfterBMovesAndJumps
     const std::string text = WholeBoard(kTenMoves, 6, "006AAA");
     ASSERT_EQ(text.find("006AAA"), 43u);
     Feed(text);
-    EXPECT_EQ(Board().m_mainList.m_total, 10);
-    EXPECT_EQ(Board().m_mainList.m_current, 6);
-    EXPECT_EQ(Board().m_mainList.m_marks, "006AAA");
+    EXPECT_EQ(Board().MainList().m_total, 10);
+    EXPECT_EQ(Board().MainList().m_current, 6);
+    EXPECT_EQ(Board().MainList().m_marks, "006AAA");
     EXPECT_THAT(m_platform.sound.played, ElementsAre(SoundFile("Move.wav")));
-    EXPECT_TRUE(Board().m_soundOn);
+    EXPECT_TRUE(Board().SoundOn());
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_EQ(m_page->Controls().jumpField->value(), 6);
 
     // a = b = 0: the marks start at 13.
     m_platform.sound.played.clear();
     Feed("[200]00000000000AAB");
-    EXPECT_EQ(Board().m_mainList.m_total, 0);
-    EXPECT_EQ(Board().m_mainList.m_marks, "000AAB");
+    EXPECT_EQ(Board().MainList().m_total, 0);
+    EXPECT_EQ(Board().MainList().m_marks, "000AAB");
     EXPECT_EQ(MovesPlayed("Move.wav"), 1);
 }
 
@@ -100,8 +100,8 @@ TEST_F(BoardDispatcher, WholeBoardKeepsMarksOnPointsThatLaterStonesCover) {
     // Eight moves shown at move 6; move 7 is black F10 and move 8 white J10.
     const std::string eight = kTenMoves.substr(0, 24);
     Feed(WholeBoard(eight, 6, "006JJA003FJB"));
-    EXPECT_EQ(Board().m_mainList.m_current, 6);
-    EXPECT_EQ(Board().m_mainList.m_marks, "006JJA003FJB");
+    EXPECT_EQ(Board().MainList().m_current, 6);
+    EXPECT_EQ(Board().MainList().m_marks, "006JJA003FJB");
     // Drawn at move 6 on J10, where no stone stands yet.
     Feed(WholeBoard(eight, 6));
     QApplication::processEvents();
@@ -113,23 +113,23 @@ TEST_F(BoardDispatcher, WholeBoardKeepsMarksOnPointsThatLaterStonesCover) {
 
 TEST_F(BoardDispatcher, WholeBoardWithTheSoundBoxOffIsSilent) {
     m_page->Controls().sound->click();
-    ASSERT_FALSE(Board().m_soundOn);
+    ASSERT_FALSE(Board().SoundOn());
     Feed(WholeBoard(kTenMoves, 10));
     EXPECT_TRUE(m_platform.sound.played.isEmpty());
-    EXPECT_FALSE(Board().m_soundOn);
+    EXPECT_FALSE(Board().SoundOn());
 }
 
 TEST_F(BoardDispatcher, WholeBoardInAnalysisModeLeavesAnalysisFirst) {
     Feed(WholeBoard(kTenMoves.substr(0, 9), 3));
     SwitchAnalysis(true);
     m_page->Interaction()->LeftClick(8, 8, false);  // an analysis move on the private copy
-    ASSERT_EQ(Board().m_analysisList.m_total, 4);
+    ASSERT_EQ(Board().AnalysisList().m_total, 4);
     Feed(WholeBoard(kTenMoves, 10));
-    EXPECT_FALSE(Board().m_analysis);
+    EXPECT_FALSE(Board().Analysis());
     EXPECT_FALSE(m_page->Controls().analysis->isChecked());
-    EXPECT_EQ(Board().m_mainList.m_total, 10);
-    EXPECT_EQ(Board().m_mainList.m_current, 10);
-    EXPECT_EQ(Board().m_mainList.m_moves[9], (BoardMove{11, 11, 1}));
+    EXPECT_EQ(Board().MainList().m_total, 10);
+    EXPECT_EQ(Board().MainList().m_current, 10);
+    EXPECT_EQ(Board().MainList().m_moves[9], (BoardMove{11, 11, 1}));
     EXPECT_TRUE(m_page->Controls().refresh->isEnabled());
 }
 
@@ -154,8 +154,8 @@ TEST_F(BoardDispatcher, NavigationMessagesMoveTheSharedGame) {
         Feed(WholeBoard(kTenMoves, 5));
         m_page->Chat()->clear();
         Feed(c.message);
-        EXPECT_EQ(Board().m_mainList.m_current, c.current) << c.message;
-        EXPECT_EQ(Board().m_mainList.m_total, c.total) << c.message;
+        EXPECT_EQ(Board().MainList().m_current, c.current) << c.message;
+        EXPECT_EQ(Board().MainList().m_total, c.total) << c.message;
         EXPECT_THAT(Lines(), ElementsAre(c.action)) << c.message;
     }
 }
@@ -171,13 +171,13 @@ TEST_F(BoardDispatcher, NavigationInAnalysisModeChangesTheSharedGameOnly) {
         SwitchAnalysis(false);
         Feed(WholeBoard(kTenMoves, 5));
         SwitchAnalysis(true);
-        const MoveList copy = Board().m_analysisList;
+        const MoveList copy = Board().AnalysisList();
         m_platform.sound.played.clear();
         Feed(c.message);
-        EXPECT_EQ(Board().m_mainList.m_current, c.current) << c.message;
-        EXPECT_EQ(Board().m_mainList.m_total, c.total) << c.message;
-        EXPECT_EQ(Board().m_analysisList.m_current, copy.m_current) << c.message;
-        EXPECT_EQ(Board().m_analysisList.m_total, copy.m_total) << c.message;
+        EXPECT_EQ(Board().MainList().m_current, c.current) << c.message;
+        EXPECT_EQ(Board().MainList().m_total, c.total) << c.message;
+        EXPECT_EQ(Board().AnalysisList().m_current, copy.m_current) << c.message;
+        EXPECT_EQ(Board().AnalysisList().m_total, copy.m_total) << c.message;
         EXPECT_TRUE(m_platform.sound.played.isEmpty()) << c.message;
     }
     // At the start of the game a step back stays at 0.
@@ -185,14 +185,14 @@ TEST_F(BoardDispatcher, NavigationInAnalysisModeChangesTheSharedGameOnly) {
     Feed("[207]00{t}(x)");
     SwitchAnalysis(true);
     Feed("[203]00{t}(x)");
-    EXPECT_EQ(Board().m_mainList.m_current, 0);
+    EXPECT_EQ(Board().MainList().m_current, 0);
 }
 
 TEST_F(BoardDispatcher, JumpBeyondTheBoardIsIgnored) {
     Feed(WholeBoard(kTenMoves, 5));
     m_page->Chat()->clear();
     Feed({"[208]00226{t}(x)", "[208]00999{t}(x)", "[208]00005{t}"});
-    EXPECT_EQ(Board().m_mainList.m_current, 5);
+    EXPECT_EQ(Board().MainList().m_current, 5);
     EXPECT_THAT(Lines(), IsEmpty());
     Feed("[208]00005{t}(x)");
     EXPECT_THAT(Lines(), ElementsAre("[t - 跳转到第5手#c000c0 n]"));
@@ -204,17 +204,17 @@ TEST_F(BoardDispatcher, AMarkIsDrawnOnlyAtItsOwnMove) {
     m_page->Chat()->clear();
 
     Feed("[212]00007HHA{t}(x)");  // for move 7 while move 5 shows: kept for later
-    EXPECT_EQ(Board().m_mainList.m_marks, "007HHA");
+    EXPECT_EQ(Board().MainList().m_marks, "007HHA");
     QApplication::processEvents();
     EXPECT_EQ(CellImage(8, 8), empty);
 
     Feed("[212]00005HHB{t}(x)");  // for the shown move: drawn at once
-    EXPECT_EQ(Board().m_mainList.m_marks, "007HHA005HHB");
+    EXPECT_EQ(Board().MainList().m_marks, "007HHA005HHB");
     QApplication::processEvents();
     EXPECT_NE(CellImage(8, 8), empty);
 
     Feed("[212]00005HH {t}(x)");
-    EXPECT_EQ(Board().m_mainList.m_marks, "007HHA");
+    EXPECT_EQ(Board().MainList().m_marks, "007HHA");
     QApplication::processEvents();
     EXPECT_EQ(CellImage(8, 8), empty);
 
@@ -227,8 +227,8 @@ TEST_F(BoardDispatcher, MarksInAnalysisModeAreStoredOnTheSharedGame) {
     Feed(WholeBoard(kTenMoves, 5));
     SwitchAnalysis(true);
     Feed("[212]00005HHA{t}(x)");
-    EXPECT_EQ(Board().m_mainList.m_marks, "005HHA");
-    EXPECT_EQ(Board().m_analysisList.m_marks, "");
+    EXPECT_EQ(Board().MainList().m_marks, "005HHA");
+    EXPECT_EQ(Board().AnalysisList().m_marks, "");
 }
 
 TEST_F(BoardDispatcher, GameLoadedReplacesTheBoardWithOneSound) {
@@ -236,9 +236,9 @@ TEST_F(BoardDispatcher, GameLoadedReplacesTheBoardWithOneSound) {
     m_platform.sound.played.clear();
     m_page->Chat()->clear();
     Feed("[201]00{t}(x)0030HH1IH0HI");
-    EXPECT_EQ(Board().m_mainList.m_total, 3);
-    EXPECT_EQ(Board().m_mainList.m_current, 3);
-    EXPECT_EQ(Board().m_mainList.m_moves[2], (BoardMove{8, 7, 0}));
+    EXPECT_EQ(Board().MainList().m_total, 3);
+    EXPECT_EQ(Board().MainList().m_current, 3);
+    EXPECT_EQ(Board().MainList().m_moves[2], (BoardMove{8, 7, 0}));
     EXPECT_THAT(m_platform.sound.played, ElementsAre(SoundFile("Move.wav")));
     EXPECT_THAT(Lines(), ElementsAre("[t - 调入3手棋#c000c0 n]"));
 }
@@ -246,17 +246,17 @@ TEST_F(BoardDispatcher, GameLoadedReplacesTheBoardWithOneSound) {
 TEST_F(BoardDispatcher, GameLoadedInAnalysisModeRestartsTheSharedGameUnseen) {
     Feed(WholeBoard(kTenMoves, 10, "010AAA"));
     SwitchAnalysis(true);
-    const MoveList copy = Board().m_analysisList;
+    const MoveList copy = Board().AnalysisList();
     m_platform.sound.played.clear();
     Feed("[201]00{t}(x)0020HH1IH");
-    EXPECT_EQ(Board().m_mainList.m_total, 2);
-    EXPECT_EQ(Board().m_mainList.m_current, 2);
-    EXPECT_EQ(Board().m_mainList.m_marks, "010AAA");
-    EXPECT_EQ(Board().m_analysisList.m_total, copy.m_total);
+    EXPECT_EQ(Board().MainList().m_total, 2);
+    EXPECT_EQ(Board().MainList().m_current, 2);
+    EXPECT_EQ(Board().MainList().m_marks, "010AAA");
+    EXPECT_EQ(Board().AnalysisList().m_total, copy.m_total);
     EXPECT_EQ(MovesPlayed("Move.wav"), 1);
     // Switching analysis off shows the loaded game.
     SwitchAnalysis(false);
-    EXPECT_EQ(Board().m_judge.Cell(7, 7), RenjuJudge::kBlack);
+    EXPECT_EQ(Board().Judge().Cell(7, 7), RenjuJudge::kBlack);
 }
 
 TEST_F(BoardDispatcher, AMoveInAnalysisModeJoinsTheSharedGameUnseen) {
@@ -264,16 +264,16 @@ TEST_F(BoardDispatcher, AMoveInAnalysisModeJoinsTheSharedGameUnseen) {
     SwitchAnalysis(true);
     m_platform.sound.played.clear();
     Feed("[202]001HH{t}(x)");
-    EXPECT_EQ(Board().m_mainList.m_total, 2);
-    EXPECT_EQ(Board().m_analysisList.m_total, 1);
+    EXPECT_EQ(Board().MainList().m_total, 2);
+    EXPECT_EQ(Board().AnalysisList().m_total, 1);
     EXPECT_EQ(MovesPlayed("Move.wav"), 1);
     SwitchAnalysis(false);
-    EXPECT_EQ(Board().m_judge.Cell(7, 7), RenjuJudge::kWhite);
+    EXPECT_EQ(Board().Judge().Cell(7, 7), RenjuJudge::kWhite);
 }
 
 TEST_F(BoardDispatcher, BoardMessagesForAnotherRoomLeaveThisBoardAlone) {
     Feed({"[202]030HH{t}(x)", "[200]0300100100HH", "[207]03{t}(x)"});
-    EXPECT_EQ(Board().m_mainList.m_total, 0);
+    EXPECT_EQ(Board().MainList().m_total, 0);
     EXPECT_THAT(Lines(), IsEmpty());
 }
 

@@ -33,7 +33,7 @@ TEST_F(ClassroomEndToEnd, AStudentFollowsALesson) {
                     "[<#0000ff n][t#0000ff b][> #0000ff n][hello#7f00ff n]", "[t - 黑H8#c000c0 n]",
                     "[t - 白I7#c000c0 n]", "[t - 标记 A1(C)#c000c0 n]", "[t - 回退#c000c0 n]",
                     "[guest7 离开了。#c00000 n]"));
-    const MoveList& game = page->Board().m_mainList;
+    const MoveList& game = page->Board().MainList();
     EXPECT_EQ(game.m_total, 2);
     EXPECT_EQ(game.m_current, 1);
     EXPECT_EQ(game.m_marks, "002AAC");

@@ -56,7 +56,7 @@ TEST_F(ClassroomPage, AStudentWithoutPermissionSeesDisabledButtonsUntilAllowed) 
     EXPECT_THAT(SendsOf(c.clear), ElementsAre("[207]00{me}"));
     EXPECT_THAT(SendsOf(c.refresh), ElementsAre("[200]00"));
     // Nothing changes locally: the board waits for the server's relay.
-    EXPECT_EQ(page.Board().m_mainList.m_current, 5);
+    EXPECT_EQ(page.Board().MainList().m_current, 5);
     EXPECT_THAT(ChatLines(page.Chat()),
                 ElementsAre("[other 被允许使用棋盘。#7f0000 n]", "[me 被允许使用棋盘。#7f0000 n]"));
 
@@ -96,7 +96,7 @@ TEST_F(ClassroomPage, LoggedOutOrInAnalysisNothingIsSent) {
     page.Controls().analysis->click();
     EXPECT_FALSE(page.Controls().refresh->isEnabled());
     EXPECT_THAT(SendsOf(page.Controls().back), IsEmpty());
-    EXPECT_EQ(page.Board().m_analysisList.m_current, 4);  // acted locally instead
+    EXPECT_EQ(page.Board().AnalysisList().m_current, 4);  // acted locally instead
 }
 
 TEST_F(ClassroomPage, ASeminarRoomSendsItsOwnRoomNumber) {

@@ -204,7 +204,7 @@ TEST_F(LessonFlowTest, WithoutAClassroomPageOnlyTheFlagsChangeAndNothingSounds) 
 TEST_F(LessonFlowTest, WithThePageSoundBoxOffNoLessonSoundPlays) {
     CClassroomPage& page = Classroom(1);
     page.Controls().sound->click();
-    ASSERT_FALSE(page.Board().m_soundOn);
+    ASSERT_FALSE(page.Board().SoundOn());
     Feed({"[300]", "[305]", "[316]", "[306]"});
     for (int i = 0; i < 5; ++i) page.Countdown().Tick();  // 15 left: an attention step
     EXPECT_THAT(m_platform.sound.played, IsEmpty());

@@ -187,7 +187,7 @@ TEST_F(UserActionsTest, AnotherUsersRemovalOrWarningIsAnnouncedWithItsSoundAndNo
 TEST_F(UserActionsTest, AnnouncementsFollowThePagesSoundBoxAndTheSystemSoundSetting) {
     CClassroomPage& page = Room(0, 1);
     page.Controls().sound->click();
-    ASSERT_FALSE(page.Board().m_soundOn);
+    ASSERT_FALSE(page.Board().SoundOn());
     Feed({"[307]00{stu}", "[308]00{stu}"});
     page.Controls().sound->click();
     m_app.settings.infoSound = false;
