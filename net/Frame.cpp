@@ -13,12 +13,18 @@ void CutToSendLimit(std::string& text) {
     if (text.size() > kMaxSendText) text.resize(CutAtCharacter(text, kMaxSendText).size());
 }
 
+std::array<char, 5> FrameHeader(std::size_t length) {
+    const auto count = static_cast<std::uint32_t>(length + 1);
+    std::array<char, kHeader> header{};
+    for (int i = 0; i < 4; ++i) header[i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    return header;
+}
+
 std::string EncodeFrame(std::string_view text) {
-    const auto count = static_cast<std::uint32_t>(text.size() + 1);
+    const auto header = FrameHeader(text.size());
     std::string frame;
     frame.reserve(text.size() + kHeader);
-    for (int i = 0; i < 4; ++i) frame += static_cast<char>((count >> (8 * i)) & 0xFF);
-    frame += '\0';
+    frame.append(header.data(), header.size());
     frame += text;
     return frame;
 }

@@ -2,6 +2,7 @@
 // Encoding for sending and an incremental reader for the receiving side.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ void CutToSendLimit(std::string& text);
 
 // The frame of `text` as it is (the caller cuts it first).
 std::string EncodeFrame(std::string_view text);
+// The five bytes that go before a text of `length` bytes.
+std::array<char, 5> FrameHeader(std::size_t length);
 
 // Collects bytes as they arrive and yields whole texts in order. A count of 0 or above the
 // receive buffer breaks the stream: no further text comes out until Reset().

@@ -66,6 +66,8 @@ bool ClassroomServer::Start(QString* error) {
                                                  qint64(m_options.recordCapKb) * 1024);
     m_openMask = (m_store.OpenMask().value_or(1) | 1) & 2047;
     m_listener.setMaxPendingConnections(1000);
+    // A classroom filling up at the start of a lesson brings hundreds of connections at once.
+    m_listener.setListenBacklogSize(1024);
     if (!m_listener.listen(m_options.address, m_options.port)) {
         *error = QStringLiteral("cannot listen on %1:%2: %3")
                      .arg(m_options.address.toString())
@@ -79,7 +81,7 @@ bool ClassroomServer::Start(QString* error) {
 
 void ClassroomServer::Accept() {
     while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
-        auto* s = new ClientSession(socket, m_options.maxUnsentBytes, this);
+        auto* s = new ClientSession(socket, m_options.maxUnsentBytes, m_outbox, this);
         const auto fromSameAddress =
             std::count_if(m_sessions.begin(), m_sessions.end(),
                           [&](const ClientSession* o) { return o->Address() == s->Address(); });
@@ -196,7 +198,8 @@ bool ClassroomServer::IsGuestName(const std::string& name) const {
 }
 
 std::string ClassroomServer::NextGuestName() {
-    int n = 1;
+    // Every number below the hint is taken, so a crowd of guests is named without a search.
+    int n = m_guestHint;
     while (m_guestNumbers.count(n) || m_online.count("Guest" + std::to_string(n))) ++n;
     return "Guest" + std::to_string(n);
 }
@@ -243,6 +246,7 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
         name = NextGuestName();
         s->m_guestNumber = std::stoi(name.substr(5));
         m_guestNumbers.insert(s->m_guestNumber);
+        while (m_guestNumbers.count(m_guestHint)) ++m_guestHint;
     } else {
         // Every account login waits its turn behind the failures of its account and address.
         const bool exists = m_store.Find(*user).has_value();
@@ -356,6 +360,9 @@ void ClassroomServer::Admit(ClientSession* s, const std::string& name, int level
     s->m_state = ClientSession::State::LoggedIn;
     s->m_name = name;
     s->m_level = level;
+    const size_t head = RoomCodeText(211, 0).size();
+    s->m_presence[0] = SM::PresentInRoom(0, name, level, "-").substr(head);
+    s->m_presence[1] = SM::PresentInRoom(0, name, level, s->Address()).substr(head);
     m_online[name] = s;
     StartBudget(s);
     qInfo("login %s (level %d) from %s", qPrintable(Printable(name)), level, s->Address().c_str());
@@ -388,7 +395,10 @@ void ClassroomServer::Detach(ClientSession* s, bool dropped, bool announceLeave)
         ToRoom(room, SM::LeftRoom(room, s->m_name, s->m_level));
     }
     m_online.erase(s->m_name);
-    if (s->m_guestNumber) m_guestNumbers.erase(s->m_guestNumber);
+    if (s->m_guestNumber) {
+        m_guestNumbers.erase(s->m_guestNumber);
+        m_guestHint = std::min(m_guestHint, s->m_guestNumber);
+    }
     if (announceLeave) ToEveryone(SM::UserLeft(s->m_name), s);
     s->m_state = ClientSession::State::Closing;
 }

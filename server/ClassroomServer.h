@@ -22,6 +22,7 @@
 #include "server/AddressBlocks.h"
 #include "server/CourseRecordLog.h"
 #include "server/LoginThrottle.h"
+#include "server/Outbox.h"
 #include "server/RoomBoard.h"
 #include "server/ServerOptions.h"
 #include "server/TokenBucket.h"
@@ -152,6 +153,7 @@ private:
     // Password hashing takes tens of milliseconds; it never holds up the relays.
     QThreadPool m_hashing;
     QTcpServer m_listener;
+    Outbox m_outbox;
     QTimer m_sweep;
     LoginThrottle m_throttle;
     std::deque<HeldLogin> m_heldLogins;
@@ -171,6 +173,7 @@ private:
     std::unordered_map<const ClientSession*, Budget> m_budgets;
     std::unordered_map<std::string, ClientSession*> m_online;  // logged in, by name
     std::set<int> m_guestNumbers;
+    int m_guestHint = 1;  // the lowest guest number that may be free
     std::array<Room, 11> m_rooms;
     std::map<std::string, bool> m_classroomPermission;  // set by [301] / [302]
     Lesson m_lesson;

@@ -129,7 +129,7 @@ void ClassroomServer::PumpRecord(ClientSession* s) {
     if (s->m_pumping) return;
     s->m_pumping = true;
     const qint64 low = m_options.maxUnsentBytes / 4;
-    while (!s->m_pendingRecord.empty() && s->Socket()->bytesToWrite() < low &&
+    while (!s->m_pendingRecord.empty() && s->Unsent() < low &&
            s->m_state != ClientSession::State::Closing) {
         const std::string line = std::move(s->m_pendingRecord.front());
         s->m_pendingRecord.pop_front();

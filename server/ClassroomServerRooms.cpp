@@ -28,8 +28,9 @@ void ClassroomServer::EnterRoom(ClientSession* s, const ProtocolMessage& m) {
     // Guests only where the public may go.
     if (s->m_level == 0 && !RoomOpen(*room)) return;
     Room& r = m_rooms[*room];
-    for (ClientSession* o : r.members)
-        s->Send(SM::PresentInRoom(*room, o->m_name, o->m_level, OriginFor(o, s)));
+    // A full classroom is thousands of lines for each newcomer: only the room differs.
+    const std::string present = RoomCodeText(211, *room);
+    for (ClientSession* o : r.members) s->Send(present, o->m_presence[SeesOrigins(s)]);
     if (!s->m_rooms[*room]) {
         s->m_rooms[*room] = true;
         r.members.push_back(s);

@@ -1,5 +1,5 @@
 // One client connection: its socket, the frames coming in, what is known about who it is, and
-// a bound on the output that waits for it.
+// its output, gathered during a turn of the event loop and bounded while the client lags.
 #pragma once
 
 #include <QElapsedTimer>
@@ -12,25 +12,33 @@
 
 #include "net/Frame.h"
 
+class Outbox;
+
 class ClientSession : public QObject {
     Q_OBJECT
 public:
     enum class State { Connected, LoggedIn, Closing };
 
-    ClientSession(QTcpSocket* socket, qint64 maxUnsentBytes, QObject* parent = nullptr);
+    ClientSession(QTcpSocket* socket, qint64 maxUnsentBytes, Outbox& outbox,
+                  QObject* parent = nullptr);
 
-    // Queues one text; a client whose unsent output is already over the bound is closed
-    // instead, so it cannot hold the others back.
-    void Send(const std::string& text);
+    // Queues one text, written with the rest at the end of the turn; a client whose unsent
+    // output is already over the bound is closed instead, so it cannot hold the others back.
+    void Send(std::string_view text);
+    // The text `head` + `tail`, without joining them first.
+    void Send(std::string_view head, std::string_view tail);
     void SendFrame(const QByteArray& frame);
     // One text as a frame, encoded once for a whole broadcast.
-    static QByteArray Frame(const std::string& text);
+    static QByteArray Frame(std::string_view text);
+    // Hands what was queued to the kernel, keeping what it does not take for later.
+    void Flush();
     // Closes after what was queued has gone out.
     void Close();
     // Cuts the connection at once (a broken frame, too much unsent output).
     void Abort();
 
-    QTcpSocket* Socket() const { return m_socket; }
+    // Output not yet taken by the kernel.
+    qint64 Unsent() const { return m_out.size() + m_socket->bytesToWrite(); }
     const std::string& Address() const { return m_address; }
     qint64 Silence() const { return m_heard.elapsed(); }
     // Time since the connection came; texts that are no login do not extend the login deadline.
@@ -45,6 +53,9 @@ public:
     int m_level = 0;
     int m_guestNumber = 0;
     std::bitset<11> m_rooms;
+    // What follows "[211]NN" in the line that shows this user present in a room, to those who
+    // do not and to those who do see addresses; the same in every room. Set at login.
+    std::string m_presence[2];
     bool m_probed = false;
     bool m_refused = false;           // a login was refused; waiting for the client to hang up
     bool m_checking = false;          // its password is being checked
@@ -60,8 +71,18 @@ signals:
 
 private:
     void ReadFrames();
+    bool MayQueue();
+    void Queued();
+    // Writes `bytes` to the kernel as far as it takes them; how many it took, or -1 when the
+    // connection is broken.
+    qsizetype WriteNow(const QByteArray& bytes);
 
     QTcpSocket* m_socket;
+    Outbox& m_outbox;
+    QByteArray m_out;  // queued in this turn, not yet written
+    bool m_inOutbox = false;
+    bool m_aborting = false;
+    friend class Outbox;
     FrameReader m_reader;
     std::string m_address;
     qint64 m_maxUnsent;
