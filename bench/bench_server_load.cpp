@@ -178,12 +178,11 @@ public:
                   "loadpw\n", log);
         int status = 0;
         if (add < 0 || waitpid(add, &status, 0) != add || status != 0) return false;
-        m_pid =
-            // The teacher's moves come faster than a real one's: no board budget.
-            Spawn({ServerPath(), "--data", m_dir, "--listen", "127.0.0.1:0", "--max-per-address",
-                   std::to_string(m_count + 10), "--max-clients", std::to_string(m_count + 10),
-                   "--board-rate", "0"},
-                  "", log);
+        // The load's requests come faster than real ones: no budgets.
+        m_pid = Spawn({ServerPath(), "--data", m_dir, "--listen", "127.0.0.1:0",
+                       "--max-per-address", std::to_string(m_count + 10), "--max-clients",
+                       std::to_string(m_count + 10), "--board-rate", "0", "--chat-rate", "0"},
+                      "", log);
         m_port = m_pid > 0 ? ReadPort(log) : -1;
         if (m_port <= 0) return false;
         m_clients = std::make_unique<Client[]>(static_cast<size_t>(m_count) + 1);

@@ -63,6 +63,19 @@ TEST_F(LoginTest, GuestsGetNumberedNamesUniqueWhileOnline) {
     auto c = Connect();
     c->Send("[000]{Guest}<>021");
     EXPECT_TRUE(c->WaitForPrefix("[006]{Guest1}").has_value());
+    // A number freed in the middle is taken first, then counting goes on above the others.
+    auto d = Connect();
+    d->Send("[000]{Guest}<>021");
+    EXPECT_TRUE(d->WaitForPrefix("[006]{Guest3}").has_value());
+    b->Send("[001]{Guest2}");
+    EXPECT_TRUE(c->Expect("[010]{Guest2}"));
+    std::vector<std::unique_ptr<ServerTestClient>> later;
+    for (const char* name : {"Guest2", "Guest4"}) {
+        later.push_back(Connect());
+        later.back()->Send("[000]{Guest}<>021");
+        EXPECT_TRUE(later.back()->WaitForPrefix(std::string("[006]{") + name + "}").has_value())
+            << name;
+    }
 }
 
 struct Refusal {

@@ -1,5 +1,5 @@
 // Clients that break the rules: oversized, empty-count and cut-off frames, too many connections
-// from one address, silence, and a client that stops reading.
+// from one address, silence, and clients that fall behind or stop reading.
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +115,26 @@ TEST_F(RobustnessTest, AConnectionThatNeverLogsInIsClosed) {
     QObject::connect(&keepTalking, &QTimer::timeout, [&] { chatty->Send("[003]"); });
     keepTalking.start(20);
     EXPECT_TRUE(chatty->WaitClosed());
+}
+
+TEST_F(RobustnessTest, AClientThatFallsBehindGetsEverythingInOrderOnceItReads) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    auto slow = InClassroom("Ann");
+    slow->StopReading();
+    // Far more than a small window takes, well under the bound on what is held back.
+    constexpr int kLines = 150;
+    for (int i = 0; i < kLines; ++i)
+        t->Send("[100]00{Teach}" + std::to_string(i) + " " + std::string(900, 'z'));
+    t->Sync("Teach");
+    slow->ResumeReading();
+    for (int i = 0; i < kLines; ++i) {
+        const auto got = slow->WaitForPrefix("[100]00{Teach}");
+        ASSERT_TRUE(got.has_value()) << i;
+        const size_t tail = got->find('>') + 1;
+        EXPECT_EQ(got->substr(tail, got->find(' ', tail) - tail), std::to_string(i));
+    }
+    EXPECT_TRUE(slow->IsConnected());
 }
 
 TEST_F(RobustnessTest, AClientThatStopsReadingIsCutOffAndTheOthersGoOn) {

@@ -20,6 +20,12 @@ void ServerTestClient::StopReading() {
     m_stopped = true;
 }
 
+void ServerTestClient::ResumeReading() {
+    m_stopped = false;
+    m_socket.setReadBufferSize(0);
+    Read();
+}
+
 void ServerTestClient::Read() {
     if (m_stopped) return;
     const QByteArray bytes = m_socket.readAll();

@@ -21,6 +21,8 @@ public:
     void Disconnect() { m_socket.abort(); }
     // Leaves everything unread from now on, as a stalled client would.
     void StopReading();
+    // Reads again, taking what the server held back meanwhile.
+    void ResumeReading();
 
     // The first text not yet taken that satisfies `match`; texts before it are taken as well.
     std::optional<std::string> WaitFor(const std::function<bool(const std::string&)>& match,
