@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cctype>
@@ -80,15 +79,14 @@ bool ClassroomServer::Start(QString* error) {
 }
 
 void ClassroomServer::Accept() {
-    while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
-        auto* s = new ClientSession(socket, m_options.maxUnsentBytes, m_outbox, this);
+    for (qintptr d; (d = m_listener.NextDescriptor()) >= 0;) {
+        auto* s = new ClientSession(d, m_options.maxUnsentBytes, m_outbox, this);
         const auto fromSameAddress =
             std::count_if(m_sessions.begin(), m_sessions.end(),
                           [&](const ClientSession* o) { return o->Address() == s->Address(); });
         if (m_shuttingDown || static_cast<int>(m_sessions.size()) >= m_options.maxClients ||
             fromSameAddress >= m_options.maxPerAddress) {
-            socket->abort();
-            s->deleteLater();
+            delete s;
             continue;
         }
         m_sessions.push_back(s);

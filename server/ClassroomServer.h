@@ -21,6 +21,7 @@
 #include "server/AccountStore.h"
 #include "server/AddressBlocks.h"
 #include "server/CourseRecordLog.h"
+#include "server/Listener.h"
 #include "server/LoginThrottle.h"
 #include "server/Outbox.h"
 #include "server/RoomBoard.h"
@@ -152,7 +153,7 @@ private:
     ServerOptions m_options;
     // Password hashing takes tens of milliseconds; it never holds up the relays.
     QThreadPool m_hashing;
-    QTcpServer m_listener;
+    Listener m_listener;
     Outbox m_outbox;
     QTimer m_sweep;
     LoginThrottle m_throttle;

@@ -1,9 +1,14 @@
 // One client connection.
 #include "server/ClientSession.h"
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QHostAddress>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <utility>
@@ -11,7 +16,11 @@
 #include "server/Outbox.h"
 
 namespace {
-std::string PeerText(const QHostAddress& a) {
+std::string PeerText(int fd) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return "-";
+    const QHostAddress a(reinterpret_cast<const sockaddr*>(&peer));
     bool isV4 = false;
     const quint32 v4 = a.toIPv4Address(&isV4);
     return (isV4 ? QHostAddress(v4) : a).toString().toStdString();
@@ -21,37 +30,45 @@ std::string PeerText(const QHostAddress& a) {
 constexpr qsizetype kWriteAt = 4 * 1024;
 }  // namespace
 
-ClientSession::ClientSession(QTcpSocket* socket, qint64 maxUnsentBytes, Outbox& outbox,
+ClientSession::ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& outbox,
                              QObject* parent)
     : QObject(parent),
-      m_socket(socket),
+      m_fd(static_cast<int>(descriptor)),
+      m_readable(std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read)),
       m_outbox(outbox),
-      m_address(PeerText(socket->peerAddress())),
+      m_address(PeerText(m_fd)),
       m_maxUnsent(maxUnsentBytes) {
-    m_socket->setParent(this);
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+    // Each turn's output is one write; it should leave at once, not wait for an earlier ack.
+    const int one = 1;
+    setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_heard.start();
     m_connected.start();
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClientSession::ReadFrames);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-        if (!m_pendingRecord.empty()) emit Drained(this);
-    });
-    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        if (m_goneSent) return;
-        m_goneSent = true;
-        emit Gone(this);
-    });
+    connect(m_readable.get(), &QSocketNotifier::activated, this, &ClientSession::ReadFrames);
+}
+
+ClientSession::~ClientSession() {
+    m_readable.reset();
+    m_writable.reset();
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 void ClientSession::ReadFrames() {
-    // Qt does not signal again for bytes already buffered, so drain everything now.
-    while (m_socket->bytesAvailable() > 0) {
-        char buf[4096];
-        const qint64 n = m_socket->read(buf, sizeof buf);
-        if (n <= 0) break;
+    char buf[4096];
+    while (m_fd >= 0) {
+        const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            // The client hung up, or the connection broke.
+            Shut();
+            return;
+        }
+        // Once closing, what still comes is read only to see the end of it.
+        if (m_state == State::Closing) continue;
         m_reader.Append(std::string_view(buf, static_cast<size_t>(n)));
         while (auto text = m_reader.Next()) {
-            if (m_state == State::Closing) return;
+            if (m_state == State::Closing) break;
             Heard();
             emit TextReceived(this, *text);
         }
@@ -78,25 +95,23 @@ void ClientSession::Send(std::string_view head, std::string_view tail) {
     Queued();
 }
 
-bool ClientSession::MayQueue() {
-    // Within a turn only a write can change what the kernel holds back, and a write empties
-    // the queue; so the checks are needed only for the first text after one.
-    if (!m_out.isEmpty()) return true;
-    if (m_aborting) return false;
-    if (m_state == State::Closing && m_socket->state() != QAbstractSocket::ConnectedState)
-        return false;
-    // What the kernel would not take at the last write is what the client has not read.
-    if (m_socket->bytesToWrite() > m_maxUnsent) {
-        Abort();
-        return false;
-    }
-    return true;
-}
-
 void ClientSession::SendFrame(const QByteArray& frame) {
     if (!MayQueue()) return;
     m_out.append(frame);
     Queued();
+}
+
+bool ClientSession::MayQueue() {
+    // Within a turn only a write can change what the kernel holds back, and a write empties
+    // the queue; so the checks are needed only for the first text after one.
+    if (!m_out.isEmpty()) return true;
+    if (m_aborting || m_fd < 0 || m_closeRequested) return false;
+    // What the kernel would not take at the last write is what the client has not read.
+    if (Backlog() > m_maxUnsent) {
+        Abort();
+        return false;
+    }
+    return true;
 }
 
 void ClientSession::Queued() {
@@ -110,58 +125,102 @@ void ClientSession::Queued() {
     m_outbox.Add(this);
 }
 
-qsizetype ClientSession::WriteNow(const QByteArray& bytes) {
-    const ssize_t n = ::send(static_cast<int>(m_socket->socketDescriptor()), bytes.constData(),
-                             static_cast<size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n >= 0) return n;
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+qsizetype ClientSession::WriteNow(const char* data, qsizetype size) {
+    while (true) {
+        const ssize_t n = ::send(m_fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
 }
 
 void ClientSession::Flush() {
     if (m_out.isEmpty()) return;
-    const QByteArray out = std::exchange(m_out, QByteArray());
-    if (m_socket->state() != QAbstractSocket::ConnectedState) return;
-    // Straight to the kernel while nothing waits before it in the socket's own buffer: one
-    // send for everything the turn gathered, without Qt's buffering.
-    qsizetype sent = 0;
-    if (m_socket->bytesToWrite() == 0) {
-        sent = WriteNow(out);
-        if (sent < 0) {
-            Abort();
+    QByteArray out = std::exchange(m_out, QByteArray());
+    if (m_fd < 0 || m_aborting) return;
+    if (Backlog() > 0) {
+        // Behind what the kernel refused before.
+        m_backlog.append(out);
+        return;
+    }
+    const qsizetype sent = WriteNow(out.constData(), out.size());
+    if (sent < 0) {
+        Abort();
+        return;
+    }
+    if (sent == out.size()) {
+        if (!m_pendingRecord.empty()) emit Drained(this);
+        return;
+    }
+    m_backlog = std::move(out);
+    m_backlogAt = sent;
+    if (!m_writable) {
+        m_writable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+        connect(m_writable.get(), &QSocketNotifier::activated, this, &ClientSession::WriteBacklog);
+    }
+    m_writable->setEnabled(true);
+}
+
+void ClientSession::WriteBacklog() {
+    if (m_fd < 0) return;
+    const qsizetype sent = WriteNow(m_backlog.constData() + m_backlogAt, Backlog());
+    if (sent < 0) {
+        Abort();
+        return;
+    }
+    m_backlogAt += sent;
+    if (Backlog() == 0) {
+        m_backlog = QByteArray();
+        m_backlogAt = 0;
+        m_writable->setEnabled(false);
+        if (m_closeRequested) {
+            Shut();
             return;
         }
+    } else if (m_backlogAt >= 64 * 1024) {
+        m_backlog.remove(0, m_backlogAt);
+        m_backlogAt = 0;
     }
-    if (sent < out.size()) {
-        // The rest waits in the socket's buffer and goes out as the kernel takes it.
-        m_socket->write(out.constData() + sent, out.size() - sent);
-    } else if (!m_pendingRecord.empty()) {
-        emit Drained(this);
-    }
+    if (sent > 0 && !m_pendingRecord.empty()) emit Drained(this);
 }
 
 void ClientSession::Close() {
-    if (m_closeRequested) return;
+    if (m_closeRequested || m_fd < 0) return;
     Flush();
     m_closeRequested = true;
     m_state = State::Closing;
-    m_socket->disconnectFromHost();
+    // Nothing more is read; the socket closes once the kernel has taken everything.
+    m_readable->setEnabled(false);
+    if (Backlog() == 0) Shut();
 }
 
 void ClientSession::Abort() {
-    if (m_aborting || (m_state == State::Closing && m_goneSent)) return;
+    if (m_aborting || m_fd < 0) return;
     m_aborting = true;
     // What was said before the cut still goes out, as far as the kernel takes it now.
-    if (!m_out.isEmpty() && m_socket->bytesToWrite() == 0 &&
-        m_socket->state() == QAbstractSocket::ConnectedState)
-        WriteNow(m_out);
+    if (!m_out.isEmpty() && Backlog() == 0) WriteNow(m_out.constData(), m_out.size());
     m_out.clear();
+    m_backlog.clear();
+    m_backlogAt = 0;
     m_state = State::Closing;
-    // Aborting emits disconnected at once; the caller may be in the middle of a broadcast.
-    QTimer::singleShot(0, this, [this] {
-        m_socket->abort();
-        if (!m_goneSent) {
-            m_goneSent = true;
-            emit Gone(this);
-        }
-    });
+    m_readable->setEnabled(false);
+    if (m_writable) m_writable->setEnabled(false);
+    // The caller may be in the middle of a broadcast; the session is gone in the next turn.
+    QTimer::singleShot(0, this, &ClientSession::Shut);
+}
+
+void ClientSession::Shut() {
+    if (m_fd >= 0) {
+        m_readable->setEnabled(false);
+        if (m_writable) m_writable->setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+        m_out.clear();
+        m_backlog.clear();
+        m_backlogAt = 0;
+    }
+    m_state = State::Closing;
+    if (m_goneSent) return;
+    m_goneSent = true;
+    emit Gone(this);
 }

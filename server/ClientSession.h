@@ -1,26 +1,31 @@
 // One client connection: its socket, the frames coming in, what is known about who it is, and
-// its output, gathered during a turn of the event loop and bounded while the client lags.
+// its output, gathered during a turn of the event loop and bounded while the client lags. The
+// session reads and writes the socket itself, so an idle client costs little more than this.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTcpSocket>
 #include <bitset>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/Frame.h"
 
 class Outbox;
+class QSocketNotifier;
 
 class ClientSession : public QObject {
     Q_OBJECT
 public:
     enum class State { Connected, LoggedIn, Closing };
 
-    ClientSession(QTcpSocket* socket, qint64 maxUnsentBytes, Outbox& outbox,
+    // Takes over `descriptor`, a connected TCP socket.
+    ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& outbox,
                   QObject* parent = nullptr);
+    ~ClientSession() override;
 
     // Queues one text, written with the rest at the end of the turn; a client whose unsent
     // output is already over the bound is closed instead, so it cannot hold the others back.
@@ -38,7 +43,7 @@ public:
     void Abort();
 
     // Output not yet taken by the kernel.
-    qint64 Unsent() const { return m_out.size() + m_socket->bytesToWrite(); }
+    qint64 Unsent() const { return m_out.size() + Backlog(); }
     const std::string& Address() const { return m_address; }
     qint64 Silence() const { return m_heard.elapsed(); }
     // Time since the connection came; texts that are no login do not extend the login deadline.
@@ -73,13 +78,22 @@ private:
     void ReadFrames();
     bool MayQueue();
     void Queued();
-    // Writes `bytes` to the kernel as far as it takes them; how many it took, or -1 when the
+    // Writes to the kernel as much as it takes; how many bytes it took, or -1 when the
     // connection is broken.
-    qsizetype WriteNow(const QByteArray& bytes);
+    qsizetype WriteNow(const char* data, qsizetype size);
+    // Writes what the kernel refused before, as it makes room.
+    void WriteBacklog();
+    qsizetype Backlog() const { return m_backlog.size() - m_backlogAt; }
+    // Closes the socket now and reports the session gone, once.
+    void Shut();
 
-    QTcpSocket* m_socket;
+    int m_fd;
+    std::unique_ptr<QSocketNotifier> m_readable;
+    std::unique_ptr<QSocketNotifier> m_writable;  // made when the kernel first refuses output
     Outbox& m_outbox;
-    QByteArray m_out;  // queued in this turn, not yet written
+    QByteArray m_out;      // queued in this turn, not yet written
+    QByteArray m_backlog;  // refused by the kernel, from m_backlogAt on
+    qsizetype m_backlogAt = 0;
     bool m_inOutbox = false;
     bool m_aborting = false;
     friend class Outbox;
