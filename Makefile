@@ -4,7 +4,12 @@ BUILD_TYPE  ?= RelWithDebInfo
 VOREL_WERROR ?= $(if $(CI),ON,OFF)
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench package clean
+FUZZ_BUILD     ?= build-fuzz
+FUZZ_SECONDS   ?= 60
+FUZZ_TARGETS   ?=
+SANITIZE_BUILD ?= build-sanitize
+
+.PHONY: all deps configure build test run bench package fuzz test-sanitize clean
 
 all: build
 
@@ -31,6 +36,26 @@ run: configure
 package: build
 	cd $(BUILD) && cpack -B packages
 	@ls $(BUILD)/packages/*.deb
+
+# libFuzzer programs built with clang (ASan and UBSan included), each run for FUZZ_SECONDS;
+# FUZZ_TARGETS picks some (frame_reader protocol sgf course_record referee server_connection).
+fuzz:
+	@scripts/install-deps fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DVOREL_FUZZ=ON -DVOREL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The whole suite built in its own folder with AddressSanitizer and UBSan, run headless.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVOREL_SANITIZE=ON -DVOREL_BUILD_BENCH=OFF -DVOREL_WERROR=$(VOREL_WERROR)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
