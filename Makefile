@@ -52,8 +52,7 @@ test-sanitize: deps
 	  -DVOREL_SANITIZE=ON -DVOREL_BUILD_BENCH=OFF -DVOREL_WERROR=$(VOREL_WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
+	  ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --no-tests=error -j $(JOBS)
 
