@@ -88,16 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before[0] = forward.Now();
     starts.push_back(0);
     bool atEnd = false;
-    while (!atEnd) {
+    for (bool first = true; !atEnd; first = false) {
         atEnd = forward.player.StepForward();
         const std::size_t cursor = forward.player.Cursor();
         before[cursor] = forward.Now();
         if (cursor < record.LineCount()) starts.push_back(cursor);
-        // Playing the snapshot shows what loading showed.
-        if (starts.size() == 2 && cursor == starts[1]) {
-            Position loadedAt = before[0];
-            loadedAt.clock = before[cursor].clock;
-            FUZZ_CHECK(before[cursor] == loadedAt);
+        if (first) {
+            // Playing the snapshot shows what loading showed (the stamp is the same one).
+            FUZZ_CHECK(before[cursor] == before[0]);
         }
     }
     FUZZ_CHECK(forward.player.Cursor() == record.LineCount());

@@ -105,31 +105,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             answered = answered || IsLoginAnswer(*text);
         }
     });
-    peer.connectToHost(QHostAddress::LocalHost, server->Port());
-    FUZZ_CHECK(peer.waitForConnected(10000));
-    peer.write(stream.data(), static_cast<qint64>(stream.size()));
-    while (peer.bytesToWrite() > 0 && peer.state() == QAbstractSocket::ConnectedState) {
-        peer.waitForBytesWritten(10000);
-    }
+    // The server runs in this thread: every wait turns the event loop.
     const QDeadlineTimer deadline(20000);
-    if (LogsInToAnAccount(stream)) {
-        while (!answered && peer.state() == QAbstractSocket::ConnectedState &&
-               !deadline.hasExpired()) {
+    auto turnUntil = [&](auto done) {
+        while (!done() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         }
+    };
+    peer.connectToHost(QHostAddress::LocalHost, server->Port());
+    turnUntil([&] { return peer.state() == QAbstractSocket::ConnectedState; });
+    FUZZ_CHECK(peer.state() == QAbstractSocket::ConnectedState);
+    peer.write(stream.data(), static_cast<qint64>(stream.size()));
+    turnUntil([&] {
+        return peer.bytesToWrite() == 0 || peer.state() != QAbstractSocket::ConnectedState;
+    });
+    if (LogsInToAnAccount(stream)) {
+        turnUntil([&] { return answered || peer.state() != QAbstractSocket::ConnectedState; });
         FUZZ_CHECK(answered || peer.state() != QAbstractSocket::ConnectedState);
     }
     // Half-closed: the server reads everything, sees the end and closes its side.
     if (peer.state() == QAbstractSocket::ConnectedState) {
         ::shutdown(static_cast<int>(peer.socketDescriptor()), SHUT_WR);
     }
-    while (peer.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
+    turnUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; });
     FUZZ_CHECK(peer.state() == QAbstractSocket::UnconnectedState);
-    while (server->SessionCount() > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
+    turnUntil([&] { return server->SessionCount() == 0; });
     FUZZ_CHECK(server->SessionCount() == 0);
     server.reset();
     return 0;
