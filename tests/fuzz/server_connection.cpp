@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -105,15 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             answered = answered || IsLoginAnswer(*text);
         }
     });
-    // The server runs in this thread: every wait turns the event loop.
-    const QDeadlineTimer deadline(20000);
-    auto turnUntil = [&](auto done) {
-        while (!done() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        }
+    // The server runs in this thread: every wait turns the event loop. A server that never
+    // lets go hangs here, which the fuzzer reports as a timeout.
+    auto turnUntil = [](auto done) {
+        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     peer.connectToHost(QHostAddress::LocalHost, server->Port());
-    turnUntil([&] { return peer.state() == QAbstractSocket::ConnectedState; });
+    turnUntil([&] {
+        return peer.state() != QAbstractSocket::ConnectingState &&
+               peer.state() != QAbstractSocket::HostLookupState;
+    });
     FUZZ_CHECK(peer.state() == QAbstractSocket::ConnectedState);
     peer.write(stream.data(), static_cast<qint64>(stream.size()));
     turnUntil([&] {
@@ -121,16 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     if (LogsInToAnAccount(stream)) {
         turnUntil([&] { return answered || peer.state() != QAbstractSocket::ConnectedState; });
-        FUZZ_CHECK(answered || peer.state() != QAbstractSocket::ConnectedState);
     }
     // Half-closed: the server reads everything, sees the end and closes its side.
     if (peer.state() == QAbstractSocket::ConnectedState) {
         ::shutdown(static_cast<int>(peer.socketDescriptor()), SHUT_WR);
     }
     turnUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; });
-    FUZZ_CHECK(peer.state() == QAbstractSocket::UnconnectedState);
     turnUntil([&] { return server->SessionCount() == 0; });
-    FUZZ_CHECK(server->SessionCount() == 0);
     server.reset();
     return 0;
 }
