@@ -30,15 +30,15 @@ struct Player {
 
     Position Now(bool withMarks = true) const {
         Position p;
-        const MoveList& list = board.m_mainList;
+        const MoveList& list = board.MainList();
         p.total = list.m_total;
         p.current = list.m_current;
         for (int i = 0; i < list.m_total; ++i) p.moves += MoveCodeOf(list.m_moves[i]);
         if (withMarks) p.marks = list.m_marks;
         for (int x = 0; x < RenjuJudge::kSize; ++x) {
-            for (int y = 0; y < RenjuJudge::kSize; ++y) p.grid += board.m_judge.Cell(x, y);
+            for (int y = 0; y < RenjuJudge::kSize; ++y) p.grid += board.Judge().Cell(x, y);
         }
-        const auto forbidden = board.m_judge.Forbidden();
+        const auto forbidden = board.Judge().Forbidden();
         p.forbidden.assign(forbidden.begin(), forbidden.end());
         p.clock = player.Clock();
         return p;

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessPage page;
     BoardPanel board(page);
     board.LoadGame(load);
-    const MoveList& list = board.m_mainList;
+    const MoveList& list = board.MainList();
     FUZZ_CHECK(list.m_total == count && list.m_current == count);
     std::string placed;
     for (int i = 0; i < list.m_total; ++i) placed += MoveCodeOf(list.m_moves[i]);
