@@ -3,6 +3,7 @@
 #include "net/RoomPages.h"
 #include "platform/AppState.h"
 #include "platform/GbkCodec.h"
+#include "records/BoardEvents.h"
 #include "rooms/RoomNotices.h"
 
 namespace {
@@ -13,18 +14,6 @@ const QString kLeftText = QStringLiteral(" 离开了。");
 constexpr std::uint32_t kNoticeRgb = 0x0000FF;
 constexpr std::uint32_t kEnteredRgb = 0x007F00;
 constexpr std::uint32_t kLeftRgb = 0xC00000;
-constexpr std::uint32_t kChatFrameRgb = 0x0000FF;
-
-std::uint32_t ChatTextRgb(int level) {
-    switch (level) {
-        case 4:
-            return 0x7F00FF;
-        case 5:
-            return 0xA52A2A;
-        default:
-            return 0x000000;
-    }
-}
 
 // [209] and [211]: the user's row on the room's page; the page when it was listed.
 CClassroomPage* ListUser(const CLectornDoc& doc, const FromServer::RoomMember& m) {
@@ -65,10 +54,7 @@ void CLectornDoc::OnRoomOpenStates(const FromServer::RoomOpenStates& m) {
 void CLectornDoc::OnPublicChat(const FromServer::PublicChat& m) {
     CClassroomPage* page = RoomPage(*this, m.room);
     if (!page) return;
-    page->AppendChatLine(QStringLiteral("<"), kChatFrameRgb, false, false, false);
-    page->AppendChatLine(GbkCodec::Decode(m.name), kChatFrameRgb, true, false, false);
-    page->AppendChatLine(QStringLiteral("> "), kChatFrameRgb, false, false, false);
-    page->AppendChatLine(GbkCodec::Decode(m.text), ChatTextRgb(m.level), false, false, true);
+    ShowPublicChat(*page, m.name, m.level, m.text);
 }
 
 void CLectornDoc::OnPrivateChat(const FromServer::PrivateLine& m) {

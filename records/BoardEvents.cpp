@@ -15,6 +15,10 @@ using namespace FromServer;
 constexpr std::uint32_t kActionRgb = 0xC000C0;
 constexpr std::uint32_t kHeadingRgb = 0xC00000;
 constexpr std::uint32_t kNamesRgb = 0x00007F;
+constexpr std::uint32_t kChatFrameRgb = 0x0000FF;
+constexpr std::uint32_t kTeacherTextRgb = 0x7F00FF;
+constexpr std::uint32_t kAdministratorTextRgb = 0xA52A2A;
+constexpr std::uint32_t kPlainTextRgb = 0x000000;
 constexpr std::string_view kDash = " - ";
 
 template <class... Args>
@@ -153,6 +157,17 @@ void HeadingWithNames(ChatSink& chat, std::string_view alone, std::string_view w
 
 void ApplyBoardEvent(BoardPanel& board, const BoardEvent& event, ChatSink& actions) {
     std::visit(Apply{board, actions}, event);
+}
+
+void ShowPublicChat(ChatSink& chat, std::string_view name, int level, std::string_view text) {
+    const UserLevel sender = UserLevel::FromDigit(level);
+    const std::uint32_t rgb = sender.IsTeacher()         ? kTeacherTextRgb
+                              : sender.IsAdministrator() ? kAdministratorTextRgb
+                                                         : kPlainTextRgb;
+    chat.AppendChatPiece({"<", kChatFrameRgb, false, false, false});
+    chat.AppendChatPiece({std::string(name), kChatFrameRgb, true, false, false});
+    chat.AppendChatPiece({"> ", kChatFrameRgb, false, false, false});
+    chat.AppendChatPiece({std::string(text), rgb, false, false, true});
 }
 
 void ShowLessonEnded(ChatSink& chat, std::string_view names) {

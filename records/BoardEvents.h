@@ -1,6 +1,6 @@
 // What every board event means, for the live room and the replayed record alike: one function
-// applies a decoded event to a board and writes its action line; the lesson lines that both show
-// are written here too.
+// applies a decoded event to a board and writes its action line; the chat and lesson lines that
+// both show are written here too.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,9 @@ public:
 // `actions`. With analysis on the shared game changes unseen in the main list; a whole board is
 // meant for a board that has left analysis (the page leaves it first, so its box follows).
 void ApplyBoardEvent(BoardPanel& board, const FromServer::BoardEvent& event, ChatSink& actions);
+
+// A public chat line: "<" name "> " in blue, then the text in the colour of the sender's level.
+void ShowPublicChat(ChatSink& chat, std::string_view name, int level, std::string_view text);
 
 // The end of the lesson with the names that earned the credit, or that nobody did.
 void ShowLessonEnded(ChatSink& chat, std::string_view names);

@@ -10,6 +10,7 @@
 #include "board/BoardInteraction.h"
 #include "board/BoardPanel.h"
 #include "board/CBoardWidget.h"
+#include "records/BoardEvents.h"
 #include "rooms/CTabPage.h"
 #include "rooms/ClassroomLayout.h"
 #include "rooms/ClassroomMenus.h"
@@ -23,7 +24,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CClassroomPage : public CTabPage, public CanvasBoardHost {
+class CClassroomPage : public CTabPage, public CanvasBoardHost, public ChatSink {
     Q_OBJECT
 public:
     CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidget* parent = nullptr);

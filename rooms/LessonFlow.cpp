@@ -49,16 +49,6 @@ void HeadingWithNames(CClassroomPage& page, const QString& alone, const QString&
     page.AppendChatLine(GbkCodec::Decode(names), kNavy, false, false, true);
 }
 
-// The page's chat display as the lines shared with course records see it.
-class PageChat : public ChatSink {
-public:
-    explicit PageChat(CClassroomPage& page) : m_page(page) {}
-    void AppendChatPiece(const ChatPiece& piece) override { m_page.AppendChatPiece(piece); }
-
-private:
-    CClassroomPage& m_page;
-};
-
 void Play(CLectornDoc& doc, CClassroomPage* page, AppSound sound) {
     // Lesson sounds follow the classroom page's box: without a page there is none to hear them.
     if (page) PlayPageSound(doc.App(), sound, page->Board().SoundOn());
@@ -115,8 +105,7 @@ void RollCallEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& na
     // A countdown still running goes on to its own end.
     if (page) {
         page->RefreshControls();
-        PageChat chat(*page);
-        ShowRollCallEnded(chat, names);
+        ShowRollCallEnded(*page, names);
     }
     Play(doc, page, AppSound::System);
 }
@@ -125,8 +114,7 @@ void LessonEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& name
     doc.m_lessonActive = false;
     if (page) {
         page->RefreshControls();
-        PageChat chat(*page);
-        ShowLessonEnded(chat, names);
+        ShowLessonEnded(*page, names);
     }
     Play(doc, page, AppSound::End);
 }
