@@ -10,6 +10,7 @@
 #include "net/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/RunModal.h"
+#include "state/ClientState.h"
 
 namespace {
 void Present(QDialog* dialog) {
@@ -32,7 +33,7 @@ AdminDialogs::~AdminDialogs() {
 }
 
 void AdminDialogs::OpenRecordDownload() {
-    if (!m_doc.m_level.IsAdministrator()) return;
+    if (!m_doc.State().Level().IsAdministrator()) return;
     if (!m_doc.m_downloadDialog) m_doc.m_downloadDialog = new CRecordDownloadDlg(m_doc);
     CRecordDownloadDlg* dialog = m_doc.m_downloadDialog;
     if (!dialog->Download().Running()) dialog->RefreshDownloadName();
@@ -40,8 +41,8 @@ void AdminDialogs::OpenRecordDownload() {
 }
 
 void AdminDialogs::RunServerSettings(QWidget* parent) {
-    if (!m_doc.m_level.IsAdministrator()) return;
-    const int mask = AdminRules::RoomOpenMask(m_doc.m_roomOpen);
+    if (!m_doc.State().Level().IsAdministrator()) return;
+    const int mask = AdminRules::RoomOpenMask(m_doc.State().RoomOpenStates());
     CServerSettingsDlg dialog(mask, m_roomNumerals, m_doc.App().platform.prompter, parent);
     // Settings typed for a login that has ended go nowhere.
     connect(&m_doc, &CLectornDoc::LinkClosed, &dialog, &QDialog::reject);

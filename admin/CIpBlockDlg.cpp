@@ -14,6 +14,7 @@
 #include "platform/ApplicationName.h"
 #include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
+#include "state/ClientState.h"
 
 const QString CIpBlockDlg::kCaption = QStringLiteral("学生IP管理");
 const QString CIpBlockDlg::kNotBlockedText = QStringLiteral("该IP未被封锁！");
@@ -131,7 +132,9 @@ std::vector<std::string> CIpBlockDlg::Entries(Side side) const {
     return entries;
 }
 
-bool CIpBlockDlg::MayAct() const { return m_doc.m_loggedIn && m_doc.m_level.SeesAddresses(); }
+bool CIpBlockDlg::MayAct() const {
+    return m_doc.State().LoggedIn() && m_doc.State().Level().SeesAddresses();
+}
 
 void CIpBlockDlg::SetButtons(Side side, bool enabled) {
     m_sides[side].block->setEnabled(enabled);

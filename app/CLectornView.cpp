@@ -10,19 +10,50 @@
 #include "records/CPlaybackPage.h"
 #include "records/CRecordingPage.h"
 #include "rooms/CClassroomPage.h"
+#include "rooms/PrivateChatWindows.h"
+#include "state/ClientState.h"
 
 CLectornView::CLectornView(CLectornDoc& doc, AppState& app, QWidget* parent)
     : QWidget(parent),
       m_doc(doc),
       m_app(app),
       m_tabCtrl(new CRoomTabCtrl(doc, app, this)),
-      m_admin(std::make_unique<AdminDialogs>(doc, CRoomTabCtrl::kRoomNumerals)) {
-    m_doc.SetView(this);
+      m_admin(std::make_unique<AdminDialogs>(doc, CRoomTabCtrl::kRoomNumerals)),
+      m_privateChats(std::make_unique<PrivateChatWindows>(doc, this)) {
+    m_doc.SetHost(this);
 }
 
 CLectornView::~CLectornView() {
+    m_privateChats->CloseAll();
     m_tabCtrl->RemoveAllPages();
-    if (m_doc.View() == this) m_doc.SetView(nullptr);
+    if (m_doc.Host() == this) m_doc.SetHost(nullptr);
+}
+
+CLectornView* CLectornView::Of(const CLectornDoc& doc) {
+    return dynamic_cast<CLectornView*>(doc.Host());
+}
+
+RoomHost* CLectornView::FindRoom(int room) { return FindRoomPage(room); }
+
+PrivateChatHost& CLectornView::PrivateChats() { return *m_privateChats; }
+
+bool CLectornView::EnterClassroom() {
+    CLobbyPage* lobby = FindLobbyPage();
+    if (lobby) lobby->EnterRoom(0);
+    return lobby != nullptr;
+}
+
+bool CLectornView::LeaveClassroom() {
+    CLobbyPage* lobby = FindLobbyPage();
+    if (lobby) lobby->LeaveClassroom();
+    return lobby != nullptr;
+}
+
+void CLectornView::StartLogin() {
+    CLobbyPage* lobby = FindLobbyPage();
+    if (!lobby) return;
+    m_tabCtrl->ActivatePage(0);
+    lobby->OnLogin();
 }
 
 void CLectornView::OnInitialUpdate() {
@@ -58,14 +89,15 @@ CClassroomPage* CLectornView::FindRoomPage(int room) const {
 }
 
 bool CLectornView::IsCommandEnabled(int command) const {
-    if (!m_doc.m_loggedIn) return false;
+    const ClientState& state = m_doc.State();
+    if (!state.LoggedIn()) return false;
     switch (command) {
         case kStudentIpManagement:
-            return m_doc.m_level.SeesAddresses();
+            return state.Level().SeesAddresses();
         case kCourseRecordDownload:
         case kServerSettings:
         case kUserDatabaseRefresh:
-            return m_doc.m_level.IsAdministrator();
+            return state.Level().IsAdministrator();
         default:
             return false;
     }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "net/DocumentHost.h"
+
 struct AppState;
 class AdminDialogs;
 class CLectornDoc;
@@ -13,12 +15,16 @@ class CLobbyPage;
 class CPlaybackPage;
 class CRecordingPage;
 class CClassroomPage;
+class PrivateChatWindows;
 
-class CLectornView : public QWidget {
+class CLectornView : public QWidget, public DocumentHost {
     Q_OBJECT
 public:
     CLectornView(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
     ~CLectornView() override;
+
+    // The view that hosts `doc`, if any.
+    static CLectornView* Of(const CLectornDoc& doc);
 
     // Adds the lobby the first time; afterwards shows PlaybackPath in the study room, if set.
     void OnInitialUpdate();
@@ -36,8 +42,18 @@ public:
         kServerSettings = 32778,
         kUserDatabaseRefresh = 32779,
     };
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
+    bool IsCommandEnabled(int command) const override;
+    void RunCommand(int command) override;
+
+    PrivateChatWindows& PrivateWindows() { return *m_privateChats; }
+
+    // DocumentHost.
+    QWidget* Window() override { return window(); }
+    RoomHost* FindRoom(int room) override;
+    PrivateChatHost& PrivateChats() override;
+    bool EnterClassroom() override;
+    bool LeaveClassroom() override;
+    void StartLogin() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,4 +64,5 @@ private:
     CRoomTabCtrl* m_tabCtrl;
     // The administration dialogs go before the document does.
     std::unique_ptr<AdminDialogs> m_admin;
+    std::unique_ptr<PrivateChatWindows> m_privateChats;
 };

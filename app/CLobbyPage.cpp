@@ -21,6 +21,8 @@
 #include "platform/Shell.h"
 #include "records/CPlaybackPage.h"
 #include "rooms/CClassroomPage.h"
+#include "rooms/PrivateChatWindows.h"
+#include "state/ClientState.h"
 
 const QString CLobbyPage::kLoginText = QStringLiteral("登录教室");
 const QString CLobbyPage::kLeaveText = QStringLiteral("离开教室");
@@ -104,20 +106,18 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
         action->setData(c.id);
         const int id = c.id;
         connect(action, &QAction::triggered, this, [this, id] {
-            if (CLectornView* view = m_doc.View()) view->RunCommand(id);
+            if (CLectornView* view = CLectornView::Of(m_doc)) view->RunCommand(id);
         });
     }
     connect(m_serverMenu, &QMenu::aboutToShow, this, [this] {
-        CLectornView* view = m_doc.View();
+        const CLectornView* view = CLectornView::Of(m_doc);
         for (QAction* action : m_serverMenu->actions())
             action->setEnabled(view && view->IsCommandEnabled(action->data().toInt()));
     });
 
-    m_doc.m_refreshLobby = [this] { UpdateButtons(); };
-    m_doc.m_startLogin = [this] {
-        if (CLectornView* view = m_doc.View()) view->TabCtrl().ActivatePage(0);
-        OnLogin();
-    };
+    const ClientState& state = m_doc.State();
+    connect(&state, &ClientState::loginChanged, this, &CLobbyPage::UpdateButtons);
+    connect(&state, &ClientState::roomOpenStatesChanged, this, &CLobbyPage::UpdateButtons);
 
     m_keepAlive.setInterval(kKeepAlivePeriodMs);
     connect(&m_keepAlive, &QTimer::timeout, this, &CLobbyPage::OnKeepAliveTimer);
@@ -125,10 +125,7 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
     Layout();
 }
 
-CLobbyPage::~CLobbyPage() {
-    m_doc.m_refreshLobby = nullptr;
-    m_doc.m_startLogin = nullptr;
-}
+CLobbyPage::~CLobbyPage() = default;
 
 QPushButton* CLobbyPage::MakeButton(const QString& text) {
     auto* b = new QPushButton(text, this);
@@ -137,52 +134,53 @@ QPushButton* CLobbyPage::MakeButton(const QString& text) {
 }
 
 void CLobbyPage::UpdateButtons() {
-    const bool in = m_doc.m_loggedIn;
+    const ClientState& state = m_doc.State();
+    const bool in = state.LoggedIn();
     m_login->setEnabled(!in);
     m_leave->setEnabled(in);
     m_enterClassroom->setEnabled(in);
     for (int n = 1; n <= 10; ++n)
-        SeminarButton(n)->setEnabled(
-            in && (m_doc.m_roomOpen[static_cast<std::size_t>(n)] || m_doc.m_level.IsRegistered()));
-    m_program->setText(in && m_doc.m_level.IsAdministrator() ? kServerManagementText
+        SeminarButton(n)->setEnabled(in && (state.RoomOpen(n) || state.Level().IsRegistered()));
+    m_program->setText(in && state.Level().IsAdministrator() ? kServerManagementText
                                                              : kProgramText);
 }
 
 void CLobbyPage::OnKeepAliveTimer() {
-    if (m_doc.m_loggedIn) m_doc.SendText(ToServer::KeepAlive());
+    if (m_doc.State().LoggedIn()) m_doc.SendText(ToServer::KeepAlive());
 }
 
 void CLobbyPage::OnLogin() { RunLoginCommand(m_doc, this, m_login); }
 
 void CLobbyPage::EnterRoom(int room) {
     if (room < 0 || room > 10) return;
-    CLectornView* view = m_doc.View();
+    CLectornView* view = CLectornView::Of(m_doc);
     if (!view) return;
+    const ClientState& state = m_doc.State();
     CClassroomPage* page = view->FindRoomPage(room);
     if (page) {
         view->TabCtrl().ActivatePage(page->TabIndex());
     } else {
         // Refused only with 20 tabs, which the client's pages never reach; nothing is asked of
         // the server for a page that could not be made.
-        if (!view->TabCtrl().AddRoomPage(room, m_doc.m_level, true)) return;
+        if (!view->TabCtrl().AddRoomPage(room, state.Level(), true)) return;
         m_doc.SendText(ToServer::EnterRoom(room));
         page = view->FindRoomPage(room);
         if (!page) return;
     }
-    page->SetupPopupMenus(m_doc.m_level);
-    if (room >= 1)
-        page->SetMayUseBoard(m_doc.m_roomOpen[static_cast<std::size_t>(room)] ||
-                             m_doc.m_level.IsRegistered());
+    page->SetupPopupMenus(state.Level());
+    RoomState* roomState = state.Room(room);
+    if (room >= 1 && roomState)
+        roomState->SetMayUseBoard(state.RoomOpen(room) || state.Level().IsRegistered());
 }
 
 void CLobbyPage::LeaveClassroom() {
-    if (m_doc.m_loggedIn) {
+    CLectornView* view = CLectornView::Of(m_doc);
+    if (m_doc.State().LoggedIn()) {
         m_doc.Disconnect();
         UpdateButtons();
-        m_doc.CloseAllPrivateChats();
+        if (view) view->PrivateWindows().CloseAll();
         // The student IP dialog has closed with the link (CLectornDoc::LinkClosed).
     }
-    CLectornView* view = m_doc.View();
     if (!view) return;
     for (int room = 0; room <= 10; ++room)
         if (CClassroomPage* page = view->FindRoomPage(room))
@@ -230,7 +228,7 @@ void CLobbyPage::OnPlayback() {
         m_app.platform.prompter->GetOpenFileName(this, QString(), m_app.appFolder, kPlaybackFilter);
     if (path.isEmpty()) return;
     m_app.playbackPath = path;
-    CLectornView* view = m_doc.View();
+    CLectornView* view = CLectornView::Of(m_doc);
     if (!view) return;
     if (CPlaybackPage* study = view->FindStudyRoomPage()) {
         study->LoadCourseRecord(path);
@@ -241,7 +239,7 @@ void CLobbyPage::OnPlayback() {
 }
 
 void CLobbyPage::OnRecording() {
-    CLectornView* view = m_doc.View();
+    CLectornView* view = CLectornView::Of(m_doc);
     if (!view) return;
     const int index = view->TabCtrl().FindKey(PageKeys::kRecordingRoom);
     if (index >= 0)
@@ -253,7 +251,7 @@ void CLobbyPage::OnRecording() {
 void CLobbyPage::OnPersonalSettings() { CPersonalSettingsDlg::Run(m_app, window()); }
 
 void CLobbyPage::OnProgramButton() {
-    if (m_doc.m_loggedIn && m_doc.m_level.IsAdministrator()) {
+    if (m_doc.State().LoggedIn() && m_doc.State().Level().IsAdministrator()) {
         m_serverMenu->popup(QCursor::pos());
         return;
     }

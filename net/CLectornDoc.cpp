@@ -1,21 +1,45 @@
 // The document's link operations and the dispatcher's one switch on the server's codes.
 #include "net/CLectornDoc.h"
 
+#include <QFile>
+#include <QSaveFile>
+
+#include "net/DocumentHost.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
-#include "rooms/ChatCommands.h"
+
+namespace {
+
+QString UserChatPath(const AppState& app) {
+    return app.DataPath(QString::fromLatin1(ChatPhrases::kFileName.data(),
+                                            static_cast<int>(ChatPhrases::kFileName.size())));
+}
+
+ChatPhrases::CustomPhrases LoadCustomPhrases(const AppState& app) {
+    QFile file(UserChatPath(app));
+    if (!file.open(QIODevice::ReadOnly)) return ChatPhrases::EmptyCustomPhrases();
+    return ChatPhrases::ParseUserChatFile(file.readAll().toStdString());
+}
+
+void SaveCustomPhrases(const AppState& app, const ChatPhrases::CustomPhrases& phrases) {
+    // Written whole or not at all, so a failed write never leaves half a file.
+    QSaveFile file(UserChatPath(app));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QByteArray::fromStdString(ChatPhrases::UserChatFileBytes(phrases)));
+    file.commit();
+}
+
+}  // namespace
 
 CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
     : QObject(parent), m_app(app), m_link(std::make_unique<ServerLink>(*this, app.platform)) {
-    if (m_app.loadCustomPhrases) m_customPhrases = ChatCommands::LoadCustomPhrases(m_app);
+    if (m_app.loadCustomPhrases) m_customPhrases = LoadCustomPhrases(m_app);
 }
 
 CLectornDoc::~CLectornDoc() {
-    CloseAllPrivateChats();
-    // The lobby and the login code may be gone already; a failing logout must not reach them.
-    m_refreshLobby = nullptr;
-    m_startLogin = nullptr;
-    if (m_loggedIn) Disconnect();
+    // The windows may be gone already; a failing logout must not reach them.
+    m_host = nullptr;
+    if (m_state.LoggedIn()) Disconnect();
     // Release quietly whatever is left (a pending connect, a Broken socket).
     m_link->Release();
 }
@@ -24,27 +48,39 @@ void CLectornDoc::Disconnect() {
     if (m_link->HasSocket()) {
         const std::uint64_t generation = m_link->Generation();
         if (m_link->IsSendOpen()) {
-            SendText(ToServer::Logout(m_userName));
+            SendText(ToServer::Logout(m_state.UserName()));
             // The logout's failure handling may have reset and reconnected already; that new
             // link and its login are not ours to tear down.
             if (m_link->Generation() != generation) return;
         }
         m_link->Release();
     }
-    m_loggedIn = false;
     m_app.titleText = kProductTitle;
+    m_state.LogOut();
     emit LinkClosed();
 }
 
 void CLectornDoc::ResetConnection(bool reconnect) {
     const int depth = ++m_resetDepth;
     Disconnect();
-    // A reset run from inside this one (a failed logout's prompt, a box in the lobby's refresh)
-    // has done the rest already, and its reconnect is not ours to replace.
+    // A reset run from inside this one (a failed logout's prompt, a box opened by an observer
+    // of the logout) has done the rest already, and its reconnect is not ours to replace.
     if (depth != m_resetDepth) return;
-    if (m_refreshLobby) m_refreshLobby();
-    if (depth != m_resetDepth) return;
-    if (reconnect && m_startLogin) m_startLogin();
+    if (reconnect && m_host) m_host->StartLogin();
+}
+
+void CLectornDoc::LeaveClassroom() {
+    if (!m_host || !m_host->LeaveClassroom()) Disconnect();
+}
+
+RoomHost* CLectornDoc::RoomPage(int room) const {
+    return m_host && m_state.Room(room) ? m_host->FindRoom(room) : nullptr;
+}
+
+void CLectornDoc::DefineCustomPhrase(int slot, std::string text) {
+    if (slot < 0 || slot >= static_cast<int>(m_customPhrases.size())) return;
+    m_customPhrases[static_cast<std::size_t>(slot)] = std::move(text);
+    SaveCustomPhrases(m_app, m_customPhrases);
 }
 
 namespace {

@@ -1,10 +1,10 @@
-// The one document: server link, login state, room and lesson flags, and the dispatcher of
-// server messages. Handlers are grouped by subject in their own files.
+// The one document: the server link, the client's state, and the dispatcher of server messages,
+// which changes the state and reaches the pages through the document's host. Handlers are
+// grouped by subject in their own files.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +13,13 @@
 #include "net/ProtocolMessage.h"
 #include "net/ServerLink.h"
 #include "rooms/ChatPhrases.h"
+#include "state/ClientState.h"
 
 struct AppState;
-class CLectornView;
-class CPrivateChatDlg;
-class CRecordDownloadDlg;
 class CIpBlockDlg;
+class CRecordDownloadDlg;
+class DocumentHost;
+class RoomHost;
 
 class CLectornDoc : public QObject, public ServerLinkOwner {
     Q_OBJECT
@@ -28,8 +29,12 @@ public:
     ~CLectornDoc() override;
 
     AppState& App() { return m_app; }
-    void SetView(CLectornView* view) { m_view = view; }
-    CLectornView* View() const { return m_view; }
+    // The client's picture of the server; the dispatcher changes it, everybody reads it.
+    ClientState& State() { return m_state; }
+    const ClientState& State() const { return m_state; }
+    // The windows around the document; null when there are none.
+    void SetHost(DocumentHost* host) { m_host = host; }
+    DocumentHost* Host() const { return m_host; }
 
     // --- Server link -----------------------------------------------------------------------
     ServerLink& Link() { return *m_link; }
@@ -42,46 +47,20 @@ public:
     void SendText(std::string&& text) { m_link->SendText(text); }
     // Logout message when the link is open, teardown, login state cleared, title reset.
     void Disconnect();
-    // Disconnect, let the lobby refresh, and on `reconnect` start the login again.
+    // Disconnect and, on `reconnect`, start the login again.
     void ResetConnection(bool reconnect) override;
-
-    // Set by the lobby: refresh its buttons after the link went down. Unset without a view.
-    std::function<void()> m_refreshLobby;
-    // Set by the login code: select the lobby tab and run the login command as if its button
-    // had been pressed. ResetConnection calls it to reconnect.
-    std::function<void()> m_startLogin;
+    // The lobby's leave command, or without a lobby Disconnect.
+    void LeaveClassroom();
 
     // --- Dispatcher --------------------------------------------------------------------------
     // Validates the text and runs the handler of its code; anything else is ignored.
     void HandleServerMessage(const std::string& text) override;
 
-    // Login state read by most pages.
-    bool m_loggedIn = false;
-    std::string m_userName;  // GBK bytes
-    UserLevel m_level;
-    // Index k (1..10): seminar room k is open to the public; written only by [011].
-    std::array<bool, 11> m_roomOpen{};
-    bool m_lessonActive = false;
-    bool m_rollCallActive = false;
-    // The ten custom chat phrases in menu form, from "UserChat.txt" at creation.
-    ChatPhrases::CustomPhrases m_customPhrases = ChatPhrases::EmptyCustomPhrases();
-
-    // --- Private chat (rooms/PrivateChats.cpp) -------------------------------------------------
-    static constexpr int kPrivateSlots = 100;
-    // Owned windows; a window empties its own slot and partner name when it is destroyed.
-    std::array<CPrivateChatDlg*, kPrivateSlots> m_privateChats{};
-    std::array<std::string, kPrivateSlots> m_privatePartners{};  // GBK bytes, empty: free
-    int m_nextPrivateSlot = 0;
-    // The first slot's window whose partner is `partner`; null when none.
-    CPrivateChatDlg* FindPrivateChat(const std::string& partner) const;
-    // The user's own opening (double click, "私聊..."): never takes the foreground, and switches
-    // do-not-disturb off.
-    CPrivateChatDlg* OpenPrivateChat(const std::string& partner);
-    // The dispatcher's opening; `existed` tells whether the window was there before.
-    CPrivateChatDlg* ShowPrivateWindow(const std::string& partner, bool& existed);
-    // Flashes the main window's caption unless it or `dlg` is the active window.
-    void AlertUnlessActive(const CPrivateChatDlg* dlg) const;
-    void CloseAllPrivateChats();
+    // --- The ten custom chat phrases in menu form, from "UserChat.txt" at creation -----------
+    const ChatPhrases::CustomPhrases& CustomPhrases() const { return m_customPhrases; }
+    // Defines phrase `slot` (0..9) and writes "UserChat.txt" anew; a file that cannot be written
+    // is left as it is, without a message.
+    void DefineCustomPhrase(int slot, std::string text);
 
     // --- Administration (admin/) -----------------------------------------------------------------
     // The two modeless dialogs, at most one each; a dialog clears its pointer when it closes.
@@ -123,16 +102,17 @@ private:
     void OnUserWarned(const FromServer::RoomUser& m);                        // [308]
 
     // Board, lesson and board permission (BoardHandlers.cpp).
-    void OnBoardEvent(const FromServer::BoardEvent& m);         // [200]..[208], [212]
-    void OnAbsentTooLong(const FromServer::NamedUser& m);       // [008]
-    void OnRollCallAnswered(const FromServer::NamedUser& m);    // [105]
-    void OnLessonStarted(const FromServer::NameList& m);        // [300]
-    void OnRollCallStarted();                                   // [305]
-    void OnLessonEnded(const FromServer::NameList& m);          // [306]
-    void OnLessonInProgress();                                  // [313]
-    void OnRollCallEnded(const FromServer::NameList& m);        // [316]
-    void OnBoardUseAllowed(const FromServer::NamedUser& m);     // [301]
-    void OnBoardUseForbidden(const FromServer::NamedUser& m);   // [302]
+    void OnBoardEvent(const FromServer::BoardEvent& m);        // [200]..[208], [212]
+    void OnAbsentTooLong(const FromServer::NamedUser& m);      // [008]
+    void OnRollCallAnswered(const FromServer::NamedUser& m);   // [105]
+    void OnLessonStarted(const FromServer::NameList& m);       // [300]
+    void OnRollCallStarted();                                  // [305]
+    void OnLessonEnded(const FromServer::NameList& m);         // [306]
+    void OnLessonInProgress();                                 // [313]
+    void OnRollCallEnded(const FromServer::NameList& m);       // [316]
+    void OnBoardUseAllowed(const FromServer::NamedUser& m);    // [301]
+    void OnBoardUseForbidden(const FromServer::NamedUser& m);  // [302]
+    void AnnounceBoardUse(const std::string& name, bool allowed);
     void OnBoardOpenToAll();                                    // [303]
     void OnBoardTeachersOnly();                                 // [304]
     void OnSeminarBoardAllowed(const FromServer::RoomUser& m);  // [312]
@@ -146,8 +126,17 @@ private:
     // [500]; nothing when a field is missing (the dialog is still made).
     void OnBlockedAddressLists(const std::optional<FromServer::BlockLists>& m);
 
+    // The page of `room`, through the host; null without one.
+    RoomHost* RoomPage(int room) const;
+    // [318]..[320] for an administrator: the classroom shows what changed.
+    void ConfirmSetting(const QString& text);
+    // The name followed by `text` in the private chat window of `name`, if open.
+    void NotifyPartner(const std::string& name, const QString& text, std::uint32_t rgb);
+
     AppState& m_app;
-    CLectornView* m_view = nullptr;
+    ClientState m_state;
+    DocumentHost* m_host = nullptr;
+    ChatPhrases::CustomPhrases m_customPhrases = ChatPhrases::EmptyCustomPhrases();
     std::unique_ptr<ServerLink> m_link;
     int m_resetDepth = 0;  // counts ResetConnection runs so an outer one yields to a nested one
 };

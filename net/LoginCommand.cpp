@@ -87,7 +87,7 @@ void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* login
                 return;
             }
             // From here on UpdateButtons decides the login button.
-            doc.m_userName = user;
+            doc.State().SetUserName(user);
             doc.SendText(ToServer::Login(user, password, version));
         });
 }

@@ -6,9 +6,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "app/CLectornView.h"
-#include "app/CLobbyPage.h"
 #include "net/CLectornDoc.h"
+#include "net/DocumentHost.h"
 #include "net/LoginCommand.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
@@ -37,9 +36,9 @@ QString LoginTexts::RefusalText(MessageCode code, const QString& userName) {
 
 namespace {
 
-PromptAnswer Ask(AppState& app, CLectornView* view, const QString& text, PromptButtons buttons) {
+PromptAnswer Ask(AppState& app, DocumentHost* host, const QString& text, PromptButtons buttons) {
     if (!app.platform.prompter) return PromptAnswer::No;
-    return app.platform.prompter->ShowMessage(view ? view->window() : nullptr, text, kBoxCaption,
+    return app.platform.prompter->ShowMessage(host ? host->Window() : nullptr, text, kBoxCaption,
                                               PromptIcon::Warning, buttons);
 }
 
@@ -48,7 +47,7 @@ PromptAnswer Ask(AppState& app, CLectornView* view, const QString& text, PromptB
 void CLectornDoc::OnKeepAliveProbe() { SendText(ToServer::KeepAlive()); }
 
 void CLectornDoc::OnUserOnline(const FromServer::UserOnline& m) {
-    if (m.name != m_userName) {
+    if (!m_state.IsOwnName(m.name)) {
         OnOtherUserOnline(m);
         return;
     }
@@ -59,33 +58,29 @@ void CLectornDoc::OnUserOnline(const FromServer::UserOnline& m) {
 void CLectornDoc::OnLoginConfirmed(const FromServer::UserOnline& m) { ConfirmLogin(m, true); }
 
 void CLectornDoc::ConfirmLogin(const FromServer::UserOnline& m, bool takeName) {
-    if (takeName) m_userName = m.name;
-    m_level = UserLevel::FromDigit(m.level);
-    m_app.titleText = LoginTexts::kOnlineTitle.arg(GbkCodec::Decode(m_userName));
-    m_loggedIn = true;
-    if (!m_view) return;
-    if (CLobbyPage* lobby = m_view->FindLobbyPage()) {
-        lobby->UpdateButtons();
-        lobby->EnterRoom(0);
+    const std::string& name = takeName ? m.name : m_state.UserName();
+    m_app.titleText = LoginTexts::kOnlineTitle.arg(GbkCodec::Decode(name));
+    if (takeName) {
+        m_state.ConfirmLogin(m.name, UserLevel::FromDigit(m.level));
+    } else {
+        m_state.ConfirmLogin(UserLevel::FromDigit(m.level));
     }
+    if (m_host) m_host->EnterClassroom();
 }
 
 void CLectornDoc::OnLoggedInElsewhere() {
-    Ask(m_app, m_view,
-        LoginTexts::kElsewhereBefore + GbkCodec::Decode(m_userName) + LoginTexts::kElsewhereAfter,
+    Ask(m_app, m_host,
+        LoginTexts::kElsewhereBefore + GbkCodec::Decode(m_state.UserName()) +
+            LoginTexts::kElsewhereAfter,
         PromptButtons::Ok);
-    // The box ran a loop of its own: look the lobby up again.
-    CLobbyPage* lobby = m_view ? m_view->FindLobbyPage() : nullptr;
-    if (lobby)
-        lobby->LeaveClassroom();
-    else
-        Disconnect();
+    // The box ran a loop of its own: the lobby is looked up again.
+    LeaveClassroom();
 }
 
 void CLectornDoc::OnLoginRefused(MessageCode code) {
-    const QString text = LoginTexts::RefusalText(code, GbkCodec::Decode(m_userName));
+    const QString text = LoginTexts::RefusalText(code, GbkCodec::Decode(m_state.UserName()));
     if (text.isEmpty()) return;
-    Ask(m_app, m_view, text, PromptButtons::Ok);
+    Ask(m_app, m_host, text, PromptButtons::Ok);
     ResetConnection(false);
 }
 
@@ -99,7 +94,7 @@ void CLectornDoc::OnClientTooOld(const FromServer::ClientTooOld& m) {
     ResetConnection(false);
 
     const QString versionText = QString::asprintf("%.1f", m.version / 10.0);
-    if (Ask(m_app, m_view, LoginTexts::kUpdateQuestion.arg(versionText), PromptButtons::YesNo) !=
+    if (Ask(m_app, m_host, LoginTexts::kUpdateQuestion.arg(versionText), PromptButtons::YesNo) !=
         PromptAnswer::Yes)
         return;
 
@@ -112,12 +107,12 @@ void CLectornDoc::OnClientTooOld(const FromServer::ClientTooOld& m) {
         absolute ? QDir(folder).filePath(LoginTexts::kUpdaterProgram) : LoginTexts::kUpdaterProgram;
     const QString shown = QDir::toNativeSeparators(updater);
     if (!absolute || !QFileInfo(updater).isFile()) {
-        Ask(m_app, m_view, LoginTexts::kUpdaterMissing.arg(shown), PromptButtons::Ok);
+        Ask(m_app, m_host, LoginTexts::kUpdaterMissing.arg(shown), PromptButtons::Ok);
         return;
     }
     if (!m_app.platform.shell ||
         !m_app.platform.shell->StartProgram(updater, {}, m_app.appFolder)) {
-        Ask(m_app, m_view, LoginTexts::kUpdaterFailed.arg(shown), PromptButtons::Ok);
+        Ask(m_app, m_host, LoginTexts::kUpdaterFailed.arg(shown), PromptButtons::Ok);
         return;
     }
     // The updater needs the client gone; the settings are still written on the way out.

@@ -1,10 +1,11 @@
 // Handlers of presence, room membership, seminar-room states, notices and chat routing.
 #include "net/CLectornDoc.h"
-#include "net/RoomPages.h"
+#include "net/DocumentHost.h"
+#include "net/PrivateChatHost.h"
+#include "net/RoomHost.h"
 #include "platform/AppState.h"
 #include "platform/GbkCodec.h"
 #include "records/BoardEvents.h"
-#include "rooms/RoomNotices.h"
 
 namespace {
 
@@ -15,78 +16,92 @@ constexpr std::uint32_t kNoticeRgb = 0x0000FF;
 constexpr std::uint32_t kEnteredRgb = 0x007F00;
 constexpr std::uint32_t kLeftRgb = 0xC00000;
 
-// [209] and [211]: the user's row on the room's page; the page when it was listed.
-CClassroomPage* ListUser(const CLectornDoc& doc, const FromServer::RoomMember& m) {
-    CClassroomPage* page = RoomPage(doc, m.room);
-    if (page) page->AddUser(m.name, m.level, m.origin);
-    return page;
+// [010] and [210]: the name leaves the room's list, with its line when it was listed there (a
+// name that was not listed has not left this room).
+void RemoveListed(RoomState* room, RoomHost* page, const AppState& app, const std::string& name) {
+    if (!room || !room->RemoveMember(name)) return;
+    if (page && app.settings.showEnterExit)
+        page->AppendChatLine(GbkCodec::Decode(name) + kLeftText, kLeftRgb, false, false, true);
 }
 
 }  // namespace
 
 void CLectornDoc::OnServerNotice(const FromServer::Notice& m) {
-    CClassroomPage* page = RoomPage(*this, 0);
+    RoomHost* page = RoomPage(0);
     if (!page) return;
     page->AppendChatLine(GbkCodec::Decode(m.text), kNoticeRgb, true, false, true);
     page->AppendChatLine(QString(), kNoticeRgb, true, false, true);
 }
 
+void CLectornDoc::NotifyPartner(const std::string& name, const QString& text, std::uint32_t rgb) {
+    if (m_host) m_host->PrivateChats().NotifyPartner(name, GbkCodec::Decode(name) + text, rgb);
+}
+
 void CLectornDoc::OnOtherUserOnline(const FromServer::UserOnline& m) {
-    PrivateChat::NotifyPartner(*this, m.name, GbkCodec::Decode(m.name) + kEnteredText, kEnteredRgb);
+    NotifyPartner(m.name, kEnteredText, kEnteredRgb);
 }
 
 void CLectornDoc::OnUserConnectionDropped(const FromServer::NamedUser& m) {
-    PrivateChat::NotifyPartner(*this, m.name, GbkCodec::Decode(m.name) + kDroppedText, kLeftRgb);
+    NotifyPartner(m.name, kDroppedText, kLeftRgb);
 }
 
 void CLectornDoc::OnUserLeftServer(const FromServer::NamedUser& m) {
-    PrivateChat::NotifyPartner(*this, m.name, GbkCodec::Decode(m.name) + kLeftText, kLeftRgb);
-    for (int room = 0; room <= kMaxRoom; ++room) {
-        if (CClassroomPage* page = RoomPage(*this, room)) page->RemoveUser(m.name);
-    }
+    NotifyPartner(m.name, kLeftText, kLeftRgb);
+    for (int room = 0; room <= kMaxRoom; ++room)
+        RemoveListed(m_state.Room(room), RoomPage(room), m_app, m.name);
 }
 
 void CLectornDoc::OnRoomOpenStates(const FromServer::RoomOpenStates& m) {
-    m_roomOpen = m.open;
-    if (m_refreshLobby) m_refreshLobby();
+    m_state.SetRoomOpenStates(m.open);
 }
 
 void CLectornDoc::OnPublicChat(const FromServer::PublicChat& m) {
-    CClassroomPage* page = RoomPage(*this, m.room);
+    RoomHost* page = RoomPage(m.room);
     if (!page) return;
     ShowPublicChat(*page, m.name, m.level, m.text);
 }
 
 void CLectornDoc::OnPrivateChat(const FromServer::PrivateLine& m) {
-    PrivateChat::LineReceived(*this, m.to, m.from, m.text);
+    const bool toMe = m_state.IsOwnName(m.to);
+    if (m_app.doNotDisturb && toMe) {
+        SendText(ToServer::DoNotDisturbReply(m.from, m.to));
+        return;
+    }
+    // Our own line comes back as the server's echo.
+    const bool own = m_state.IsOwnName(m.from);
+    if (!toMe && !own) return;
+    if (m_host) m_host->PrivateChats().ShowLine(own ? m.to : m.from, m.from, m.text, own);
 }
 
 void CLectornDoc::OnPrivateChatRefused(const FromServer::PrivateRefusal& m) {
-    PrivateChat::Refused(*this, m.me, m.other);
+    if (m_state.IsOwnName(m.me) && m_host) m_host->PrivateChats().ShowRefusal(m.other);
 }
 
 void CLectornDoc::OnPrivateChatUndelivered(const FromServer::PrivateUndelivered& m) {
-    PrivateChat::Undelivered(*this, m.other, m.me, m.text);
+    if (m_state.IsOwnName(m.me) && m_host) m_host->PrivateChats().ShowUndelivered(m.other, m.text);
 }
 
 void CLectornDoc::OnUserEnteredRoom(const FromServer::RoomMember& m) {
-    CClassroomPage* page = ListUser(*this, m);
+    RoomState* room = m_state.Room(m.room);
+    if (!room) return;
+    room->AddMember(m.name, m.level, m.origin);
+    RoomHost* page = RoomPage(m.room);
     if (!page || !m_app.settings.showEnterExit) return;
     page->AppendChatLine(GbkCodec::Decode(m.name) + kEnteredText, kEnteredRgb, false, false, true);
 }
 
 void CLectornDoc::OnUserLeftRoom(const FromServer::RoomUser& m) {
-    if (CClassroomPage* page = RoomPage(*this, m.room)) page->RemoveUser(m.name);
+    RemoveListed(m_state.Room(m.room), RoomPage(m.room), m_app, m.name);
 }
 
-void CLectornDoc::OnUserPresentInRoom(const FromServer::RoomMember& m) { ListUser(*this, m); }
+void CLectornDoc::OnUserPresentInRoom(const FromServer::RoomMember& m) {
+    if (RoomState* room = m_state.Room(m.room)) room->AddMember(m.name, m.level, m.origin);
+}
 
 void CLectornDoc::OnUserRemoved(const FromServer::RoomUser& m) {
-    if (CClassroomPage* page = RoomPage(*this, m.room))
-        UserActions::UserRemoved(*this, *page, m.name);
+    if (RoomHost* page = RoomPage(m.room)) page->UserRemoved(m.name);
 }
 
 void CLectornDoc::OnUserWarned(const FromServer::RoomUser& m) {
-    if (CClassroomPage* page = RoomPage(*this, m.room))
-        UserActions::UserWarned(*this, *page, m.name);
+    if (RoomHost* page = RoomPage(m.room)) page->UserWarned(m.name);
 }

@@ -63,7 +63,7 @@ void CPlaybackPage::CreateControls() {
     m_interaction = new BoardInteraction(
         m_board, BoardPageKind::StudyRoom,
         [this] {
-            return BoardActor{m_doc.m_loggedIn, false, m_doc.m_level, false};
+            return BoardActor{m_doc.State().LoggedIn(), false, m_doc.State().Level(), false};
         },
         nullptr, this);
     m_interaction->SetDialogParent(this);

@@ -10,25 +10,23 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
-#include <vector>
 
 #include "net/CLectornDoc.h"
+#include "net/DocumentHost.h"
+#include "net/PrivateChatHost.h"
 #include "platform/AppState.h"
 #include "platform/GbkCodec.h"
 #include "platform/SoundTable.h"
 #include "rooms/ChatCommands.h"
 #include "rooms/ChatView.h"
+#include "rooms/RoomMembersModel.h"
 #include "rooms/UserActions.h"
-#include "rooms/UserListOrder.h"
+#include "state/ClientState.h"
 
 namespace {
 
-const QString kNameHeader = QStringLiteral("帐号");
-const QString kNameHeaderCount = QStringLiteral("帐号 (%1)");
-const QString kLevelHeader = QStringLiteral("级别");
-const QString kOriginHeader = QStringLiteral("来自");
 const QString kSendText = QStringLiteral("发送");
 const QString kChatText = QStringLiteral("聊天");
 const QString kLeaveText = QStringLiteral("离开");
@@ -39,16 +37,8 @@ const QString kEndTextTeacher = QStringLiteral("下课");
 const QString kEndTextAdministrator = QStringLiteral("显示听课学分");
 const QString kDownloadText = QStringLiteral("下载课程记录");
 const QString kAnswerText = QStringLiteral("答到\n(剩余20秒)");
-const QString kLeftText = QStringLiteral(" 离开了。");
 
-constexpr std::uint32_t kLeftRgb = 0xC00000;
 constexpr int kChatInputLimit = 500;
-constexpr int kLevelRole = Qt::UserRole;     // item data: the row's level
-constexpr int kNameRole = Qt::UserRole + 1;  // the name's GBK bytes
-
-QColor ColourOf(std::uint32_t rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 void Place(QWidget* w, const PixelRect& r) {
     if (w) w->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
@@ -67,17 +57,22 @@ CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidge
       m_doc(doc),
       m_app(app),
       m_roomId(room),
+      m_room(doc.State().OpenRoom(room)),
       m_board(*this),
       m_target(
-          room, [this] { return m_doc.m_userName; },
+          room, [this] { return m_doc.State().UserName(); },
           [this](std::string text) { m_doc.SendText(std::move(text)); }) {
     const AppSettings& s = m_app.settings;
     m_board.SetSwitches({PageSoundInitiallyOn(s), s.showNumber, s.showForbidden, s.bitmapBoard});
     CreateControls();
     RefreshControls();
+    const ClientState& state = m_doc.State();
+    connect(&state, &ClientState::loginChanged, this, [this] { RefreshControls(); });
+    connect(&state, &ClientState::lessonChanged, this, [this] { RefreshControls(); });
+    connect(&m_room, &RoomState::boardPermissionChanged, this, [this] { RefreshControls(); });
 }
 
-CClassroomPage::~CClassroomPage() = default;
+CClassroomPage::~CClassroomPage() { m_doc.State().CloseRoom(m_roomId); }
 
 void CClassroomPage::CreateControls() {
     m_canvas = new CBoardWidget(m_board, this);
@@ -90,20 +85,20 @@ void CClassroomPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
 
-    m_userList = new QTreeWidget(this);
+    m_userList = new QTreeView(this);
+    m_userListModel = new RoomMembersModel(m_room, this);
+    m_userList->setModel(m_userListModel);
     m_userList->setRootIsDecorated(false);
     m_userList->setUniformRowHeights(true);
     m_userList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_userList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_userList->setAllColumnsShowFocus(true);
-    m_userList->setColumnCount(2);
-    m_userList->setHeaderLabels({kNameHeader, kLevelHeader});
     m_userList->header()->setStretchLastSection(false);
     m_userList->header()->setSectionsMovable(false);
     m_userList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_userList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { OnUserDoubleClicked(item); });
-    connect(m_userList, &QTreeWidget::customContextMenuRequested, this,
+    connect(m_userList, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { OnUserDoubleClicked(index); });
+    connect(m_userList, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& pos) { OnUserListMenu(pos); });
     // One connection each covers the items that SetupPopupMenus adds later.
     QMenu* userMenu = m_menus.UserListPopup();
@@ -165,7 +160,7 @@ void CClassroomPage::CreateControls() {
 }
 
 BoardActor CClassroomPage::Actor() const {
-    return {m_doc.m_loggedIn, m_mayUseBoard, m_doc.m_level, false};
+    return {m_doc.State().LoggedIn(), MayUseBoard(), m_doc.State().Level(), false};
 }
 
 void CClassroomPage::SetPageLevel(UserLevel level) {
@@ -200,10 +195,7 @@ bool CClassroomPage::eventFilter(QObject* watched, QEvent* event) {
     return CTabPage::eventFilter(watched, event);
 }
 
-void CClassroomPage::SetMayUseBoard(bool may) {
-    m_mayUseBoard = may;
-    RefreshControls();
-}
+bool CClassroomPage::MayUseBoard() const { return m_room.MayUseBoard(); }
 
 void CClassroomPage::resizeEvent(QResizeEvent* event) {
     CTabPage::resizeEvent(event);
@@ -244,9 +236,7 @@ void CClassroomPage::ApplyLayout() {
     const int w = m_userList->maximumViewportSize().width();
     const UserListColumnWidths cols = ComputeUserListColumns(l.kind, w);
     if (HasOriginColumn(l.kind) && m_listColumns == 2) {
-        m_userList->setColumnCount(3);
-        m_userList->headerItem()->setText(2, kOriginHeader);
-        m_userList->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+        m_userListModel->SetColumnCount(3);
         m_listColumns = 3;
     }
     m_userList->setColumnWidth(0, cols.name);
@@ -265,62 +255,11 @@ void CClassroomPage::ApplyLayout() {
     Place(c.clear, l.clear);
 }
 
-std::string CClassroomPage::RowName(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kNameRole).toByteArray().toStdString() : std::string();
-}
-
-UserLevel CClassroomPage::RowLevel(const QTreeWidgetItem* item) {
-    return UserLevel::FromDigit(item ? item->data(0, kLevelRole).toInt() : 0);
-}
-
-void CClassroomPage::AddUser(const std::string& name, int level, const std::string& origin) {
-    const int lv = UserLevel::FromDigit(level).Digit();
-    std::vector<UserRow> rows;
-    rows.reserve(static_cast<std::size_t>(m_userList->topLevelItemCount()));
-    for (int i = 0; i < m_userList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_userList->topLevelItem(i);
-        rows.push_back({RowName(item), item->data(0, kLevelRole).toInt()});
-    }
-    const UserListPlace place = PlaceUser(rows, name, lv);
-    QTreeWidgetItem* item = nullptr;
-    switch (place.kind) {
-        case UserListPlace::Update:
-            item = m_userList->topLevelItem(static_cast<int>(place.from));
-            break;
-        case UserListPlace::Move:
-            item = m_userList->takeTopLevelItem(static_cast<int>(place.from));
-            m_userList->insertTopLevelItem(static_cast<int>(place.to), item);
-            break;
-        case UserListPlace::Insert:
-            item = new QTreeWidgetItem;
-            m_userList->insertTopLevelItem(static_cast<int>(place.to), item);
-            break;
-    }
-    item->setText(0, GbkCodec::Decode(name));
-    item->setData(0, kNameRole, QByteArray::fromStdString(name));
-    item->setText(1, GbkCodec::Decode(std::string(LevelName(lv))));
-    if (m_listColumns == 3) item->setText(2, GbkCodec::Decode(origin));
-    item->setData(0, kLevelRole, lv);
-    const QColor colour = ColourOf(UserLevelRgb(lv));
-    for (int col = 0; col < 3; ++col) item->setForeground(col, colour);
-    UpdateUserCount();
-}
-
-void CClassroomPage::RemoveUser(const std::string& name) {
-    for (int i = 0; i < m_userList->topLevelItemCount(); ++i) {
-        if (RowName(m_userList->topLevelItem(i)) != name) continue;
-        delete m_userList->takeTopLevelItem(i);
-        // A name that was not listed here has not left this room.
-        if (m_app.settings.showEnterExit) {
-            AppendChatLine(GbkCodec::Decode(name) + kLeftText, kLeftRgb, false, false, true);
-        }
-        break;
-    }
-    UpdateUserCount();
-}
-
-void CClassroomPage::UpdateUserCount() {
-    m_userList->headerItem()->setText(0, kNameHeaderCount.arg(m_userList->topLevelItemCount()));
+const RoomMember* CClassroomPage::SelectedMember() const {
+    const QModelIndexList rows = m_userList->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return nullptr;
+    const auto row = static_cast<std::size_t>(rows.front().row());
+    return row < m_room.Members().Size() ? &m_room.Members().At(row) : nullptr;
 }
 
 void CClassroomPage::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
@@ -331,9 +270,10 @@ void CClassroomPage::AppendChatLine(const QString& text, std::uint32_t rgb, bool
 void CClassroomPage::RefreshControls() {
     m_interaction->ApplyButtonStates();
     if (m_roomId != 0) return;
-    const UserLevel level = m_doc.m_level;
-    const bool lesson = m_doc.m_lessonActive;
-    const bool rollCall = m_doc.m_rollCallActive;
+    const ClientState& state = m_doc.State();
+    const UserLevel level = state.Level();
+    const bool lesson = state.LessonActive();
+    const bool rollCall = state.RollCallActive();
     m_startButton->setEnabled(level.IsTeacher() && !lesson);
     m_rollCallButton->setEnabled(level.IsTeacher() && lesson && !rollCall);
     m_downloadButton->setEnabled(level.IsAdministrator());
@@ -359,9 +299,12 @@ void CClassroomPage::OnLeave() {
     RequestClose();
 }
 
-void CClassroomPage::OnUserDoubleClicked(QTreeWidgetItem* item) {
-    if (!item || RowName(item) == m_doc.m_userName) return;
-    m_doc.OpenPrivateChat(RowName(item));
+void CClassroomPage::OnUserDoubleClicked(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    const std::string name =
+        m_userListModel->data(index, RoomMembersModel::kNameRole).toByteArray().toStdString();
+    if (m_doc.State().IsOwnName(name)) return;
+    if (DocumentHost* host = m_doc.Host()) host->PrivateChats().Open(name);
 }
 
 void CClassroomPage::OnUserListMenu(const QPoint& pos) {
@@ -378,3 +321,35 @@ void CClassroomPage::PlayBoardSound(BoardSound sound) {
 void CClassroomPage::AppendChatPiece(const ChatPiece& piece) { m_chatView->AppendChatPiece(piece); }
 
 void CClassroomPage::ShowJumpNumber(int number) { m_interaction->ShowJumpNumber(number); }
+
+void CClassroomPage::LessonStarted(const std::string& names) {
+    LessonFlow::LessonStarted(m_doc, *this, names);
+}
+
+void CClassroomPage::LessonInProgress() { LessonFlow::LessonInProgress(m_doc, *this); }
+
+void CClassroomPage::RollCallStarted() { LessonFlow::RollCallStarted(m_doc, *this); }
+
+void CClassroomPage::RollCallAnswered(const std::string& name) {
+    LessonFlow::RollCallAnswered(m_doc, *this, name);
+}
+
+void CClassroomPage::RollCallEnded(const std::string& names) {
+    LessonFlow::RollCallEnded(m_doc, *this, names);
+}
+
+void CClassroomPage::LessonEnded(const std::string& names) {
+    LessonFlow::LessonEnded(m_doc, *this, names);
+}
+
+void CClassroomPage::AbsentTooLong(const std::string& name, bool own) {
+    LessonFlow::AbsentTooLong(m_doc, *this, name, own);
+}
+
+void CClassroomPage::UserRemoved(const std::string& name) {
+    UserActions::UserRemoved(m_doc, *this, name);
+}
+
+void CClassroomPage::UserWarned(const std::string& name) {
+    UserActions::UserWarned(m_doc, *this, name);
+}

@@ -10,6 +10,8 @@
 #include "board/BoardInteraction.h"
 #include "board/BoardPanel.h"
 #include "board/CBoardWidget.h"
+#include "net/RoomHost.h"
+#include "net/UserLevel.h"
 #include "records/BoardEvents.h"
 #include "rooms/CTabPage.h"
 #include "rooms/ClassroomLayout.h"
@@ -17,14 +19,19 @@
 #include "rooms/LessonFlow.h"
 
 struct AppState;
+struct RoomMember;
 class CLectornDoc;
 class ChatView;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class RoomMembersModel;
+class RoomState;
 
-class CClassroomPage : public CTabPage, public CanvasBoardHost, public ChatSink {
+// The page follows its RoomState (people, board permission) and the document's ClientState
+// (login, lesson); the dispatcher reaches it as a RoomHost, which is also its chat sink.
+class CClassroomPage : public CTabPage, public CanvasBoardHost, public RoomHost {
     Q_OBJECT
 public:
     CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidget* parent = nullptr);
@@ -36,23 +43,32 @@ public:
     void SetPageLevel(UserLevel level);
     // Extends the user-list menu for `level` (custom phrases come with the chat commands).
     void SetupPopupMenus(UserLevel level);
-    bool MayUseBoard() const { return m_mayUseBoard; }
-    // Followed by RefreshControls.
-    void SetMayUseBoard(bool may);
+    bool MayUseBoard() const;
+    // The room's people and board permission.
+    const RoomState& Room() const { return m_room; }
 
-    // --- Operations of the dispatcher ------------------------------------------------------
-    // `name` and `origin` are GBK bytes; `level` is the level digit as sent.
-    void AddUser(const std::string& name, int level, const std::string& origin);
-    void RemoveUser(const std::string& name);
+    // --- RoomHost: the dispatcher's side ----------------------------------------------------
+    BoardPanel& Board() override { return m_board; }
+    void LeaveAnalysis() override;
     void AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
-                        bool endOfLine);
+                        bool endOfLine) override;
+    void LessonStarted(const std::string& names) override;
+    void LessonInProgress() override;
+    void RollCallStarted() override;
+    void RollCallAnswered(const std::string& name) override;
+    void RollCallEnded(const std::string& names) override;
+    void LessonEnded(const std::string& names) override;
+    void AbsentTooLong(const std::string& name, bool own) override;
+    void UserRemoved(const std::string& name) override;
+    void UserWarned(const std::string& name) override;
+
     void RefreshControls() override;
-    // Leaves analysis mode as the analysis box does, the box included.
-    void LeaveAnalysis();
-    BoardPanel& Board() { return m_board; }
 
     // --- For the lesson flow, the user actions and tests -----------------------------------
-    QTreeWidget* UserList() const { return m_userList; }
+    QTreeView* UserList() const { return m_userList; }
+    RoomMembersModel* UserListModel() const { return m_userListModel; }
+    // The member of the selected row; null without a selection.
+    const RoomMember* SelectedMember() const;
     ChatView* Chat() const { return m_chatView; }
     QPlainTextEdit* ChatInput() const { return m_chatInput; }
     const BoardControls& Controls() const { return m_controls; }
@@ -73,10 +89,6 @@ public:
     // StartAnswerCountdown and the timer's countdown step.
     AnswerCountdown& Countdown() { return m_answerCountdown; }
     int ListColumns() const { return m_listColumns; }
-    // The name (GBK) of a user-list row.
-    static std::string RowName(const QTreeWidgetItem* item);
-    // The level (0..5) of a user-list row.
-    static UserLevel RowLevel(const QTreeWidgetItem* item);
 
     // BoardHost.
     bool MoveSoundEnabled() const override;
@@ -91,17 +103,16 @@ protected:
 private:
     void CreateControls();
     void ApplyLayout();
-    void UpdateUserCount();
     BoardActor Actor() const;
     void OnLeave();
-    void OnUserDoubleClicked(QTreeWidgetItem* item);
+    void OnUserDoubleClicked(const QModelIndex& index);
     void OnUserListMenu(const QPoint& pos);
 
     CLectornDoc& m_doc;
     AppState& m_app;
     int m_roomId;
+    RoomState& m_room;
     UserLevel m_pageLevel;
-    bool m_mayUseBoard = false;
     int m_listColumns = 2;
 
     BoardPanel m_board;
@@ -110,7 +121,8 @@ private:
     BoardControls m_controls;
     BoardInteraction* m_interaction = nullptr;
 
-    QTreeWidget* m_userList = nullptr;
+    QTreeView* m_userList = nullptr;
+    RoomMembersModel* m_userListModel = nullptr;
     ChatView* m_chatView = nullptr;
     QPlainTextEdit* m_chatInput = nullptr;
     QPushButton* m_sendButton = nullptr;

@@ -10,12 +10,18 @@
 #include "net/CLectornDoc.h"
 #include "platform/GbkCodec.h"
 #include "rooms/ChatView.h"
+#include "rooms/PrivateChatWindows.h"
 
 const QString CPrivateChatDlg::kCaption = QStringLiteral("私聊窗口");
 const QString CPrivateChatDlg::kTitlePrefix = QStringLiteral("私聊窗口 - ");
 
-CPrivateChatDlg::CPrivateChatDlg(CLectornDoc& doc, int slot, std::string partner)
-    : QDialog(nullptr), m_doc(doc), m_slot(slot), m_partner(std::move(partner)) {
+CPrivateChatDlg::CPrivateChatDlg(CLectornDoc& doc, PrivateChatWindows& windows, int slot,
+                                 std::string partner)
+    : QDialog(nullptr),
+      m_doc(doc),
+      m_windows(windows),
+      m_slot(slot),
+      m_partner(std::move(partner)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(kCaption);
@@ -44,12 +50,7 @@ CPrivateChatDlg::CPrivateChatDlg(CLectornDoc& doc, int slot, std::string partner
     m_input->setFocus();
 }
 
-CPrivateChatDlg::~CPrivateChatDlg() {
-    const auto slot = static_cast<std::size_t>(m_slot);
-    if (m_doc.m_privateChats[slot] != this) return;
-    m_doc.m_privateChats[slot] = nullptr;
-    m_doc.m_privatePartners[slot].clear();
-}
+CPrivateChatDlg::~CPrivateChatDlg() { m_windows.Forget(*this); }
 
 void CPrivateChatDlg::AppendPrivateLine(const QString& text, std::uint32_t rgb, bool bold,
                                         bool italic, bool endOfLine) {
@@ -59,7 +60,8 @@ void CPrivateChatDlg::AppendPrivateLine(const QString& text, std::uint32_t rgb, 
 void CPrivateChatDlg::OnSend() {
     const std::string text = GbkCodec::EncodeLossy(m_input->toPlainText().trimmed());
     // Nothing is shown now: the server's echo brings our own line.
-    if (!text.empty()) m_doc.SendText(ToServer::PrivateChat(m_partner, m_doc.m_userName, text));
+    if (!text.empty())
+        m_doc.SendText(ToServer::PrivateChat(m_partner, m_doc.State().UserName(), text));
     m_input->clear();
     m_input->setFocus();
 }

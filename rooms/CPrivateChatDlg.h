@@ -8,6 +8,7 @@
 
 class ChatView;
 class CLectornDoc;
+class PrivateChatWindows;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -17,9 +18,9 @@ public:
     static const QString kCaption;      // "私聊窗口"
     static const QString kTitlePrefix;  // "私聊窗口 - "
 
-    // Top-level and without a parent: the document owns it through its slot.
-    CPrivateChatDlg(CLectornDoc& doc, int slot, std::string partner);
-    // Frees the document's slot and partner name, if the slot is still this window's.
+    // Top-level and without a parent: `windows` owns it through its slot.
+    CPrivateChatDlg(CLectornDoc& doc, PrivateChatWindows& windows, int slot, std::string partner);
+    // Gives the slot back, if the slot is still this window's.
     ~CPrivateChatDlg() override;
 
     int Slot() const { return m_slot; }
@@ -44,6 +45,7 @@ protected:
 
 private:
     CLectornDoc& m_doc;
+    PrivateChatWindows& m_windows;
     int m_slot;
     std::string m_partner;  // GBK bytes
     ChatView* m_conversation;

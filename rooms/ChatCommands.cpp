@@ -2,9 +2,7 @@
 #include "rooms/ChatCommands.h"
 
 #include <QAction>
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 #include "net/CLectornDoc.h"
 #include "platform/AppState.h"
@@ -12,15 +10,11 @@
 #include "platform/RunModal.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/CCustomChatDlg.h"
+#include "state/ClientState.h"
 
 namespace ChatCommands {
 
 namespace {
-
-QString FilePath(const AppState& app) {
-    return app.DataPath(QString::fromLatin1(ChatPhrases::kFileName.data(),
-                                            static_cast<int>(ChatPhrases::kFileName.size())));
-}
 
 // The GBK text of a phrase menu item, empty when the page has no such item.
 std::string ItemText(CClassroomPage& page, int command) {
@@ -35,7 +29,7 @@ void SetItemText(CClassroomPage& page, int slot, const std::string& text) {
 }
 
 void Send(CClassroomPage& page, CLectornDoc& doc, const std::string& text) {
-    doc.SendText(ToServer::PublicChat(page.RoomId(), doc.m_userName, text));
+    doc.SendText(ToServer::PublicChat(page.RoomId(), doc.State().UserName(), text));
 }
 
 void EmptyInput(CClassroomPage& page) {
@@ -45,22 +39,8 @@ void EmptyInput(CClassroomPage& page) {
 
 }  // namespace
 
-ChatPhrases::CustomPhrases LoadCustomPhrases(const AppState& app) {
-    QFile file(FilePath(app));
-    if (!file.open(QIODevice::ReadOnly)) return ChatPhrases::EmptyCustomPhrases();
-    return ChatPhrases::ParseUserChatFile(file.readAll().toStdString());
-}
-
-void SaveCustomPhrases(const AppState& app, const ChatPhrases::CustomPhrases& phrases) {
-    // Written whole or not at all, so a failed write never leaves half a file.
-    QSaveFile file(FilePath(app));
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QByteArray::fromStdString(ChatPhrases::UserChatFileBytes(phrases)));
-    file.commit();
-}
-
 void SendInput(CClassroomPage& page, CLectornDoc& doc) {
-    if (!doc.m_loggedIn) return;
+    if (!doc.State().LoggedIn()) return;
     const std::string input = GbkCodec::EncodeLossy(page.ChatInput()->toPlainText());
     const ChatPhrases::SendDecision d = ChatPhrases::DecideSend(
         input, [&page](int index) { return ItemText(page, MenuCommand::kFirstPhrase + index); });
@@ -101,20 +81,18 @@ void DefineCustomPhrase(CClassroomPage& page, CLectornDoc& doc, int slot, bool s
     // The file holds one phrase per line, so a pasted line break cannot be kept.
     std::string phrase = GbkCodec::EncodeLossy(dialog.Phrase());
     std::erase_if(phrase, [](char c) { return c == '\r' || c == '\n'; });
-    std::string& item = doc.m_customPhrases[static_cast<std::size_t>(slot)];
-    item = ChatPhrases::CustomItemText(slot, phrase);
-    SetItemText(page, slot, item);
+    doc.DefineCustomPhrase(slot, ChatPhrases::CustomItemText(slot, phrase));
+    SetItemText(page, slot, doc.CustomPhrases()[static_cast<std::size_t>(slot)]);
     if (!phrase.empty() && send) {
         Send(page, doc, phrase);
         page.ChatInput()->clear();
     }
     page.ChatInput()->setFocus();
-    SaveCustomPhrases(doc.App(), doc.m_customPhrases);
 }
 
 void CopyCustomPhrasesToMenu(CClassroomPage& page, const CLectornDoc& doc) {
     for (int slot = 0; slot < ChatPhrases::kCustomSlots; ++slot) {
-        SetItemText(page, slot, doc.m_customPhrases[static_cast<std::size_t>(slot)]);
+        SetItemText(page, slot, doc.CustomPhrases()[static_cast<std::size_t>(slot)]);
     }
 }
 

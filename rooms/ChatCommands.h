@@ -1,5 +1,5 @@
-// The room page's chat sending: the send command with its shortcuts, the phrase menu commands,
-// the custom phrase dialog, and "UserChat.txt" in AppFolder.
+// The room page's chat sending: the send command with its shortcuts, the phrase menu commands and
+// the custom phrase dialog (the document keeps the phrases and "UserChat.txt").
 #pragma once
 
 #include "rooms/ChatPhrases.h"
@@ -9,11 +9,6 @@ class CClassroomPage;
 class CLectornDoc;
 
 namespace ChatCommands {
-
-// Empty phrases when the file is missing or unreadable.
-ChatPhrases::CustomPhrases LoadCustomPhrases(const AppState& app);
-// Created anew; a file that cannot be written is left as it is, without a message.
-void SaveCustomPhrases(const AppState& app, const ChatPhrases::CustomPhrases& phrases);
 
 // Enter in the chat input.
 void SendInput(CClassroomPage& page, CLectornDoc& doc);

@@ -13,6 +13,7 @@
 #include "platform/SoundTable.h"
 #include "records/BoardEvents.h"
 #include "rooms/CClassroomPage.h"
+#include "state/ClientState.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ void HeadingWithNames(CClassroomPage& page, const QString& alone, const QString&
     page.AppendChatLine(GbkCodec::Decode(names), kNavy, false, false, true);
 }
 
-void Play(CLectornDoc& doc, CClassroomPage* page, AppSound sound) {
+void Play(CLectornDoc& doc, CClassroomPage& page, AppSound sound) {
     // Lesson sounds follow the classroom page's box: without a page there is none to hear them.
-    if (page) PlayPageSound(doc.App(), sound, page->Board().SoundOn());
+    PlayPageSound(doc.App(), sound, page.Board().SoundOn());
 }
 
 void ShowBox(CLectornDoc& doc, CClassroomPage& page, const QString& text) {
@@ -60,7 +61,7 @@ void ShowBox(CLectornDoc& doc, CClassroomPage& page, const QString& text) {
     prompter->ShowMessage(&page, text, kBoxCaption, PromptIcon::Warning, PromptButtons::Ok);
 }
 
-bool IsTeacher(const CLectornDoc& doc) { return doc.m_loggedIn && doc.m_level.IsTeacher(); }
+bool IsTeacher(const ClientState& state) { return state.LoggedIn() && state.Level().IsTeacher(); }
 
 }  // namespace
 
@@ -68,29 +69,16 @@ namespace LessonFlow {
 
 QString AnswerCaption(int seconds) { return kAnswerCaption.arg(seconds); }
 
-void LessonStarted(CLectornDoc& doc, CClassroomPage* page, const std::string& names) {
-    doc.m_lessonActive = true;
-    doc.m_rollCallActive = false;
-    if (page) {
-        page->RefreshControls();
-        HeadingWithNames(*page, kStartedText, kStartedWithListText, names);
-    }
+void LessonStarted(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
+    HeadingWithNames(page, kStartedText, kStartedWithListText, names);
     Play(doc, page, AppSound::Start);
 }
 
-void LessonInProgress(CLectornDoc& doc, CClassroomPage* page) {
-    if (!doc.m_level.IsTeacher()) return;
-    doc.m_lessonActive = true;
-    if (!page) return;
-    page->RefreshControls();
-    Heading(*page, kInProgressText, true);
-}
+void LessonInProgress(CLectornDoc&, CClassroomPage& page) { Heading(page, kInProgressText, true); }
 
 void RollCallStarted(CLectornDoc& doc, CClassroomPage& page) {
-    doc.m_rollCallActive = true;
-    page.RefreshControls();
     Heading(page, kRollCallText, true);
-    if (doc.m_level.AnswersRollCall()) page.Countdown().Start();
+    if (doc.State().Level().AnswersRollCall()) page.Countdown().Start();
 }
 
 void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& name) {
@@ -100,22 +88,14 @@ void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& nam
     page.AppendChatLine(kAnswerHere, kGreen, false, false, true);
 }
 
-void RollCallEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names) {
-    doc.m_rollCallActive = false;
+void RollCallEnded(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
     // A countdown still running goes on to its own end.
-    if (page) {
-        page->RefreshControls();
-        ShowRollCallEnded(*page, names);
-    }
+    ShowRollCallEnded(page, names);
     Play(doc, page, AppSound::System);
 }
 
-void LessonEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names) {
-    doc.m_lessonActive = false;
-    if (page) {
-        page->RefreshControls();
-        ShowLessonEnded(*page, names);
-    }
+void LessonEnded(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
+    ShowLessonEnded(page, names);
     Play(doc, page, AppSound::End);
 }
 
@@ -127,30 +107,33 @@ void AbsentTooLong(CLectornDoc& doc, CClassroomPage& page, const std::string& na
     page.AppendChatLine(GbkCodec::Decode(name) + kAbsentText, kBrownRed, false, false, true);
 }
 
-void StartPressed(CLectornDoc& doc, CClassroomPage& page) {
-    if (doc.m_lessonActive || !IsTeacher(doc)) return;
+void StartPressed(CLectornDoc& doc, CClassroomPage&) {
+    ClientState& state = doc.State();
+    if (state.LessonActive() || !IsTeacher(state)) return;
     doc.SendText(ToServer::StartLesson());
     // The one flag set before the server answers, so "开始" cannot be pressed twice.
-    doc.m_lessonActive = true;
-    page.RefreshControls();
+    state.ResumeLesson();
 }
 
 void RollCallPressed(CLectornDoc& doc, CClassroomPage&) {
-    if (!doc.m_lessonActive || doc.m_rollCallActive || !IsTeacher(doc)) return;
+    const ClientState& state = doc.State();
+    if (!state.LessonActive() || state.RollCallActive() || !IsTeacher(state)) return;
     doc.SendText(ToServer::StartRollCall());
 }
 
 void EndPressed(CLectornDoc& doc, CClassroomPage&) {
-    if (!doc.m_loggedIn) return;
-    const bool allowed =
-        doc.m_level.IsTeacher() || (!doc.m_lessonActive && doc.m_level.IsAdministrator());
+    const ClientState& state = doc.State();
+    if (!state.LoggedIn()) return;
+    const UserLevel level = state.Level();
+    const bool allowed = level.IsTeacher() || (!state.LessonActive() && level.IsAdministrator());
     if (allowed) doc.SendText(ToServer::EndLesson());
 }
 
 void AnswerPressed(CLectornDoc& doc, CClassroomPage& page) {
-    if (doc.m_loggedIn && doc.m_level.AnswersRollCall()) doc.SendText(ToServer::AnswerRollCall());
-    doc.m_rollCallActive = false;
-    page.RefreshControls();
+    ClientState& state = doc.State();
+    if (state.LoggedIn() && state.Level().AnswersRollCall())
+        doc.SendText(ToServer::AnswerRollCall());
+    state.EndRollCall();
     page.Countdown().Stop();
 }
 
@@ -168,19 +151,18 @@ void AnswerCountdown::Start() {
     if (!m_timer.isActive()) ShowBox(m_doc, m_page, kTimerFailedText);
     m_secondsLeft = kSeconds;
     m_page.AnswerButton()->setText(LessonFlow::AnswerCaption(m_secondsLeft));
-    Play(m_doc, &m_page, AppSound::Attention);
+    Play(m_doc, m_page, AppSound::Attention);
 }
 
 void AnswerCountdown::Tick() {
     --m_secondsLeft;
     if (m_secondsLeft > 0) {
         m_page.AnswerButton()->setText(LessonFlow::AnswerCaption(m_secondsLeft));
-        if (m_secondsLeft % 5 == 0) Play(m_doc, &m_page, AppSound::Attention);
+        if (m_secondsLeft % 5 == 0) Play(m_doc, m_page, AppSound::Attention);
         return;
     }
     m_timer.stop();
-    m_doc.m_rollCallActive = false;
     m_secondsLeft = kSeconds;
     m_page.AppendChatLine(kLateText, kRed, true, false, true);
-    m_page.RefreshControls();
+    m_doc.State().EndRollCall();
 }

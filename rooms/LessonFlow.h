@@ -10,14 +10,14 @@ class CClassroomPage;
 class CLectornDoc;
 
 namespace LessonFlow {
-// Reached from the dispatcher once each message has been parsed. `page` is the classroom page
-// or null when none is open.
-void LessonStarted(CLectornDoc& doc, CClassroomPage* page, const std::string& names);    // [300]
-void LessonInProgress(CLectornDoc& doc, CClassroomPage* page);                           // [313]
+// What the classroom page shows and plays for the server's lesson messages, reached through the
+// page's RoomHost once the dispatcher has changed the lesson state.
+void LessonStarted(CLectornDoc& doc, CClassroomPage& page, const std::string& names);    // [300]
+void LessonInProgress(CLectornDoc& doc, CClassroomPage& page);                           // [313]
 void RollCallStarted(CLectornDoc& doc, CClassroomPage& page);                            // [305]
 void RollCallAnswered(CLectornDoc& doc, CClassroomPage& page, const std::string& name);  // [105]
-void RollCallEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names);    // [316]
-void LessonEnded(CLectornDoc& doc, CClassroomPage* page, const std::string& names);      // [306]
+void RollCallEnded(CLectornDoc& doc, CClassroomPage& page, const std::string& names);    // [316]
+void LessonEnded(CLectornDoc& doc, CClassroomPage& page, const std::string& names);      // [306]
 // [008]: `own` when the name is this user's.
 void AbsentTooLong(CLectornDoc& doc, CClassroomPage& page, const std::string& name, bool own);
 

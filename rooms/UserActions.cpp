@@ -2,12 +2,11 @@
 #include "rooms/UserActions.h"
 
 #include <QPointer>
-#include <QTreeWidget>
 #include <cstdint>
 
-#include "app/CLectornView.h"
-#include "app/CLobbyPage.h"
 #include "net/CLectornDoc.h"
+#include "net/DocumentHost.h"
+#include "net/PrivateChatHost.h"
 #include "net/ProtocolMessage.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
@@ -16,6 +15,7 @@
 #include "platform/SoundTable.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/ClassroomMenus.h"
+#include "state/ClientState.h"
 
 namespace {
 
@@ -29,32 +29,28 @@ void Announce(CClassroomPage& page, const std::string& name, const QString& tail
     page.AppendChatLine(GbkCodec::Decode(name) + tail, kAnnouncementRgb, false, false, true);
 }
 
-// A selected row naming someone else, or null.
-const QTreeWidgetItem* OtherUser(const CLectornDoc& doc, const CClassroomPage& page) {
-    const QTreeWidgetItem* row = UserActions::SelectedRow(page);
-    if (!row || CClassroomPage::RowName(row) == doc.m_userName) return nullptr;
-    return row;
+// The selected row's member when it is someone else, or null.
+const RoomMember* OtherUser(const CLectornDoc& doc, const CClassroomPage& page) {
+    const RoomMember* member = page.SelectedMember();
+    if (!member || doc.State().IsOwnName(member->name)) return nullptr;
+    return member;
 }
 
 bool MayDriveClassroomBoard(const CLectornDoc& doc, const CClassroomPage& page) {
-    return doc.m_level.IsTeacher() && page.RoomId() == 0 && OtherUser(doc, page);
+    return doc.State().Level().IsTeacher() && page.RoomId() == 0 && OtherUser(doc, page);
 }
 
 // Teachers act on lower levels only; administrators on teachers too, never on administrators.
 bool MayDiscipline(const CLectornDoc& doc, const CClassroomPage& page) {
-    if (!doc.m_level.Moderates()) return false;
-    const QTreeWidgetItem* row = OtherUser(doc, page);
-    return row && doc.m_level.Outranks(CClassroomPage::RowLevel(row));
+    const UserLevel level = doc.State().Level();
+    if (!level.Moderates()) return false;
+    const RoomMember* member = OtherUser(doc, page);
+    return member && level.Outranks(UserLevel::FromDigit(member->level));
 }
 
 }  // namespace
 
 namespace UserActions {
-
-QTreeWidgetItem* SelectedRow(const CClassroomPage& page) {
-    const QList<QTreeWidgetItem*> selected = page.UserList()->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.front();
-}
 
 bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int command) {
     switch (command) {
@@ -69,8 +65,8 @@ bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int co
         // The server-management commands the room pages offer are the view's.
         case MenuCommand::kStudentIpManagement:
         case MenuCommand::kCourseRecordDownload: {
-            const CLectornView* view = doc.View();
-            return view && view->IsCommandEnabled(command);
+            const DocumentHost* host = doc.Host();
+            return host && host->IsCommandEnabled(command);
         }
         default:
             return false;
@@ -80,27 +76,27 @@ bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int co
 void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command) {
     if (!IsCommandEnabled(doc, page, command)) return;
     // The sends do not test the login: a closed link drops the text.
+    const RoomMember* member = page.SelectedMember();
+    const std::string name = member ? member->name : std::string();
     switch (command) {
         case MenuCommand::kPrivateChat:
-            doc.OpenPrivateChat(CClassroomPage::RowName(SelectedRow(page)));
+            if (DocumentHost* host = doc.Host()) host->PrivateChats().Open(name);
             return;
         case MenuCommand::kAllowBoard:
-            doc.SendText(ToServer::AllowBoardUse(CClassroomPage::RowName(SelectedRow(page))));
+            doc.SendText(ToServer::AllowBoardUse(name));
             return;
         case MenuCommand::kForbidBoard:
-            doc.SendText(ToServer::ForbidBoardUse(CClassroomPage::RowName(SelectedRow(page))));
+            doc.SendText(ToServer::ForbidBoardUse(name));
             return;
         case MenuCommand::kSeriousWarning:
-            doc.SendText(
-                ToServer::WarnUser(page.RoomId(), CClassroomPage::RowName(SelectedRow(page))));
+            doc.SendText(ToServer::WarnUser(page.RoomId(), name));
             return;
         case MenuCommand::kRemoveUser:
-            doc.SendText(
-                ToServer::RemoveUser(page.RoomId(), CClassroomPage::RowName(SelectedRow(page))));
+            doc.SendText(ToServer::RemoveUser(page.RoomId(), name));
             return;
         case MenuCommand::kStudentIpManagement:
         case MenuCommand::kCourseRecordDownload:
-            if (CLectornView* view = doc.View()) view->RunCommand(command);
+            if (DocumentHost* host = doc.Host()) host->RunCommand(command);
             return;
         default:
             return;
@@ -111,13 +107,8 @@ void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name
     if (name.empty()) return;
     // Decided before leaving: the page and its sound box go with the other room pages.
     const bool soundOn = page.Board().SoundOn();
-    if (name == doc.m_userName) {
-        CLectornView* view = doc.View();
-        if (CLobbyPage* lobby = view ? view->FindLobbyPage() : nullptr) {
-            lobby->LeaveClassroom();
-        } else {
-            doc.Disconnect();
-        }
+    if (doc.State().IsOwnName(name)) {
+        doc.LeaveClassroom();
     } else {
         Announce(page, name, kRemovedText);
     }
@@ -126,7 +117,7 @@ void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name
 
 void UserWarned(CLectornDoc& doc, CClassroomPage& page, const std::string& name) {
     if (name.empty()) return;
-    if (name == doc.m_userName) {
+    if (doc.State().IsOwnName(name)) {
         // Frames keep arriving while the box is open; one of them may close this page.
         const QPointer<CClassroomPage> alive(&page);
         if (Prompter* prompter = doc.App().platform.prompter) {

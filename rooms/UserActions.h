@@ -6,19 +6,15 @@
 
 class CClassroomPage;
 class CLectornDoc;
-class QTreeWidgetItem;
 
 namespace UserActions {
-// The selected row of the page's user list, or null.
-QTreeWidgetItem* SelectedRow(const CClassroomPage& page);
-
 // Commands 32771..32776 of the page's user-list popup and the classroom's 32777 button.
 // Unknown commands are disabled.
 bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int command);
 // Tests the command's conditions again and does nothing when they do not hold.
 void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command);
 
-// Reached from the dispatcher with a non-empty name (GBK) and the named room's page.
+// Reached from the dispatcher through the named room's page, with a non-empty name (GBK).
 void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name);  // [307]
 void UserWarned(CLectornDoc& doc, CClassroomPage& page, const std::string& name);   // [308]
 }  // namespace UserActions

@@ -49,7 +49,7 @@ TEST_F(AdminScreenshot, IpBlockLists) {
 }
 
 TEST_F(AdminScreenshot, ServerSettingsWithARoomChosen) {
-    m_doc->m_roomOpen[2] = m_doc->m_roomOpen[5] = true;
+    OpenSeminarRooms({2, 5});
     m_app.runModal = [&](QDialog& d) {
         auto* dlg = qobject_cast<CServerSettingsDlg*>(&d);
         if (!dlg) return int(QDialog::Rejected);

@@ -68,11 +68,11 @@ TEST_F(IpBlockTest, TheFirstAnswerWithoutBothFieldsMakesTheDialogHidden) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Dialog(), nullptr);
     for (int level : {0, 1, 3}) {
-        m_doc->m_level = UserLevel::FromDigit(level);
+        SetLevel(m_doc->State(), UserLevel::FromDigit(level));
         Feed("[500]{1.2.3.4|}<>");
         EXPECT_EQ(Dialog(), nullptr) << level;
     }
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(4));
     EXPECT_TRUE(Lists("[500]{1.2.3.4|}<>").isVisible());
 }
 
@@ -144,7 +144,7 @@ TEST_F(IpBlockTest, LiftNeedsAnExactEntryAndRemovesItAtOnce) {
 TEST_F(IpBlockTest, WithoutTheRightsTheButtonsSendNothing) {
     Connect();
     CIpBlockDlg& dlg = Lists("[500]{1.2.3.4|}<>");
-    m_doc->m_level = UserLevel::FromDigit(3);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(3));
     dlg.AddressEdit(Side::kTemporary)->setText(QStringLiteral("1.2.3.4"));
     EXPECT_THAT(SendsOf([&] {
                     QTest::mouseClick(dlg.BlockButton(Side::kTemporary), Qt::LeftButton);

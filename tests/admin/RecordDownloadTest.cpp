@@ -135,7 +135,7 @@ TEST_F(RecordDownloadTest, EveryOtherEndKeepsTheEarlierFileAndLeavesNoPartOne) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
             old.write("earlier");
         }
-        if (!m_doc->m_loggedIn) {
+        if (!m_doc->State().LoggedIn()) {
             Connect();
             LogInAs("boss", 5);
         }
@@ -203,7 +203,7 @@ TEST_F(RecordDownloadTest, PiecesWithoutTheDialogOrForOthersThanAdministratorsAr
     Feed({"[309]2000001", "[309]3a", "[309]1"});
     EXPECT_THAT(Boxes(), IsEmpty());
     ASSERT_THAT(Start(), ElementsAre("[309]20240301.lcr"));
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(4));
     Feed({"[309]2000001", "[309]3a"});
     EXPECT_THAT(Boxes(), IsEmpty());
     EXPECT_FALSE(QFile::exists(Target()));

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(ServerSettingsTest, TheListShowsTheOpenRoomsAndAnUnchangedOkSendsNothing) {
-    m_doc->m_roomOpen[2] = m_doc->m_roomOpen[5] = true;
+    OpenSeminarRooms({2, 5});
     EXPECT_THAT(Settings([](CServerSettingsDlg&) {}), IsEmpty());
     EXPECT_THAT(m_rows, ElementsAre("一|注册用户", "二|公众", "三|注册用户", "四|注册用户",
                                     "五|公众", "六|注册用户", "七|注册用户", "八|注册用户",
@@ -64,7 +64,7 @@ TEST_F(ServerSettingsTest, TheListShowsTheOpenRoomsAndAnUnchangedOkSendsNothing)
 }
 
 TEST_F(ServerSettingsTest, ARowAndAChoiceChangeTheMaskThatOkSends) {
-    m_doc->m_roomOpen[2] = m_doc->m_roomOpen[5] = true;  // mask 37
+    OpenSeminarRooms({2, 5});  // mask 37
     EXPECT_THAT(Settings([](CServerSettingsDlg& dlg) {
                     // A choice with no row selected changes nothing.
                     QTest::mouseClick(dlg.ChoiceButton(1), Qt::LeftButton);
@@ -170,7 +170,7 @@ TEST_F(ServerSettingsTest, OnlyAnAdministratorsCommandsRunAndTheRefreshAsksNothi
         opened = true;
         return int(QDialog::Rejected);
     };
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(4));
     EXPECT_THAT(SendsOf([&] {
                     Run(CLectornView::kUserDatabaseRefresh);
                     Run(CLectornView::kServerSettings);
@@ -181,9 +181,9 @@ TEST_F(ServerSettingsTest, OnlyAnAdministratorsCommandsRunAndTheRefreshAsksNothi
 
 TEST_F(ServerSettingsTest, RefreshedCountsAreShownToAnAdministratorOnly) {
     Feed("[317]0012300045");
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(4));
     Feed("[317]0000100002");
-    m_doc->m_level = UserLevel::FromDigit(5);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(5));
     Feed("[317]12");  // too short to hold two counts
     ASSERT_THAT(
         Boxes(),
@@ -204,7 +204,7 @@ TEST_F(ServerSettingsTest, AConfirmationOpensTheClassroomAndSaysWhatChanged) {
                 ElementsAre("[研讨室开放状态已经更新！#7f0000 n]",
                             "[五子教师密码已经更改！#7f0000 n]", "[系统消息已经更新！#7f0000 n]"));
     // Nobody else hears of it.
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), UserLevel::FromDigit(4));
     Feed("[320]");
     EXPECT_EQ(ChatLines(page->Chat()).size(), 3u);
 }

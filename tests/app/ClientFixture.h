@@ -59,7 +59,7 @@ protected:
         const std::size_t before = m_server.Received().size();
         m_server.SendFrame("[005]{" + *GbkCodec::Encode(user) + "}(x)<127.0.0.1>" +
                            std::to_string(level));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->m_loggedIn; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
         // The classroom's "[209]0" follows the login at once.
         ASSERT_TRUE(m_server.WaitForFrames(before + 1));
     }

@@ -159,12 +159,12 @@ TEST_F(LoginTest, AnEmptyHostPassesTheChecksAndFailsToConnect) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().LoginButton()->isEnabled(); }));
     for (const auto& box : m_platform.prompter.Messages())
         EXPECT_NE(box.caption, QStringLiteral("服务器地址与端口错误"));
-    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->State().LoggedIn());
 }
 
 TEST_F(LoginTest, OwnUserOnlineLogsInSetsTheCaptionAndEntersTheClassroom) {
     LogIn("alice", 1);
-    EXPECT_EQ(m_doc->m_level.Digit(), 1);
+    EXPECT_EQ(m_doc->State().Level().Digit(), 1);
     EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel - alice 在线"));
     EXPECT_EQ(LastText(), "[209]0");
     ASSERT_EQ(Tabs().Count(), 2);
@@ -176,16 +176,16 @@ TEST_F(LoginTest, OwnUserOnlineLogsInSetsTheCaptionAndEntersTheClassroom) {
 TEST_F(LoginTest, OtherUsersOnlineNoticeDoesNotLogIn) {
     PressLogin("alice", "pw");
     SendAndSettle("[005]{alicia}(x)<y>1");
-    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->State().LoggedIn());
     EXPECT_EQ(Tabs().Count(), 1);
 }
 
 TEST_F(LoginTest, ServerGivenNameReplacesTheTypedOne) {
     PressLogin("bob", "", true);
     m_server.SendFrame("[006]{Guest07}(x)<10.0.0.9>0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->m_loggedIn; }));
-    EXPECT_EQ(m_doc->m_userName, "Guest07");
-    EXPECT_EQ(m_doc->m_level.Digit(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    EXPECT_EQ(m_doc->State().UserName(), "Guest07");
+    EXPECT_EQ(m_doc->State().Level().Digit(), 0);
     EXPECT_EQ(m_app.titleText, QStringLiteral("Vorel - Guest07 在线"));
     // Later messages use the server's name: the logout, for one.
     PressLeave();
@@ -218,7 +218,7 @@ TEST_F(LoginTest, EachRefusalShowsItsTextAndEnablesTheLoginButtonAgain) {
         EXPECT_EQ(boxes[0].caption, kBoxCaption);
         EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
         EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
-        EXPECT_FALSE(m_doc->m_loggedIn);
+        EXPECT_FALSE(m_doc->State().LoggedIn());
         EXPECT_FALSE(m_doc->Link().HasSocket());
         // The reset logs out on the way.
         ASSERT_TRUE(m_server.WaitForFrames(sent + 1));
@@ -244,7 +244,7 @@ TEST_F(LoginTest, LoggedInElsewhereLeavesEveryRoomButKeepsTheStudyRoom) {
     EXPECT_EQ(boxes[0].icon, PromptIcon::Warning);
     EXPECT_EQ(boxes[0].caption, kBoxCaption);
     EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
-    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->State().LoggedIn());
     EXPECT_EQ(View().FindRoomPage(0), nullptr);
     EXPECT_EQ(View().FindRoomPage(3), nullptr);
     ASSERT_EQ(Tabs().Count(), 2);
@@ -307,7 +307,7 @@ TEST_F(ClientTooOldTest, WritesTheUpdaterFileExactlyAndAsksWithTheVersion) {
     EXPECT_EQ(boxes[0].caption, kBoxCaption);
     EXPECT_TRUE(m_platform.shell.started.empty());
     EXPECT_EQ(m_endRequests, 0);
-    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->State().LoggedIn());
     EXPECT_FALSE(m_doc->Link().HasSocket());
     EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
 }
@@ -328,7 +328,7 @@ TEST_F(ClientTooOldTest, YesStartsTheUpdaterBesideTheProgramAndEndsTheClient) {
     EXPECT_TRUE(run.arguments.isEmpty());
     EXPECT_EQ(run.workingFolder, m_app.appFolder);
     EXPECT_EQ(m_endRequests, 1);
-    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->State().LoggedIn());
 }
 
 TEST_F(ClientTooOldTest, AnUpdaterThatWillNotStartSaysSoAndStaysRunning) {

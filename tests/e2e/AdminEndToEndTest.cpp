@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 
@@ -18,6 +19,7 @@
 #include "net/ProtocolMessage.h"
 #include "records/CPlaybackPage.h"
 #include "rooms/ClassroomMenus.h"
+#include "rooms/RoomMembersModel.h"
 #include "rooms/UserActions.h"
 #include "server/ServerMain.h"
 #include "tests/e2e/ThreeClientsFixture.h"
@@ -75,7 +77,7 @@ protected:
                        const QString& localAddress = QString()) {
         Client& c = StartLogIn(name, password, localAddress);
         EXPECT_TRUE(WaitForBoxes(c, 1)) << name.toStdString();
-        EXPECT_FALSE(c.doc->m_loggedIn);
+        EXPECT_FALSE(c.doc->State().LoggedIn());
         EXPECT_EQ(c.Classroom(), nullptr);
     }
 };
@@ -163,8 +165,14 @@ TEST_F(AdminEndToEnd, SeminarRoomThreeOpenedToThePublicLetsAGuestIn) {
     guest.Click(lobby->SeminarButton(3));
     CClassroomPage* room = guest.frame->View().FindRoomPage(3);
     ASSERT_NE(room, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return room->UserList()->topLevelItemCount() == 1; }, 10000));
-    EXPECT_EQ(CClassroomPage::RowName(room->UserList()->topLevelItem(0)), guest.doc->m_userName);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return room->UserList()->model()->rowCount() == 1; }, 10000));
+    EXPECT_EQ(room->UserList()
+                  ->model()
+                  ->index(0, 0)
+                  .data(RoomMembersModel::kNameRole)
+                  .toByteArray()
+                  .toStdString(),
+              guest.doc->State().UserName());
 }
 
 TEST_F(AdminEndToEnd, ANewSystemMessageIsShownOnTheNextClassroomEntry) {

@@ -9,7 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 #include "app/CLectornView.h"
@@ -92,16 +92,16 @@ TEST_F(ClientServerEndToEnd, AGuestSeesTheTeachersMove) {
     };
     CLobbyPage& lobby = *m_frame->View().FindLobbyPage();
     QTest::mouseClick(lobby.LoginButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->m_loggedIn; }, 10000));
-    EXPECT_EQ(m_doc->m_userName, "Guest1");
-    EXPECT_EQ(m_doc->m_level.Digit(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }, 10000));
+    EXPECT_EQ(m_doc->State().UserName(), "Guest1");
+    EXPECT_EQ(m_doc->State().Level().Digit(), 0);
 
     // The confirmation opens the classroom; the server's list shows the guest there.
     CClassroomPage* page = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             page = m_frame->View().FindRoomPage(0);
-            return page && page->UserList()->topLevelItemCount() == 1;
+            return page && page->UserList()->model()->rowCount() == 1;
         },
         10000));
 
@@ -117,7 +117,7 @@ TEST_F(ClientServerEndToEnd, AGuestSeesTheTeachersMove) {
     EXPECT_EQ(game.m_moves[0].x, 8);
     EXPECT_EQ(game.m_moves[0].y, 8);
     EXPECT_EQ(game.m_moves[0].colour, 0);
-    EXPECT_EQ(page->UserList()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->UserList()->model()->rowCount(), 2);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ protected:
         m_bob = &LogIn(QStringLiteral("Bob"), QStringLiteral("b"));
         for (Client* c : {m_teacher, m_ann, m_bob}) {
             ASSERT_TRUE(c->Classroom());
-            QTreeWidget* list = c->Classroom()->UserList();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 3; }, 10000));
+            QTreeView* list = c->Classroom()->UserList();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, 10000));
         }
     }
 
@@ -33,7 +33,10 @@ protected:
         // Disabled before the server has answered.
         EXPECT_FALSE(page->StartButton()->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return m_ann->doc->m_lessonActive && m_bob->doc->m_lessonActive; }, 10000));
+            [&] {
+                return m_ann->doc->State().LessonActive() && m_bob->doc->State().LessonActive();
+            },
+            10000));
         EXPECT_EQ(m_ann->LastLine(), QStringLiteral("现在开始上课。按时到课学生名单如下：Ann Bob"));
         EXPECT_TRUE(page->RollCallButton()->isEnabled());
     }
@@ -42,10 +45,14 @@ protected:
     void EndLessonAfterRollCall() {
         CClassroomPage* page = m_teacher->Classroom();
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->EndButton()->isEnabled(); }, 10000));
-        EXPECT_FALSE(m_teacher->doc->m_rollCallActive);
+        EXPECT_FALSE(m_teacher->doc->State().RollCallActive());
         m_teacher->Click(page->EndButton());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !m_ann->doc->m_lessonActive && !m_teacher->doc->m_lessonActive; }, 10000));
+            [&] {
+                return !m_ann->doc->State().LessonActive() &&
+                       !m_teacher->doc->State().LessonActive();
+            },
+            10000));
         EXPECT_TRUE(page->StartButton()->isEnabled());
     }
 
@@ -81,7 +88,7 @@ TEST_F(LessonEndToEnd, BothStudentsAnswerTheRollCallAndEarnTheCredit) {
     EndLessonAfterRollCall();
     EXPECT_TRUE(m_teacher->ChatText().contains(QStringLiteral("点名结束，以下学生答到：Ann Bob")));
     for (Client* s : {m_ann, m_bob}) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->doc->m_lessonActive; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->doc->State().LessonActive(); }, 10000));
         EXPECT_EQ(s->LastLine(), QStringLiteral("获得本次课程学分的学生名单如下：Ann Bob"));
         EXPECT_THAT(s->LessonSounds(),
                     ::testing::ElementsAre("Start.wav", "Attention.wav", "System.wav", "End.wav"));
@@ -97,7 +104,7 @@ TEST_F(LessonEndToEnd, AStudentWhoLeavesForGoodLosesTheCredit) {
     m_bob->Click(m_bob->Classroom()->LeaveButton());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_teacher->LastLine() == QStringLiteral("Bob断线超过5分钟。"); }, 10000));
-    EXPECT_EQ(m_teacher->Classroom()->UserList()->topLevelItemCount(), 2);
+    EXPECT_EQ(m_teacher->Classroom()->UserList()->model()->rowCount(), 2);
 
     m_teacher->Click(m_teacher->Classroom()->RollCallButton());
     QPushButton* answer = m_ann->Classroom()->AnswerButton();

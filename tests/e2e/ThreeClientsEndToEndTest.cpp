@@ -16,7 +16,7 @@ TEST_F(ClassroomEndToEndThreeClients, TeacherAndTwoStudentsShareTheClassroom) {
     for (Client* c : {&teacher, &ann, &bob}) {
         CClassroomPage* page = c->Classroom();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return page->UserList()->topLevelItemCount() == 3; }, 10000));
+            QTest::qWaitFor([&] { return page->UserList()->model()->rowCount() == 3; }, 10000));
     }
     // Students may use the classroom board outside a lesson; the server says so.
     EXPECT_TRUE(ann.Classroom()->MayUseBoard());
@@ -35,8 +35,8 @@ TEST_F(ClassroomEndToEndThreeClients, TeacherAndTwoStudentsShareTheClassroom) {
     QTest::mouseClick(bob.Classroom()->LeaveButton(), Qt::LeftButton);
     CClassroomPage* teacherPage = teacher.Classroom();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return teacherPage->UserList()->topLevelItemCount() == 2; }, 10000));
-    EXPECT_EQ(ann.Classroom()->UserList()->topLevelItemCount(), 2);
+        QTest::qWaitFor([&] { return teacherPage->UserList()->model()->rowCount() == 2; }, 10000));
+    EXPECT_EQ(ann.Classroom()->UserList()->model()->rowCount(), 2);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <vector>
 
@@ -95,8 +95,8 @@ protected:
                      const QString& localAddress = QString()) {
         E2eClient& c = StartLogIn(name, password, localAddress);
         E2eClient* raw = &c;
-        EXPECT_TRUE(
-            QTest::qWaitFor([raw] { return raw->doc->m_loggedIn && raw->Classroom(); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [raw] { return raw->doc->State().LoggedIn() && raw->Classroom(); }, 10000))
             << name.toStdString();
         return c;
     }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/support/ClientWindowFixture.h"
+#include "tests/support/StateSetters.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ protected:
     }
 
     void LogIn(int level) {
-        m_doc->m_loggedIn = true;
-        m_doc->m_userName = "\xCE\xE5\xD7\xD3";  // 五子
-        m_doc->m_level = UserLevel::FromDigit(level);
+        SetLoggedIn(m_doc->State(), true);
+        m_doc->State().SetUserName("\xCE\xE5\xD7\xD3");  // 五子
+        SetLevel(m_doc->State(), level);
         for (int room : {0, 3})
             if (!View().FindRoomPage(room))
                 Tabs().AddRoomPage(room, UserLevel::FromDigit(level), false);
@@ -89,8 +90,8 @@ TEST_F(DispatcherTest, TextsThatAreNotMessagesAndUnknownCodesChangeNothing) {
 
     EXPECT_EQ(m_platform.prompter.Count(), 0);
     EXPECT_EQ(Tabs().Count(), tabs);
-    EXPECT_TRUE(m_doc->m_loggedIn);
-    EXPECT_EQ(m_doc->m_level.Digit(), 5);
+    EXPECT_TRUE(m_doc->State().LoggedIn());
+    EXPECT_EQ(m_doc->State().Level().Digit(), 5);
     EXPECT_EQ(m_doc->Link().GetState(), ServerLink::State::Up);
     EXPECT_TRUE(m_platform.sound.played.isEmpty());
     // Nothing went to the server before the marker sent last.

@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "net/CLectornDoc.h"
+#include "net/DocumentHost.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/StateSetters.h"
 #include "tests/support/TestPlatform.h"
 
 using testing::ElementsAre;
@@ -62,6 +64,22 @@ quint16 ClosedPort() {
     return port;
 }
 
+// A host without windows whose login command the test supplies.
+class LoginHost : public DocumentHost {
+public:
+    std::function<void()> startLogin;
+    QWidget* Window() override { return nullptr; }
+    RoomHost* FindRoom(int) override { return nullptr; }
+    PrivateChatHost& PrivateChats() override { std::abort(); }
+    bool EnterClassroom() override { return false; }
+    bool LeaveClassroom() override { return false; }
+    void StartLogin() override {
+        if (startLogin) startLogin();
+    }
+    bool IsCommandEnabled(int) const override { return false; }
+    void RunCommand(int) override {}
+};
+
 class ServerLinkTest : public testing::Test {
 protected:
     ServerLinkTest() {
@@ -82,8 +100,8 @@ protected:
     void ConnectAndLogIn() {
         ASSERT_EQ(Connect(server.Host(), server.Port()), true);
         ASSERT_TRUE(server.WaitForConnections(1));
-        doc->m_userName = "\xCE\xE5\xD7\xD3";  // 五子
-        doc->m_loggedIn = true;
+        doc->State().SetUserName("\xCE\xE5\xD7\xD3");  // 五子
+        SetLoggedIn(doc->State(), true);
         app.titleText = QStringLiteral("Vorel - 五子 在线");
     }
 
@@ -230,8 +248,8 @@ TEST_F(ServerLinkTest, DestroyingTheDocumentLogsOutOnlyWhenLoggedIn) {
         doc = std::make_unique<RecordingDoc>(app);
         ASSERT_EQ(Connect(peer.Host(), peer.Port()), true);
         ASSERT_TRUE(peer.WaitForConnections(1));
-        doc->m_userName = "ab";
-        doc->m_loggedIn = loggedIn;
+        doc->State().SetUserName("ab");
+        SetLoggedIn(doc->State(), loggedIn);
         doc.reset();
         ASSERT_TRUE(peer.WaitForClosed(1));
         if (loggedIn) {
@@ -248,7 +266,7 @@ TEST_F(ServerLinkTest, DisconnectSendsLogoutClosesAndResetsTheTitle) {
     doc->Disconnect();
     ASSERT_TRUE(server.WaitForClosed(1));
     EXPECT_THAT(server.Texts(), ElementsAre("[001]{\xCE\xE5\xD7\xD3}"));
-    EXPECT_FALSE(doc->m_loggedIn);
+    EXPECT_FALSE(doc->State().LoggedIn());
     EXPECT_EQ(app.titleText, kProductTitle);
     EXPECT_EQ(doc->Link().GetState(), State::Down);
 }
@@ -314,15 +332,18 @@ TEST_F(ServerLinkTest, ConnectRetrySucceedsOnceTheServerListens) {
 
 TEST_F(ServerLinkTest, ServerCloseIsPromptedOnceAndTheReconnectIsKept) {
     ConnectAndLogIn();
+    LoginHost host;
+    doc->SetHost(&host);
     int logins = 0;
-    doc->m_startLogin = [&] {
+    host.startLogin = [&] {
         ++logins;
         doc->ConnectToServer(server.Host(), server.Port(), [this](bool ok) {
             if (ok) doc->SendText(ToServer::Login("ab", "", "021"));
         });
     };
+    // What the lobby refreshes on.
     int refreshes = 0;
-    doc->m_refreshLobby = [&] { ++refreshes; };
+    QObject::connect(&doc->State(), &ClientState::loginChanged, [&] { ++refreshes; });
     Prompter().QueueAnswer(PromptAnswer::Yes);
     server.SendFrame("[002]{last}");
     server.CloseClient();
@@ -334,7 +355,7 @@ TEST_F(ServerLinkTest, ServerCloseIsPromptedOnceAndTheReconnectIsKept) {
     EXPECT_EQ(Prompter().Messages()[0].buttons, PromptButtons::YesNo);
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(refreshes, 1);
-    EXPECT_FALSE(doc->m_loggedIn);
+    EXPECT_FALSE(doc->State().LoggedIn());
     EXPECT_EQ(app.titleText, kProductTitle);
     // No logout could reach the closed peer; the new connection got the login and stays.
     ASSERT_EQ(server.Received().size(), 1u);
@@ -346,17 +367,20 @@ TEST_F(ServerLinkTest, ServerCloseIsPromptedOnceAndTheReconnectIsKept) {
 
 TEST_F(ServerLinkTest, ResetStartedInsideAResetKeepsItsReconnect) {
     ConnectAndLogIn();
+    LoginHost host;
+    doc->SetHost(&host);
     int logins = 0;
-    doc->m_startLogin = [&] {
+    host.startLogin = [&] {
         ++logins;
         doc->ConnectToServer(server.Host(), server.Port(), [](bool) {});
     };
+    // An observer of the logout (the lobby's refresh, say) starts a reset of its own.
     bool nested = false;
-    doc->m_refreshLobby = [&] {
+    QObject::connect(&doc->State(), &ClientState::loginChanged, [&] {
         if (nested) return;
         nested = true;
         doc->ResetConnection(true);
-    };
+    });
     doc->ResetConnection(true);
     ASSERT_TRUE(server.WaitForConnections(2));
     EXPECT_EQ(logins, 1);

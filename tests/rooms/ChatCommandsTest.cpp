@@ -105,7 +105,7 @@ TEST_F(ChatCommandsTest, ShiftEnterBreaksTheLineAndTheLineGoesOutWhole) {
 TEST_F(ChatCommandsTest, NotLoggedInEnterSendsNothingAndKeepsTheText) {
     Connect();
     CClassroomPage& page = Enter(0);
-    m_doc->m_loggedIn = false;
+    SetLoggedIn(m_doc->State(), false);
     EXPECT_THAT(Type(page, "hello"), IsEmpty());
     EXPECT_EQ(page.ChatInput()->toPlainText(), "hello");
 }
@@ -125,7 +125,7 @@ TEST_F(ChatCommandsTest, AnEmptyCustomCodeOpensTheDialogAndOkSendsAndWritesTheFi
                                             "请输入自定义聊天命令 (快捷方式/u5):"));
     EXPECT_EQ(FileBytes().toStdString(),
               "\r\n\r\n\r\n\r\n" + Gbk("五子 {mine}") + "\r\n\r\n\r\n\r\n\r\n\r\n");
-    EXPECT_EQ(m_doc->m_customPhrases[4], Gbk("/u5 : 五子 {mine}"));
+    EXPECT_EQ(m_doc->CustomPhrases()[4], Gbk("/u5 : 五子 {mine}"));
     EXPECT_EQ(ItemText(page, MenuCommand::kFirstCustomPhrase + 4), "/u5 : 五子 {mine}");
 
     // Defined now: the code sends without asking.
@@ -161,7 +161,7 @@ TEST_F(ChatCommandsTest, PhraseMenuItemsSendWithoutTouchingTheInput) {
     EXPECT_EQ(page.ChatInput()->toPlainText(), "typed");
 
     // The menu paths do not check the login; the closed link drops the text.
-    m_doc->m_loggedIn = false;
+    SetLoggedIn(m_doc->State(), false);
     AnswerDialog("ten");
     EXPECT_THAT(trigger(MenuCommand::kFirstRedefine + 9), IsEmpty());
     EXPECT_THAT(trigger(MenuCommand::kFirstCustomPhrase + 9), ElementsAre("[100]00{me}ten"));
@@ -187,15 +187,16 @@ TEST_F(ChatCommandsTest, TheDocumentLoadsTheFileAndEnteringARoomCopiesItIntoTheM
 
     CLectornDoc loaded(m_app);
     EXPECT_THAT(
-        loaded.m_customPhrases,
+        loaded.CustomPhrases(),
         ElementsAre(Gbk("/u1 : 一"), "/u2 : ", "/u3 : three", "/u4 : line4", "/u5 : line5",
                     "/u6 : line6", "/u7 : line7", "/u8 : line8", "/u9 : line9", "/u0 : line10"));
 
     m_app.loadCustomPhrases = false;
     CLectornDoc skipped(m_app);
-    EXPECT_EQ(skipped.m_customPhrases, ChatPhrases::EmptyCustomPhrases());
+    EXPECT_EQ(skipped.CustomPhrases(), ChatPhrases::EmptyCustomPhrases());
 
-    m_doc->m_customPhrases = loaded.m_customPhrases;
+    for (int slot = 0; slot < ChatPhrases::kCustomSlots; ++slot)
+        m_doc->DefineCustomPhrase(slot, loaded.CustomPhrases()[static_cast<std::size_t>(slot)]);
     CClassroomPage& page = Enter(0);
     EXPECT_EQ(ItemText(page, MenuCommand::kFirstCustomPhrase), "/u1 : 一");
     EXPECT_EQ(ItemText(page, MenuCommand::kFirstCustomPhrase + 9), "/u0 : line10");
@@ -205,7 +206,7 @@ TEST_F(ChatCommandsTest, TheDocumentLoadsTheFileAndEnteringARoomCopiesItIntoTheM
 TEST_F(ChatCommandsTest, Screenshot) {
     const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
     if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
-    m_doc->m_customPhrases[0] = Gbk("/u1 : 五子棋真好玩");
+    m_doc->DefineCustomPhrase(0, Gbk("/u1 : 五子棋真好玩"));
     CClassroomPage& page = Enter(0);
     m_app.runModal = [&](QDialog& d) {
         d.show();
@@ -227,8 +228,8 @@ TEST_F(ChatCommandsTest, Screenshot) {
 
 TEST_F(ChatCommandsTest, AMissingFileGivesTenEmptySlots) {
     CLectornDoc loaded(m_app);
-    EXPECT_EQ(loaded.m_customPhrases, ChatPhrases::EmptyCustomPhrases());
-    EXPECT_EQ(loaded.m_customPhrases[9], "/u0 : ");
+    EXPECT_EQ(loaded.CustomPhrases(), ChatPhrases::EmptyCustomPhrases());
+    EXPECT_EQ(loaded.CustomPhrases()[9], "/u0 : ");
 }
 
 }  // namespace

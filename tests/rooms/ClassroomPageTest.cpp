@@ -70,7 +70,7 @@ TEST_F(ClassroomPage, AStudentWithoutPermissionSeesDisabledButtonsUntilAllowed) 
 TEST_F(ClassroomPage, JumpEqualToThePositionIsDisabledAndTheFieldClamps) {
     Connect();
     CClassroomPage& page = Enter(0);
-    page.SetMayUseBoard(true);
+    m_doc->State().Room(page.RoomId())->SetMayUseBoard(true);
     Feed(kFiveMoves);
     const BoardControls& c = page.Controls();
     EXPECT_EQ(c.jumpField->value(), 5);
@@ -87,12 +87,12 @@ TEST_F(ClassroomPage, JumpEqualToThePositionIsDisabledAndTheFieldClamps) {
 TEST_F(ClassroomPage, LoggedOutOrInAnalysisNothingIsSent) {
     Connect();
     CClassroomPage& page = Enter(0);
-    page.SetMayUseBoard(true);
+    m_doc->State().Room(page.RoomId())->SetMayUseBoard(true);
     Feed(kFiveMoves);
-    m_doc->m_loggedIn = false;
+    SetLoggedIn(m_doc->State(), false);
     EXPECT_THAT(SendsOf(page.Controls().back), IsEmpty());
     EXPECT_THAT(SendsOf(page.Controls().refresh), IsEmpty());
-    m_doc->m_loggedIn = true;
+    SetLoggedIn(m_doc->State(), true);
     page.Controls().analysis->click();
     EXPECT_FALSE(page.Controls().refresh->isEnabled());
     EXPECT_THAT(SendsOf(page.Controls().back), IsEmpty());
@@ -101,7 +101,7 @@ TEST_F(ClassroomPage, LoggedOutOrInAnalysisNothingIsSent) {
 
 TEST_F(ClassroomPage, ASeminarRoomSendsItsOwnRoomNumber) {
     Connect();
-    m_doc->m_level = UserLevel::FromDigit(2);
+    SetLevel(m_doc->State(), 2);
     CClassroomPage& page = Enter(7);
     EXPECT_TRUE(page.MayUseBoard());  // a member may use a seminar board
     Feed("[200]07002002" + std::string("0GG1IG"));
@@ -127,10 +127,10 @@ TEST_F(ClassroomPage, LessonControlsFollowLevelLessonAndRollCall) {
         {0, true, true, false, false, false, false, false},
     };
     for (const LessonCase& c : cases) {
-        m_doc->m_level = UserLevel::FromDigit(c.level);
+        SetLevel(m_doc->State(), c.level);
         CClassroomPage& page = Enter(0);
-        m_doc->m_lessonActive = c.lesson;
-        m_doc->m_rollCallActive = c.rollCall;
+        SetLessonActive(m_doc->State(), c.lesson);
+        SetRollCallActive(m_doc->State(), c.rollCall);
         page.RefreshControls();
         const std::string what = std::to_string(c.level) + (c.lesson ? " lesson" : "") +
                                  (c.rollCall ? " roll call" : "");
@@ -157,7 +157,7 @@ TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
          {Case{4, 0, true, true, false, QStringLiteral("下课")},
           Case{5, 0, false, true, true, QStringLiteral("显示听课学分")},
           Case{4, 1, false, false, false, QString()}, Case{1, 0, false, false, false, QString()}}) {
-        m_doc->m_level = UserLevel::FromDigit(c.level);
+        SetLevel(m_doc->State(), c.level);
         CClassroomPage& page = Enter(c.room);
         EXPECT_EQ(page.StartButton()->isVisible(), c.start) << c.level;
         EXPECT_EQ(page.RollCallButton()->isVisible(), c.start) << c.level;
@@ -183,7 +183,7 @@ TEST_F(ClassroomPage, UserListMenuGetsTheTeacherAndAdministratorItemsOnce) {
             t.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return t;
     };
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), 4);
     CClassroomPage& classroom = Enter(0);
     classroom.SetupPopupMenus(UserLevel::Teacher);  // entering again
     EXPECT_THAT(texts(classroom.Menus().UserListPopup()),
@@ -191,7 +191,7 @@ TEST_F(ClassroomPage, UserListMenuGetsTheTeacherAndAdministratorItemsOnce) {
                             "踢出教室", "学生IP管理"));
     CClassroomPage& seminar = Enter(2);
     EXPECT_THAT(texts(seminar.Menus().UserListPopup()), ElementsAre("私聊..."));
-    m_doc->m_level = UserLevel::FromDigit(5);
+    SetLevel(m_doc->State(), 5);
     CClassroomPage& other = Enter(4);
     other.SetupPopupMenus(UserLevel::Administrator);
     EXPECT_THAT(texts(other.Menus().UserListPopup()),
@@ -286,9 +286,9 @@ TEST_F(ClassroomPage, BoardPermissionMessagesSetTheFlagOfTheRightPage) {
         {1, true, "[302]00{other}", 0, true},
     };
     for (const Case& c : cases) {
-        m_doc->m_level = UserLevel::FromDigit(c.level);
+        SetLevel(m_doc->State(), c.level);
         CClassroomPage& page = Enter(c.room);
-        page.SetMayUseBoard(c.before);
+        m_doc->State().Room(page.RoomId())->SetMayUseBoard(c.before);
         Feed(c.message);
         EXPECT_EQ(page.MayUseBoard(), c.after) << c.message << " level " << c.level;
         page.LeaveButton()->click();

@@ -22,7 +22,7 @@ protected:
         m_platform.sound.played.clear();
     }
     CClassroomPage& Classroom(int level) {
-        m_doc->m_level = UserLevel::FromDigit(level);
+        SetLevel(m_doc->State(), level);
         CClassroomPage& page = Enter(0);
         m_platform.sound.played.clear();
         return page;
@@ -152,11 +152,11 @@ TEST_F(LessonFlowTest, EachMessageSetsFlagsWritesItsLineAndPlaysItsSound) {
     for (const MessageCase& c : cases) {
         CClassroomPage& page = Classroom(c.level);
         m_platform.prompter.Clear();
-        m_doc->m_lessonActive = c.lessonBefore;
-        m_doc->m_rollCallActive = c.rollCallBefore;
+        SetLessonActive(m_doc->State(), c.lessonBefore);
+        SetRollCallActive(m_doc->State(), c.rollCallBefore);
         Feed(c.message);
-        EXPECT_EQ(m_doc->m_lessonActive, c.lessonAfter) << c.what;
-        EXPECT_EQ(m_doc->m_rollCallActive, c.rollCallAfter) << c.what;
+        EXPECT_EQ(m_doc->State().LessonActive(), c.lessonAfter) << c.what;
+        EXPECT_EQ(m_doc->State().RollCallActive(), c.rollCallAfter) << c.what;
         EXPECT_THAT(ChatLines(page.Chat()), ElementsAreArray(c.lines)) << c.what;
         QStringList sounds;
         for (const char* s : c.sounds) sounds.append(SoundFile(s));
@@ -183,19 +183,19 @@ TEST_F(LessonFlowTest, EachMessageSetsFlagsWritesItsLineAndPlaysItsSound) {
 }
 
 TEST_F(LessonFlowTest, WithoutAClassroomPageOnlyTheFlagsChangeAndNothingSounds) {
-    m_doc->m_level = UserLevel::FromDigit(4);
+    SetLevel(m_doc->State(), 4);
     ASSERT_EQ(View().FindRoomPage(0), nullptr);
     Feed("[313]");
-    EXPECT_TRUE(m_doc->m_lessonActive);
+    EXPECT_TRUE(m_doc->State().LessonActive());
     Feed("[306]Ann");
-    EXPECT_FALSE(m_doc->m_lessonActive);
+    EXPECT_FALSE(m_doc->State().LessonActive());
     Feed("[300]Ann");
-    EXPECT_TRUE(m_doc->m_lessonActive);
+    EXPECT_TRUE(m_doc->State().LessonActive());
     Feed("[305]");  // a roll call needs the page
-    EXPECT_FALSE(m_doc->m_rollCallActive);
-    m_doc->m_rollCallActive = true;
+    EXPECT_FALSE(m_doc->State().RollCallActive());
+    SetRollCallActive(m_doc->State(), true);
     Feed("[316]Ann");
-    EXPECT_FALSE(m_doc->m_rollCallActive);
+    EXPECT_FALSE(m_doc->State().RollCallActive());
     Feed("[008]{me}(x)");
     EXPECT_THAT(m_platform.sound.played, IsEmpty());
     EXPECT_EQ(m_platform.prompter.Count(), 0);
@@ -226,7 +226,7 @@ TEST_F(LessonFlowTest, TheCountdownRunsTwentyTicksThenSaysTheStudentWasLate) {
     AnswerCountdown& countdown = page.Countdown();
     EXPECT_EQ(countdown.Timer().interval(), AnswerCountdown::kPeriodMs);
     EXPECT_EQ(AnswerCountdown::kPeriodMs, 1000);
-    m_doc->m_lessonActive = true;
+    SetLessonActive(m_doc->State(), true);
     Feed("[305]");
     ASSERT_TRUE(countdown.Running());
     EXPECT_EQ(page.AnswerButton()->text(), QStringLiteral("答到\n(剩余20秒)"));
@@ -242,7 +242,7 @@ TEST_F(LessonFlowTest, TheCountdownRunsTwentyTicksThenSaysTheStudentWasLate) {
     countdown.Tick();
     EXPECT_FALSE(countdown.Running());
     EXPECT_EQ(countdown.SecondsLeft(), AnswerCountdown::kSeconds);
-    EXPECT_FALSE(m_doc->m_rollCallActive);
+    EXPECT_FALSE(m_doc->State().RollCallActive());
     EXPECT_FALSE(page.AnswerButton()->isVisible());
     const auto lines = ChatLines(page.Chat());
     ASSERT_EQ(lines.size(), linesBefore + 1);
@@ -252,7 +252,7 @@ TEST_F(LessonFlowTest, TheCountdownRunsTwentyTicksThenSaysTheStudentWasLate) {
 
 TEST_F(LessonFlowTest, TheTimerItselfDrivesTheCountdown) {
     CClassroomPage& page = Classroom(3);
-    m_doc->m_lessonActive = true;
+    SetLessonActive(m_doc->State(), true);
     Feed("[305]");
     const QString before = page.AnswerButton()->text();
     // One real period; the wait ends on the caption change.
@@ -265,14 +265,14 @@ TEST_F(LessonFlowTest, TheTimerItselfDrivesTheCountdown) {
 TEST_F(LessonFlowTest, AnsweringAtTwelveSecondsSendsOnceAndTheNextRollCallStartsFromTwenty) {
     Connect();
     CClassroomPage& page = Classroom(1);
-    m_doc->m_lessonActive = true;
+    SetLessonActive(m_doc->State(), true);
     Feed("[305]");
     for (int i = 0; i < 8; ++i) page.Countdown().Tick();
     ASSERT_EQ(page.Countdown().SecondsLeft(), 12);
     EXPECT_THAT(SendsOf([&] { page.AnswerButton()->click(); }), ElementsAre("[105]"));
     EXPECT_FALSE(page.AnswerButton()->isVisible());
     EXPECT_FALSE(page.Countdown().Running());
-    EXPECT_FALSE(m_doc->m_rollCallActive);
+    EXPECT_FALSE(m_doc->State().RollCallActive());
     // Hidden now: a second click cannot send again.
     EXPECT_THAT(SendsOf([&] { page.AnswerButton()->click(); }), IsEmpty());
     Feed({"[316]", "[305]"});
@@ -283,7 +283,7 @@ TEST_F(LessonFlowTest, AnsweringAtTwelveSecondsSendsOnceAndTheNextRollCallStarts
 
 TEST_F(LessonFlowTest, TheRollCallEndDoesNotStopARunningCountdown) {
     CClassroomPage& page = Classroom(1);
-    m_doc->m_lessonActive = true;
+    SetLessonActive(m_doc->State(), true);
     Feed({"[305]", "[316]Ann"});
     EXPECT_FALSE(page.AnswerButton()->isVisible());
     EXPECT_TRUE(page.Countdown().Running());
@@ -293,7 +293,7 @@ TEST_F(LessonFlowTest, TheRollCallEndDoesNotStopARunningCountdown) {
 TEST_F(LessonFlowTest, TeachersAndGuestsGetNoCountdown) {
     for (int level : {4, 0}) {
         CClassroomPage& page = Classroom(level);
-        m_doc->m_lessonActive = true;
+        SetLessonActive(m_doc->State(), true);
         Feed("[305]");
         EXPECT_FALSE(page.Countdown().Running()) << level;
         EXPECT_FALSE(page.AnswerButton()->isVisible()) << level;
@@ -339,20 +339,20 @@ TEST_F(LessonFlowTest, EachCommandSendsOnlyForItsLevelAndState) {
     };
     for (const CommandCase& c : cases) {
         CClassroomPage& page = Classroom(c.level);
-        m_doc->m_loggedIn = c.loggedIn;
-        m_doc->m_lessonActive = c.lesson;
-        m_doc->m_rollCallActive = c.rollCall;
+        SetLoggedIn(m_doc->State(), c.loggedIn);
+        SetLessonActive(m_doc->State(), c.lesson);
+        SetRollCallActive(m_doc->State(), c.rollCall);
         EXPECT_THAT(SendsOf([&] { c.press(*m_doc, page); }), ElementsAreArray(c.sent)) << c.what;
         if (c.press == AnswerPressed) {
-            EXPECT_FALSE(m_doc->m_rollCallActive) << c.what;
+            EXPECT_FALSE(m_doc->State().RollCallActive()) << c.what;
         } else if (c.press == StartPressed) {
-            EXPECT_EQ(m_doc->m_lessonActive, c.lesson || !c.sent.empty()) << c.what;
+            EXPECT_EQ(m_doc->State().LessonActive(), c.lesson || !c.sent.empty()) << c.what;
         } else {
             // Only the server's answer changes the flags.
-            EXPECT_EQ(m_doc->m_lessonActive, c.lesson) << c.what;
-            EXPECT_EQ(m_doc->m_rollCallActive, c.rollCall) << c.what;
+            EXPECT_EQ(m_doc->State().LessonActive(), c.lesson) << c.what;
+            EXPECT_EQ(m_doc->State().RollCallActive(), c.rollCall) << c.what;
         }
-        m_doc->m_loggedIn = true;
+        SetLoggedIn(m_doc->State(), true);
         Close(page);
     }
 }
@@ -370,7 +370,7 @@ TEST_F(LessonFlowTest, TheTeachersButtonsSendAndStartIsDisabledBeforeTheServerAn
     EXPECT_FALSE(page.EndButton()->isEnabled());
     Feed("[316]");
     EXPECT_THAT(SendsOf([&] { page.EndButton()->click(); }), ElementsAre("[306]"));
-    EXPECT_TRUE(m_doc->m_lessonActive);  // until the server's [306]
+    EXPECT_TRUE(m_doc->State().LessonActive());  // until the server's [306]
     Feed("[306]");
     EXPECT_TRUE(page.StartButton()->isEnabled());
 }

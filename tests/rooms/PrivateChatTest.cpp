@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "rooms/CPrivateChatDlg.h"
 #include "rooms/ClassroomMenus.h"
+#include "rooms/PrivateChatWindows.h"
 #include "rooms/UserActions.h"
 #include "tests/rooms/RoomFixture.h"
 
@@ -18,19 +20,21 @@ using ::testing::IsEmpty;
 
 class PrivateChatTest : public RoomFixture {
 protected:
-    CPrivateChatDlg* Window(const char* utf8Partner) {
-        return m_doc->FindPrivateChat(Gbk(utf8Partner));
-    }
+    PrivateChatWindows& Chats() { return View().PrivateWindows(); }
+    CPrivateChatDlg* Window(const char* utf8Partner) { return Chats().Find(Gbk(utf8Partner)); }
     std::vector<std::string> Lines(const char* utf8Partner) {
         CPrivateChatDlg* dlg = Window(utf8Partner);
         return dlg ? ChatLines(dlg->Conversation()) : std::vector<std::string>{"<no window>"};
     }
-    int OpenCount() const {
+    int OpenCount() {
         int n = 0;
-        for (const CPrivateChatDlg* d : m_doc->m_privateChats) n += d != nullptr;
+        for (int slot = 0; slot < PrivatePartners::kSlots; ++slot)
+            n += Chats().WindowAt(slot) != nullptr;
         return n;
     }
-    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void FlushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_F(PrivateChatTest, DoubleClickOpensOneWindowPerPartnerWithoutTakingTheFocus) {
@@ -38,11 +42,11 @@ TEST_F(PrivateChatTest, DoubleClickOpensOneWindowPerPartnerWithoutTakingTheFocus
     Feed({"[211]00{bob}(x)<1.2.3.4>1", "[211]00{me}(x)<1.2.3.5>1"});
     m_frame->activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() == m_frame.get());
-    QTreeWidget* list = page.UserList();
+    QTreeView* list = page.UserList();
     auto doubleClick = [&](const char* name) {
-        const auto found = list->findItems(QString::fromUtf8(name), Qt::MatchExactly, 0);
-        ASSERT_EQ(found.size(), 1);
-        const QPoint at = list->visualItemRect(found[0]).center();
+        const QModelIndex found = RowNamed(list, QString::fromUtf8(name));
+        ASSERT_TRUE(found.isValid());
+        const QPoint at = list->visualRect(found).center();
         ASSERT_TRUE(list->isVisible() && list->viewport()->rect().contains(at));
         // The first press of a double click selects the row, as a user's does.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -64,18 +68,18 @@ TEST_F(PrivateChatTest, DoubleClickOpensOneWindowPerPartnerWithoutTakingTheFocus
     EXPECT_EQ(Window("bob"), dlg);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(OpenCount(), 1);
-    EXPECT_EQ(m_doc->m_nextPrivateSlot, 1);
+    EXPECT_EQ(m_doc->State().Partners().NextSlot(), 1);
     EXPECT_THAT(ChatLines(dlg->Conversation()), IsEmpty());
 }
 
 TEST_F(PrivateChatTest, TheUserListMenuOpensAChatWithTheSelectedUser) {
     CClassroomPage& page = Enter(0);
     Feed({"[211]00{bob}(x)<1.2.3.4>1", "[211]00{me}(x)<1.2.3.5>1"});
-    QTreeWidget* list = page.UserList();
-    list->setCurrentItem(list->findItems("me", Qt::MatchExactly, 0).value(0));
+    QTreeView* list = page.UserList();
+    list->setCurrentIndex(RowNamed(list, "me"));
     UserActions::RunCommand(*m_doc, page, MenuCommand::kPrivateChat);
     EXPECT_EQ(OpenCount(), 0);
-    list->setCurrentItem(list->findItems("bob", Qt::MatchExactly, 0).value(0));
+    list->setCurrentIndex(RowNamed(list, "bob"));
     UserActions::RunCommand(*m_doc, page, MenuCommand::kPrivateChat);
     ASSERT_NE(Window("bob"), nullptr);
     EXPECT_TRUE(Window("bob")->isVisible());
@@ -83,7 +87,7 @@ TEST_F(PrivateChatTest, TheUserListMenuOpensAChatWithTheSelectedUser) {
 
 TEST_F(PrivateChatTest, SendingPutsTheTrimmedTextToThePartnerAndShowsNothingUntilTheEcho) {
     Connect();
-    CPrivateChatDlg* dlg = m_doc->OpenPrivateChat(Gbk("张三"));
+    CPrivateChatDlg* dlg = Chats().OpenWindow(Gbk("张三"));
     dlg->Input()->setPlainText(QString::fromUtf8("  你好 > a  "));
     EXPECT_THAT(SendsOf([&] { QTest::keyClick(dlg->Input(), Qt::Key_Return); }),
                 ElementsAre(Gbk("[101]{张三}<me>你好 > a")));
@@ -120,15 +124,22 @@ TEST_P(PrivateLineTest, ShowsTheMessageInThePartnersWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, PrivateLineTest,
     ::testing::Values(
-        LineCase{"FromPartner", "[101]{me}<bob>hi", "bob",
+        LineCase{"FromPartner",
+                 "[101]{me}<bob>hi",
+                 "bob",
                  {"[<#ff0000 n][bob#ff0000 b][> #ff0000 n][hi#000000 n]"}},
-        LineCase{"OwnEcho", "[101]{bob}<me>a>b", "bob",
+        LineCase{"OwnEcho",
+                 "[101]{bob}<me>a>b",
+                 "bob",
                  {"[<#0000ff n][me#0000ff b][> #0000ff n][a>b#000000 n]"}},
-        LineCase{"MarkupStaysText", "[101]{me}<bob><b>x</b>", "bob",
+        LineCase{"MarkupStaysText",
+                 "[101]{me}<bob><b>x</b>",
+                 "bob",
                  {"[<#ff0000 n][bob#ff0000 b][> #ff0000 n][<b>x</b>#000000 n]"}},
-        LineCase{"Refused", "[104]{me}<bob>", "bob",
-                 {"[bob处于“请勿打扰”状态。#7f0000 n]"}},
-        LineCase{"Undelivered", "[106]{bob}<me>lost", "bob",
+        LineCase{"Refused", "[104]{me}<bob>", "bob", {"[bob处于“请勿打扰”状态。#7f0000 n]"}},
+        LineCase{"Undelivered",
+                 "[106]{bob}<me>lost",
+                 "bob",
                  {"[！！！ 以下内容无法发送给 bob#7f0000 n]", "[lost#00007f n]"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -139,7 +150,7 @@ TEST_F(PrivateChatTest, MessagesNotForUsAreIgnored) {
 }
 
 TEST_F(PrivateChatTest, LinesGoToTheSameWindowWhicheverSideOpenedIt) {
-    CPrivateChatDlg* dlg = m_doc->OpenPrivateChat("bob");
+    CPrivateChatDlg* dlg = Chats().OpenWindow("bob");
     Feed({"[101]{bob}<me>1", "[101]{me}<bob>2"});
     EXPECT_EQ(Window("bob"), dlg);
     EXPECT_EQ(ChatLines(dlg->Conversation()).size(), 2u);
@@ -148,7 +159,7 @@ TEST_F(PrivateChatTest, LinesGoToTheSameWindowWhicheverSideOpenedIt) {
 }
 
 TEST_F(PrivateChatTest, PresenceLinesAppearOnlyInAnOpenWindow) {
-    m_doc->OpenPrivateChat("bob");
+    Chats().OpenWindow("bob");
     Feed({"[005]{bob}(x)<y>1", "[009]{bob}(x)", "[010]{bob}", "[010]{carl}", "[005]{dan}(x)<y>1"});
     EXPECT_THAT(Lines("bob"), ElementsAre("[bob 进来了。#007f00 n]", "[bob 断线。#c00000 n]",
                                           "[bob 离开了。#c00000 n]"));
@@ -162,7 +173,7 @@ TEST_F(PrivateChatTest, DoNotDisturbRefusesUntilTheUserOpensAChat) {
     EXPECT_EQ(OpenCount(), 0);
     EXPECT_TRUE(m_app.doNotDisturb);  // an incoming message never switches it off
 
-    CPrivateChatDlg* dlg = m_doc->OpenPrivateChat("carl");
+    CPrivateChatDlg* dlg = Chats().OpenWindow("carl");
     EXPECT_FALSE(m_app.doNotDisturb);
     EXPECT_THAT(ChatLines(dlg->Conversation()),
                 ElementsAre("[您的“请勿打扰”状态被自动取消。#7f0000 n]"));
@@ -172,7 +183,7 @@ TEST_F(PrivateChatTest, DoNotDisturbRefusesUntilTheUserOpensAChat) {
 }
 
 TEST_F(PrivateChatTest, ClosingFreesTheSlotAndSlotsWrapAfterAHundred) {
-    QPointer<CPrivateChatDlg> first = m_doc->OpenPrivateChat("u0");
+    QPointer<CPrivateChatDlg> first = Chats().OpenWindow("u0");
     first->Input()->setFocus();
     QTest::keyClick(first, Qt::Key_Escape);  // Escape leaves the window open
     EXPECT_TRUE(first->isVisible());
@@ -180,32 +191,32 @@ TEST_F(PrivateChatTest, ClosingFreesTheSlotAndSlotsWrapAfterAHundred) {
     first->close();
     FlushDeletes();
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(m_doc->m_privateChats[0], nullptr);
-    EXPECT_EQ(m_doc->m_privatePartners[0], "");
-    EXPECT_EQ(m_doc->m_nextPrivateSlot, 1);
+    EXPECT_EQ(Chats().WindowAt(0), nullptr);
+    EXPECT_EQ(m_doc->State().Partners().PartnerAt(0), "");
+    EXPECT_EQ(m_doc->State().Partners().NextSlot(), 1);
 
     QPointer<CPrivateChatDlg> second;
     for (int i = 1; i <= 100; ++i) {
-        CPrivateChatDlg* d = m_doc->OpenPrivateChat("u" + std::to_string(i));
+        CPrivateChatDlg* d = Chats().OpenWindow("u" + std::to_string(i));
         if (i == 1) second = d;
     }
     // u1..u99 in slots 1..99, then u100 wraps to slot 0.
-    EXPECT_EQ(m_doc->m_privatePartners[0], "u100");
-    EXPECT_EQ(m_doc->m_privatePartners[99], "u99");
+    EXPECT_EQ(m_doc->State().Partners().PartnerAt(0), "u100");
+    EXPECT_EQ(m_doc->State().Partners().PartnerAt(99), "u99");
     EXPECT_EQ(OpenCount(), 100);
-    EXPECT_EQ(m_doc->m_nextPrivateSlot, 1);
+    EXPECT_EQ(m_doc->State().Partners().NextSlot(), 1);
 
     // The 101st window takes slot 1: u1's window there is closed, not left untracked.
-    m_doc->OpenPrivateChat("u101");
+    Chats().OpenWindow("u101");
     EXPECT_TRUE(second.isNull());
-    EXPECT_EQ(m_doc->m_privatePartners[1], "u101");
-    EXPECT_EQ(m_doc->FindPrivateChat("u1"), nullptr);
+    EXPECT_EQ(m_doc->State().Partners().PartnerAt(1), "u101");
+    EXPECT_EQ(Chats().Find("u1"), nullptr);
     EXPECT_EQ(OpenCount(), 100);
 }
 
 TEST_F(PrivateChatTest, LeavingTheServerClosesEveryWindow) {
-    QPointer<CPrivateChatDlg> a = m_doc->OpenPrivateChat("a");
-    QPointer<CPrivateChatDlg> b = m_doc->OpenPrivateChat("b");
+    QPointer<CPrivateChatDlg> a = Chats().OpenWindow("a");
+    QPointer<CPrivateChatDlg> b = Chats().OpenWindow("b");
     ASSERT_NE(View().FindLobbyPage(), nullptr);
     View().FindLobbyPage()->LeaveClassroom();
     EXPECT_TRUE(a.isNull());

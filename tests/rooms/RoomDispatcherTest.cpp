@@ -19,13 +19,13 @@ TEST_F(RoomDispatcher, MixedOrderArrivalsSortWithOneRowPerNameAndACountInTheHead
     EXPECT_THAT(Rows(page.UserList()),
                 ElementsAre("al|管理员", "zed|管理员", "amy|教师", "tom|教师", "guo|贵宾",
                             "kim|会员", "bob|学员", "mia|学员", "ann|过客", "cat|过客"));
-    EXPECT_EQ(page.UserList()->headerItem()->text(0), QStringLiteral("帐号 (10)"));
+    EXPECT_EQ(HeaderText(page.UserList(), 0), QStringLiteral("帐号 (10)"));
 
     for (const char* n : {"mia", "tom", "ann", "zed", "bob", "amy", "guo", "kim", "al", "cat"}) {
         Feed(std::string("[210]00{") + n + "}(x)");
     }
-    EXPECT_EQ(page.UserList()->topLevelItemCount(), 0);
-    EXPECT_EQ(page.UserList()->headerItem()->text(0), QStringLiteral("帐号 (0)"));
+    EXPECT_EQ(RowCount(page.UserList()), 0);
+    EXPECT_EQ(HeaderText(page.UserList(), 0), QStringLiteral("帐号 (0)"));
 }
 
 TEST_F(RoomDispatcher, RowsCarryTheirLevelAsDataAndTheLevelsColour) {
@@ -36,14 +36,15 @@ TEST_F(RoomDispatcher, RowsCarryTheirLevelAsDataAndTheLevelsColour) {
         {5, QColor(255, 0, 0)},    {4, QColor(127, 0, 127)}, {3, QColor(0, 127, 0)},
         {2, QColor(0, 0, 255)},    {1, QColor(0, 0, 0)},     {0, QColor(127, 127, 127)},
         {0, QColor(127, 127, 127)}};
-    ASSERT_EQ(page.UserList()->topLevelItemCount(), 7);
+    ASSERT_EQ(RowCount(page.UserList()), 7);
+    const QAbstractItemModel* rows = page.UserList()->model();
     for (int i = 0; i < 7; ++i) {
-        const QTreeWidgetItem* row = page.UserList()->topLevelItem(i);
-        EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), expected[i].first) << i;
-        EXPECT_EQ(row->foreground(0).color(), expected[i].second) << i;
+        const QModelIndex row = rows->index(i, 0);
+        EXPECT_EQ(row.data(Qt::UserRole).toInt(), expected[i].first) << i;
+        EXPECT_EQ(row.data(Qt::ForegroundRole).value<QBrush>().color(), expected[i].second) << i;
     }
     // An unknown level reads like a guest.
-    EXPECT_EQ(page.UserList()->topLevelItem(6)->text(1), QStringLiteral("过客"));
+    EXPECT_EQ(rows->index(6, 1).data().toString(), QStringLiteral("过客"));
 }
 
 TEST_F(RoomDispatcher, EnterAndLeaveLinesFollowTheSetting) {
@@ -68,7 +69,7 @@ TEST_F(RoomDispatcher, MessagesForRoomsWithoutAPageOrOutOfRangeChangeNothing) {
     CClassroomPage& classroom = Enter(0);
     Feed({"[209]03{a}(x)<10.0.0.1>2", "[210]03{a}(x)", "[211]11{a}(x)<o>1", "[100]05{a}(x)<1>hi",
           "[209]00{a}(x)2", "[209]00{a}<o>2", "[100]00{a}(x)hi"});
-    EXPECT_EQ(classroom.UserList()->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(classroom.UserList()), 0);
     EXPECT_THAT(ChatLines(classroom.Chat()), IsEmpty());
 }
 
@@ -87,18 +88,18 @@ TEST_F(RoomDispatcher, OriginColumnOnlyOnTeacherAndAdministratorClassroomPages) 
     };
     for (const Case& c :
          {Case{4, 0, 3}, Case{5, 0, 3}, Case{1, 0, 2}, Case{4, 2, 2}, Case{5, 7, 2}}) {
-        m_doc->m_level = UserLevel::FromDigit(c.level);
+        SetLevel(m_doc->State(), c.level);
         CClassroomPage& page = Enter(c.room);
         // A second resize must not insert the column again.
         page.resize(page.width() + 10, page.height());
         page.resize(page.width() - 10, page.height());
-        EXPECT_EQ(page.UserList()->columnCount(), c.columns) << c.level << " " << c.room;
+        EXPECT_EQ(ColumnCount(page.UserList()), c.columns) << c.level << " " << c.room;
         EXPECT_EQ(page.ListColumns(), c.columns);
         Feed(std::string("[211]0") + std::to_string(c.room) + "{a}(x)<10.0.0.1>1");
         const std::string expected = c.columns == 3 ? "a|学员|10.0.0.1" : "a|学员";
         EXPECT_THAT(Rows(page.UserList()), ElementsAre(expected));
         if (c.columns == 3) {
-            EXPECT_EQ(page.UserList()->headerItem()->text(2), QStringLiteral("来自"));
+            EXPECT_EQ(HeaderText(page.UserList(), 2), QStringLiteral("来自"));
         }
         page.LeaveButton()->click();
         QTest::qWait(0);
@@ -143,10 +144,10 @@ TEST_F(RoomDispatcher, NoticesShowOnTheClassroomOnlyWithAnEmptyLineAfter) {
 
 TEST_F(RoomDispatcher, RoomOpenStatesFollowTheMaskBits) {
     Feed("[011]6");
-    for (int k = 1; k <= 10; ++k) EXPECT_EQ(m_doc->m_roomOpen[k], k <= 2) << k;
-    EXPECT_FALSE(m_doc->m_roomOpen[0]);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(m_doc->State().RoomOpen(k), k <= 2) << k;
+    EXPECT_FALSE(m_doc->State().RoomOpen(0));
     Feed("[011]2049");  // bits 0 and 11 are not rooms
-    for (int k = 1; k <= 10; ++k) EXPECT_FALSE(m_doc->m_roomOpen[k]) << k;
+    for (int k = 1; k <= 10; ++k) EXPECT_FALSE(m_doc->State().RoomOpen(k)) << k;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "rooms/CClassroomPage.h"
 #include "rooms/ChatView.h"
 #include "tests/support/ClientWindowFixture.h"
+#include "tests/support/StateSetters.h"
 
 // GBK bytes of a UTF-8 literal.
 inline std::string Gbk(const char* utf8) { return *GbkCodec::Encode(QString::fromUtf8(utf8)); }
@@ -40,15 +43,27 @@ inline std::vector<std::string> ChatLines(const ChatView* view) {
 }
 
 // The rows of a user list as "name|level text|origin" (origin only with three columns).
-inline std::vector<std::string> Rows(const QTreeWidget* list) {
+inline std::vector<std::string> Rows(const QTreeView* list) {
+    const QAbstractItemModel* m = list->model();
     std::vector<std::string> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = list->topLevelItem(i);
-        std::string row = it->text(0).toStdString() + "|" + it->text(1).toStdString();
-        if (list->columnCount() == 3) row += "|" + it->text(2).toStdString();
+    for (int i = 0; i < m->rowCount(); ++i) {
+        std::string row = m->index(i, 0).data().toString().toStdString() + "|" +
+                          m->index(i, 1).data().toString().toStdString();
+        if (m->columnCount() == 3) row += "|" + m->index(i, 2).data().toString().toStdString();
         rows.push_back(row);
     }
     return rows;
+}
+inline int RowCount(const QTreeView* list) { return list->model()->rowCount(); }
+inline int ColumnCount(const QTreeView* list) { return list->model()->columnCount(); }
+inline QString HeaderText(const QTreeView* list, int column) {
+    return list->model()->headerData(column, Qt::Horizontal).toString();
+}
+// The first row whose name reads `name`; invalid when there is none.
+inline QModelIndex RowNamed(const QTreeView* list, const QString& name) {
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                       name, 1, Qt::MatchExactly);
+    return found.value(0);
 }
 
 class RoomFixture : public ClientWindowFixture {
@@ -59,23 +74,31 @@ protected:
         LogInAs("me", 1);
     }
     void TearDown() override {
-        m_doc->m_loggedIn = false;
+        SetLoggedIn(m_doc->State(), false);
         ClientWindowFixture::TearDown();
     }
 
     void LogInAs(const char* utf8Name, int level) {
-        m_doc->m_loggedIn = true;
-        m_doc->m_userName = Gbk(utf8Name);
-        m_doc->m_level = UserLevel::FromDigit(level);
+        SetLoggedIn(m_doc->State(), true);
+        m_doc->State().SetUserName(Gbk(utf8Name));
+        SetLevel(m_doc->State(), level);
+    }
+
+    // The seminar rooms open to the public, as [011] leaves them.
+    void OpenSeminarRooms(std::initializer_list<int> rooms) {
+        std::array<bool, ClientState::kRooms> open{};
+        for (int r : rooms) open[static_cast<std::size_t>(r)] = true;
+        m_doc->State().SetRoomOpenStates(open);
     }
 
     // Opens the page of `room` as the lobby does, with the current level.
     CClassroomPage& Enter(int room) {
-        if (!View().FindRoomPage(room)) Tabs().AddRoomPage(room, m_doc->m_level, true);
+        if (!View().FindRoomPage(room)) Tabs().AddRoomPage(room, m_doc->State().Level(), true);
         CClassroomPage* page = View().FindRoomPage(room);
-        page->SetupPopupMenus(m_doc->m_level);
+        page->SetupPopupMenus(m_doc->State().Level());
         if (room >= 1)
-            page->SetMayUseBoard(m_doc->m_roomOpen[room] || m_doc->m_level.IsRegistered());
+            m_doc->State().Room(room)->SetMayUseBoard(m_doc->State().RoomOpen(room) ||
+                                                      m_doc->State().Level().IsRegistered());
         return *page;
     }
 

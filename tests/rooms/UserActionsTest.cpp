@@ -8,6 +8,7 @@
 #include "app/CLobbyPage.h"
 #include "app/CRoomTabCtrl.h"
 #include "rooms/ClassroomMenus.h"
+#include "rooms/RoomMembersModel.h"
 #include "rooms/UserActions.h"
 #include "tests/rooms/RoomFixture.h"
 
@@ -24,25 +25,29 @@ class UserActionsTest : public RoomFixture {
 protected:
     // A room page entered at `level`, listing the own name and one user of each level.
     CClassroomPage& Room(int room, int level) {
-        m_doc->m_level = UserLevel::FromDigit(level);
+        SetLevel(m_doc->State(), level);
         CClassroomPage& page = Enter(room);
-        page.AddUser(m_doc->m_userName, level, "");
-        page.AddUser("guest", 0, "");
-        page.AddUser("stu", 1, "");
-        page.AddUser("vip", 3, "");
-        page.AddUser("tea", 4, "");
-        page.AddUser("adm", 5, "");
-        page.AddUser(Gbk("张三"), 2, "");
+        m_doc->State().Room(page.RoomId())->AddMember(m_doc->State().UserName(), level, "");
+        m_doc->State().Room(page.RoomId())->AddMember("guest", 0, "");
+        m_doc->State().Room(page.RoomId())->AddMember("stu", 1, "");
+        m_doc->State().Room(page.RoomId())->AddMember("vip", 3, "");
+        m_doc->State().Room(page.RoomId())->AddMember("tea", 4, "");
+        m_doc->State().Room(page.RoomId())->AddMember("adm", 5, "");
+        m_doc->State().Room(page.RoomId())->AddMember(Gbk("张三"), 2, "");
         m_platform.sound.played.clear();
         return page;
     }
     // Selects the row named `name` (GBK); an empty name clears the selection.
     static void Select(CClassroomPage& page, const std::string& name) {
-        QTreeWidget* list = page.UserList();
+        QTreeView* list = page.UserList();
         list->clearSelection();
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = list->topLevelItem(i);
-            if (!name.empty() && CClassroomPage::RowName(item) == name) item->setSelected(true);
+        const QAbstractItemModel* rows = list->model();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            const QModelIndex row = rows->index(i, 0);
+            if (!name.empty() &&
+                row.data(RoomMembersModel::kNameRole).toByteArray() == name.c_str())
+                list->selectionModel()->select(
+                    row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
     // The popup's items as "text" or "-text" when disabled, after it has been told it opens.
@@ -142,7 +147,7 @@ TEST_F(UserActionsTest, TheRemoveItemOfTheRealPopupSendsWithoutALoginCheck) {
     for (QAction* a : page.Menus().UserListPopup()->actions())
         if (a->data().toInt() == MenuCommand::kRemoveUser) remove = a;
     ASSERT_NE(remove, nullptr);
-    m_doc->m_loggedIn = false;  // the link is still open: the text goes out
+    SetLoggedIn(m_doc->State(), false);  // the link is still open: the text goes out
     EXPECT_THAT(SendsOf([&] { remove->trigger(); }), ElementsAre("[307]00{stu}"));
 }
 
@@ -158,9 +163,9 @@ TEST_F(UserActionsTest, ThePopupEnablesItsItemsFromLevelSelectionAndTarget) {
     Select(teacher, "stu");
     EXPECT_THAT(PopupItems(teacher), ElementsAre("私聊...", "|", "允许使用棋盘", "禁止使用棋盘",
                                                  "|", "严重警告", "踢出教室", "学生IP管理"));
-    m_doc->m_loggedIn = false;
+    SetLoggedIn(m_doc->State(), false);
     EXPECT_EQ(PopupItems(teacher).back(), "-学生IP管理");
-    m_doc->m_loggedIn = true;
+    SetLoggedIn(m_doc->State(), true);
 
     EXPECT_THAT(PopupItems(Room(4, 4)), ElementsAre("-私聊..."));
 
@@ -181,7 +186,7 @@ TEST_F(UserActionsTest, AnotherUsersRemovalOrWarningIsAnnouncedWithItsSoundAndNo
     EXPECT_EQ(m_platform.sound.played, Sounds({"Boot.wav", "Warn.wav"}));
     EXPECT_EQ(m_platform.prompter.Count(), 0);
     EXPECT_EQ(View().FindRoomPage(2), &page);
-    EXPECT_TRUE(m_doc->m_loggedIn);
+    EXPECT_TRUE(m_doc->State().LoggedIn());
 }
 
 TEST_F(UserActionsTest, AnnouncementsFollowThePagesSoundBoxAndTheSystemSoundSetting) {
@@ -233,7 +238,7 @@ TEST_F(UserActionsTest, TheOwnRemovalLeavesForTheLobbyAndStillPlaysTheKickSound)
     EXPECT_EQ(View().FindRoomPage(0), nullptr);
     EXPECT_EQ(View().FindRoomPage(5), nullptr);
     EXPECT_EQ(Tabs().Current(), 0);
-    EXPECT_FALSE(m_doc->m_loggedIn);
+    EXPECT_FALSE(m_doc->State().LoggedIn());
     EXPECT_FALSE(m_doc->Link().IsSendOpen());
     EXPECT_EQ(m_platform.sound.played, Sounds({"Boot.wav"}));
     EXPECT_EQ(m_platform.prompter.Count(), 0);
