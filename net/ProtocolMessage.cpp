@@ -146,7 +146,7 @@ std::string Angled(std::string_view value) {
     return s;
 }
 
-std::string WithText(int code, std::string_view text) {
+std::string WithText(MessageCode code, std::string_view text) {
     std::string s = CodeText(code);
     s += text;
     return s;
@@ -156,75 +156,95 @@ std::string WithText(int code, std::string_view text) {
 
 std::string Login(std::string_view user, std::string_view password,
                   std::string_view clientVersion) {
-    return CodeText(0) + Braced(user) + Angled(password) + std::string(clientVersion);
+    return CodeText(MessageCode::Login) + Braced(user) + Angled(password) +
+           std::string(clientVersion);
 }
-std::string Logout(std::string_view user) { return CodeText(1) + Braced(user); }
-std::string KeepAlive() { return CodeText(3); }
+std::string Logout(std::string_view user) { return CodeText(MessageCode::Logout) + Braced(user); }
+std::string KeepAlive() { return CodeText(MessageCode::KeepAlive); }
 std::string PublicChat(int room, std::string_view user, std::string_view text) {
-    return RoomCodeText(100, room) + Braced(user) + std::string(text);
+    return RoomCodeText(MessageCode::PublicChat, room) + Braced(user) + std::string(text);
 }
 std::string PrivateChat(std::string_view partner, std::string_view user, std::string_view text) {
-    return CodeText(101) + Braced(partner) + Angled(user) + std::string(text);
+    return CodeText(MessageCode::PrivateChat) + Braced(partner) + Angled(user) + std::string(text);
 }
 std::string DoNotDisturbReply(std::string_view sender, std::string_view user) {
-    return CodeText(104) + Braced(sender) + Angled(user);
+    return CodeText(MessageCode::PrivateRefused) + Braced(sender) + Angled(user);
 }
-std::string AnswerRollCall() { return CodeText(105); }
-std::string RequestBoard(int room) { return RoomCodeText(200, room); }
+std::string AnswerRollCall() { return CodeText(MessageCode::RollCallAnswer); }
+std::string RequestBoard(int room) { return RoomCodeText(MessageCode::WholeBoard, room); }
 std::string LoadGame(int room, std::string_view user, std::string_view moveCodes) {
-    return RoomCodeText(201, room) + Braced(user) +
+    return RoomCodeText(MessageCode::LoadGame, room) + Braced(user) +
            ZeroPadded(static_cast<int>(moveCodes.size() / 3), 3) + std::string(moveCodes);
 }
 std::string PlayMove(int room, std::string_view move, std::string_view user) {
-    return RoomCodeText(202, room) + std::string(move) + Braced(user);
+    return RoomCodeText(MessageCode::PlayMove, room) + std::string(move) + Braced(user);
 }
 std::string StepBack(int room, std::string_view user) {
-    return RoomCodeText(203, room) + Braced(user);
+    return RoomCodeText(MessageCode::StepBack, room) + Braced(user);
 }
 std::string StepForward(int room, std::string_view user) {
-    return RoomCodeText(204, room) + Braced(user);
+    return RoomCodeText(MessageCode::StepForward, room) + Braced(user);
 }
 std::string GoToFirstMove(int room, std::string_view user) {
-    return RoomCodeText(205, room) + Braced(user);
+    return RoomCodeText(MessageCode::GoToFirstMove, room) + Braced(user);
 }
 std::string GoToLastMove(int room, std::string_view user) {
-    return RoomCodeText(206, room) + Braced(user);
+    return RoomCodeText(MessageCode::GoToLastMove, room) + Braced(user);
 }
 std::string ClearBoard(int room, std::string_view user) {
-    return RoomCodeText(207, room) + Braced(user);
+    return RoomCodeText(MessageCode::ClearBoard, room) + Braced(user);
 }
 std::string JumpToMove(int room, int moveNumber, std::string_view user) {
-    return RoomCodeText(208, room) + ZeroPadded(moveNumber, 3) + Braced(user);
+    return RoomCodeText(MessageCode::JumpToMove, room) + ZeroPadded(moveNumber, 3) + Braced(user);
 }
-std::string EnterRoom(int room) { return CodeText(209) + std::to_string(room); }
-std::string LeaveRoom(int room) { return CodeText(210) + std::to_string(room); }
+std::string EnterRoom(int room) { return CodeText(MessageCode::EnterRoom) + std::to_string(room); }
+std::string LeaveRoom(int room) { return CodeText(MessageCode::LeaveRoom) + std::to_string(room); }
 std::string SetMark(int room, std::string_view mark, std::string_view user) {
-    return RoomCodeText(212, room) + std::string(mark) + Braced(user);
+    return RoomCodeText(MessageCode::SetMark, room) + std::string(mark) + Braced(user);
 }
-std::string StartLesson() { return CodeText(300); }
-std::string AllowBoardUse(std::string_view name) { return RoomCodeText(301, 0) + Braced(name); }
-std::string ForbidBoardUse(std::string_view name) { return RoomCodeText(302, 0) + Braced(name); }
-std::string StartRollCall() { return CodeText(305); }
-std::string EndLesson() { return CodeText(306); }
+std::string StartLesson() { return CodeText(MessageCode::StartLesson); }
+std::string AllowBoardUse(std::string_view name) {
+    return RoomCodeText(MessageCode::AllowBoardUse, 0) + Braced(name);
+}
+std::string ForbidBoardUse(std::string_view name) {
+    return RoomCodeText(MessageCode::ForbidBoardUse, 0) + Braced(name);
+}
+std::string StartRollCall() { return CodeText(MessageCode::StartRollCall); }
+std::string EndLesson() { return CodeText(MessageCode::EndLesson); }
 std::string RemoveUser(int room, std::string_view name) {
-    return RoomCodeText(307, room) + Braced(name);
+    return RoomCodeText(MessageCode::RemoveUser, room) + Braced(name);
 }
 std::string WarnUser(int room, std::string_view name) {
-    return RoomCodeText(308, room) + Braced(name);
+    return RoomCodeText(MessageCode::WarnUser, room) + Braced(name);
 }
 std::string RequestCourseRecord(int year, int month, int day) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "[309]%04d%02d%02d.lcr", year, month, day);
+    std::snprintf(buf, sizeof buf, "%s%04d%02d%02d.lcr",
+                  CodeText(MessageCode::CourseRecord).c_str(), year, month, day);
     return buf;
 }
-std::string RefreshUserDatabase() { return CodeText(317); }
-std::string SetRoomOpenStates(int mask) { return CodeText(318) + std::to_string(mask | 1); }
-std::string SetTeacherPassword(std::string_view password) { return WithText(319, password); }
-std::string SetSystemMessage(std::string_view text) { return WithText(320, text); }
-std::string RequestBlockedAddresses() { return CodeText(500); }
-std::string BlockAddressTemporarily(std::string_view address) { return WithText(501, address); }
-std::string LiftTemporaryBlock(std::string_view address) { return WithText(502, address); }
-std::string BlockAddressPermanently(std::string_view address) { return WithText(503, address); }
-std::string LiftPermanentBlock(std::string_view address) { return WithText(504, address); }
+std::string RefreshUserDatabase() { return CodeText(MessageCode::RefreshUserDatabase); }
+std::string SetRoomOpenStates(int mask) {
+    return CodeText(MessageCode::SetRoomOpenStates) + std::to_string(mask | 1);
+}
+std::string SetTeacherPassword(std::string_view password) {
+    return WithText(MessageCode::SetTeacherPassword, password);
+}
+std::string SetSystemMessage(std::string_view text) {
+    return WithText(MessageCode::SetSystemMessage, text);
+}
+std::string RequestBlockedAddresses() { return CodeText(MessageCode::BlockedAddresses); }
+std::string BlockAddressTemporarily(std::string_view address) {
+    return WithText(MessageCode::BlockTemporarily, address);
+}
+std::string LiftTemporaryBlock(std::string_view address) {
+    return WithText(MessageCode::LiftTemporaryBlock, address);
+}
+std::string BlockAddressPermanently(std::string_view address) {
+    return WithText(MessageCode::BlockPermanently, address);
+}
+std::string LiftPermanentBlock(std::string_view address) {
+    return WithText(MessageCode::LiftPermanentBlock, address);
+}
 
 }  // namespace ToServer

@@ -35,6 +35,9 @@ std::string_view LevelName(int level);
 std::string CodeText(int code);
 inline std::string CodeText(MessageCode code) { return CodeText(CodeNumber(code)); }
 std::string RoomCodeText(int code, int room);
+inline std::string RoomCodeText(MessageCode code, int room) {
+    return RoomCodeText(CodeNumber(code), room);
+}
 std::string ZeroPadded(int value, int width);
 
 inline constexpr int kMaxRoom = 10;  // rooms are 0 (the classroom) to 10

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "board/MoveCode.h"
 #include "board/SgfFiles.h"
@@ -58,24 +59,24 @@ RecordClock NowClock(const AppState& app) {
     return {t.hour(), t.minute(), t.second()};
 }
 
-int NavigationCode(BoardButton button) {
+std::optional<MessageCode> NavigationCode(BoardButton button) {
     switch (button) {
         case BoardButton::First:
-            return 205;
+            return MessageCode::GoToFirstMove;
         case BoardButton::Back:
-            return 203;
+            return MessageCode::StepBack;
         case BoardButton::Forward:
-            return 204;
+            return MessageCode::StepForward;
         case BoardButton::Last:
-            return 206;
+            return MessageCode::GoToLastMove;
         case BoardButton::Jump:
-            return 208;
+            return MessageCode::JumpToMove;
         case BoardButton::Clear:
-            return 207;
+            return MessageCode::ClearBoard;
         case BoardButton::Refresh:
             break;
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -246,19 +247,19 @@ void CRecordingPage::OpenSgf() {
 std::string CRecordingPage::CreatorBytes() const { return GbkCodec::EncodeLossy(m_creator); }
 
 void CRecordingPage::PlaceStone(const std::string& moveCode) {
-    RecordLine(RecordingLines::Action(202, moveCode, CreatorBytes()));
+    RecordLine(RecordingLines::Action(MessageCode::PlayMove, moveCode, CreatorBytes()));
 }
 
 void CRecordingPage::PutMark(const std::string& markRecord) {
-    RecordLine(RecordingLines::Action(212, markRecord, CreatorBytes()));
+    RecordLine(RecordingLines::Action(MessageCode::SetMark, markRecord, CreatorBytes()));
 }
 
 void CRecordingPage::Navigate(BoardButton button, int jumpTo) {
-    const int code = NavigationCode(button);
-    if (code == 0) return;
+    const std::optional<MessageCode> code = NavigationCode(button);
+    if (!code) return;
     char number[8] = "";
     if (button == BoardButton::Jump) std::snprintf(number, sizeof number, "%03d", jumpTo);
-    RecordLine(RecordingLines::Action(code, number, CreatorBytes()));
+    RecordLine(RecordingLines::Action(*code, number, CreatorBytes()));
 }
 
 void CRecordingPage::RefreshControls() {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "net/ProtocolMessage.h"
 #include "records/CourseRecord.h"
 
 namespace RecordingLines {
@@ -11,11 +12,7 @@ namespace {
 constexpr std::string_view kTeacherRole = "\xBD\xCC\xCA\xA6";  // 教师
 constexpr int kChatLevel = 4;
 
-std::string Head(int code) {
-    char head[16];
-    std::snprintf(head, sizeof head, "[%03d]00", code);
-    return head;
-}
+std::string Head(MessageCode code) { return RoomCodeText(code, 0); }
 
 std::string Signature(std::string_view creator) {
     std::string s = "{";
@@ -30,16 +27,17 @@ std::string Signature(std::string_view creator) {
 
 std::string EmptySnapshot() { return "[300]000000"; }
 
-std::string Action(int code, std::string_view fields, std::string_view creator) {
+std::string Action(MessageCode code, std::string_view fields, std::string_view creator) {
     return Head(code) + std::string(fields) + Signature(creator);
 }
 
 std::string Load(std::string_view loadString, std::string_view creator) {
-    return Head(201) + Signature(creator) + std::string(loadString);
+    return Head(MessageCode::LoadGame) + Signature(creator) + std::string(loadString);
 }
 
 std::string Chat(std::string_view text, std::string_view creator) {
-    std::string out = Head(100) + Signature(creator) + "<" + std::to_string(kChatLevel) + ">";
+    std::string out =
+        Head(MessageCode::PublicChat) + Signature(creator) + "<" + std::to_string(kChatLevel) + ">";
     bool first = true;
     std::size_t start = 0;
     while (start <= text.size()) {

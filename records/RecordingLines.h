@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "net/MessageCode.h"
+
 namespace RecordingLines {
 
 // "[300]000000": every recording starts from an empty board.
 std::string EmptySnapshot();
 // "[CCC]00" + fields + "{creator}(教师)": stones (202), marks (212), navigation (203..208).
-std::string Action(int code, std::string_view fields, std::string_view creator);
+std::string Action(MessageCode code, std::string_view fields, std::string_view creator);
 // "[201]00{creator}(教师)" + load string ("%03d" count and the move codes).
 std::string Load(std::string_view loadString, std::string_view creator);
 // "[100]00{creator}(教师)<4>" + text; the text's line breaks become CR LF, and its empty lines
