@@ -16,6 +16,8 @@ constexpr std::uint32_t kActionRgb = 0xC000C0;
 constexpr std::uint32_t kHeadingRgb = 0xC00000;
 constexpr std::uint32_t kNamesRgb = 0x00007F;
 constexpr std::uint32_t kChatFrameRgb = 0x0000FF;
+constexpr std::uint32_t kAnswerRgb = 0x007F00;
+constexpr std::uint32_t kAbsentRgb = 0x7F0000;
 constexpr std::uint32_t kTeacherTextRgb = 0x7F00FF;
 constexpr std::uint32_t kAdministratorTextRgb = 0xA52A2A;
 constexpr std::uint32_t kPlainTextRgb = 0x000000;
@@ -168,6 +170,30 @@ void ShowPublicChat(ChatSink& chat, std::string_view name, int level, std::strin
     chat.AppendChatPiece({std::string(name), kChatFrameRgb, true, false, false});
     chat.AppendChatPiece({"> ", kChatFrameRgb, false, false, false});
     chat.AppendChatPiece({std::string(text), rgb, false, false, true});
+}
+
+void ShowLessonStarted(ChatSink& chat, std::string_view names) {
+    HeadingWithNames(chat, ChatTexts::kLessonStarted, ChatTexts::kLessonStartedList, names);
+}
+
+void ShowLessonInProgress(ChatSink& chat) {
+    chat.AppendChatPiece(
+        {std::string(ChatTexts::kLessonInProgress), kHeadingRgb, true, false, true});
+}
+
+void ShowRollCallStarted(ChatSink& chat) {
+    chat.AppendChatPiece(
+        {std::string(ChatTexts::kRollCallStarted), kHeadingRgb, true, false, true});
+}
+
+void ShowRollCallAnswer(ChatSink& chat, std::string_view name) {
+    chat.AppendChatPiece({"<" + std::string(name) + "> ", kChatFrameRgb, false, false, false});
+    chat.AppendChatPiece({std::string(ChatTexts::kAnswerHere), kAnswerRgb, false, false, true});
+}
+
+void ShowAbsentTooLong(ChatSink& chat, std::string_view name) {
+    chat.AppendChatPiece({std::string(name) + std::string(ChatTexts::kAbsentTooLong), kAbsentRgb,
+                          false, false, true});
 }
 
 void ShowLessonEnded(ChatSink& chat, std::string_view names) {

@@ -1,6 +1,6 @@
-// What every board event means, for the live room and the replayed record alike: one function
-// applies a decoded event to a board and writes its action line; the chat and lesson lines that
-// both show are written here too.
+// What every board and lesson event means, for the live room and the replayed record alike: one
+// function applies a decoded board event to a board and writes its action line; the chat and
+// lesson lines are written here too, from the one table of their texts.
 #pragma once
 
 #include <string_view>
@@ -25,6 +25,13 @@ void ApplyBoardEvent(BoardPanel& board, const FromServer::BoardEvent& event, Cha
 // A public chat line: "<" name "> " in blue, then the text in the colour of the sender's level.
 void ShowPublicChat(ChatSink& chat, std::string_view name, int level, std::string_view text);
 
+// The lesson's lines: its start with the names present in time (or without), a lesson in
+// progress, the roll call's start, an answer, and a user away for more than five minutes.
+void ShowLessonStarted(ChatSink& chat, std::string_view names);
+void ShowLessonInProgress(ChatSink& chat);
+void ShowRollCallStarted(ChatSink& chat);
+void ShowRollCallAnswer(ChatSink& chat, std::string_view name);
+void ShowAbsentTooLong(ChatSink& chat, std::string_view name);
 // The end of the lesson with the names that earned the credit, or that nobody did.
 void ShowLessonEnded(ChatSink& chat, std::string_view names);
 // The end of the roll call with the names that answered, or that nobody did.

@@ -8,7 +8,6 @@
 #include "net/ProtocolMessage.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
-#include "platform/GbkCodec.h"
 #include "platform/Prompter.h"
 #include "platform/SoundTable.h"
 #include "records/BoardEvents.h"
@@ -17,38 +16,12 @@
 
 namespace {
 
-const QString kStartedText = QStringLiteral("现在开始上课。");
-const QString kStartedWithListText = QStringLiteral("现在开始上课。按时到课学生名单如下：");
-const QString kInProgressText = QStringLiteral("现在正在上课。。。");
-const QString kRollCallText = QStringLiteral("现在开始点名。");
-const QString kAnswerHere = QStringLiteral("到！");
-const QString kAbsentText = QStringLiteral("断线超过5分钟。");
 const QString kOwnAbsenceText = QStringLiteral("对不起，您断线超过5分钟，将无法获得本次课程学分。");
 const QString kTimerFailedText = QStringLiteral("启动定时器失败！");
 const QString kLateText = QStringLiteral("抱歉，您没有按时答到。");
 const QString kAnswerCaption = QStringLiteral("答到\n(剩余%1秒)");
 
-constexpr std::uint32_t kDarkRed = 0xC00000;
-constexpr std::uint32_t kNavy = 0x00007F;
-constexpr std::uint32_t kBlue = 0x0000FF;
-constexpr std::uint32_t kGreen = 0x007F00;
 constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kBrownRed = 0x7F0000;
-
-void Heading(CClassroomPage& page, const QString& text, bool endOfLine) {
-    page.AppendChatLine(text, kDarkRed, true, false, endOfLine);
-}
-
-// A heading, or the longer heading followed by the received names on the same line.
-void HeadingWithNames(CClassroomPage& page, const QString& alone, const QString& withList,
-                      const std::string& names) {
-    if (names.empty()) {
-        Heading(page, alone, true);
-        return;
-    }
-    Heading(page, withList, false);
-    page.AppendChatLine(GbkCodec::Decode(names), kNavy, false, false, true);
-}
 
 void Play(CLectornDoc& doc, CClassroomPage& page, AppSound sound) {
     // Lesson sounds follow the classroom page's box: without a page there is none to hear them.
@@ -70,22 +43,20 @@ namespace LessonFlow {
 QString AnswerCaption(int seconds) { return kAnswerCaption.arg(seconds); }
 
 void LessonStarted(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
-    HeadingWithNames(page, kStartedText, kStartedWithListText, names);
+    ShowLessonStarted(page, names);
     Play(doc, page, AppSound::Start);
 }
 
-void LessonInProgress(CLectornDoc&, CClassroomPage& page) { Heading(page, kInProgressText, true); }
+void LessonInProgress(CLectornDoc&, CClassroomPage& page) { ShowLessonInProgress(page); }
 
 void RollCallStarted(CLectornDoc& doc, CClassroomPage& page) {
-    Heading(page, kRollCallText, true);
+    ShowRollCallStarted(page);
     if (doc.State().Level().AnswersRollCall()) page.Countdown().Start();
 }
 
 void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& name) {
     if (name.empty()) return;
-    page.AppendChatLine(QStringLiteral("<") + GbkCodec::Decode(name) + QStringLiteral("> "), kBlue,
-                        false, false, false);
-    page.AppendChatLine(kAnswerHere, kGreen, false, false, true);
+    ShowRollCallAnswer(page, name);
 }
 
 void RollCallEnded(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
@@ -104,7 +75,7 @@ void AbsentTooLong(CLectornDoc& doc, CClassroomPage& page, const std::string& na
         ShowBox(doc, page, kOwnAbsenceText);
         return;
     }
-    page.AppendChatLine(GbkCodec::Decode(name) + kAbsentText, kBrownRed, false, false, true);
+    ShowAbsentTooLong(page, name);
 }
 
 void StartPressed(CLectornDoc& doc, CClassroomPage&) {
