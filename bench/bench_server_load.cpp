@@ -1,13 +1,14 @@
 // Load on a real vorel-server over loopback: seating N guests in the classroom (1,000 and 5,000,
 // or VOREL_LOAD_CLIENTS), the server's CPU for it and its memory per idle client, the latency of
-// a teacher's move relayed to all of them, and readers that stall while chat flows. The server
-// runs as its own process from the build tree (or VOREL_SERVER), with a throw-away data folder.
-// The load reads on several threads with epoll and scans frames in place, so that the server,
-// not the load, is the bound.
+// a teacher's move relayed to all of them, and readers that stall while chat flows (100). The
+// server runs as its own process from the build tree (or VOREL_SERVER), with a throw-away data
+// folder. The load reads on several threads with epoll and scans frames in place, so that the
+// server, not the load, is the bound.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/epoll.h>
@@ -220,7 +221,25 @@ public:
         for (int i = 0; i <= m_count; ++i) n += m_clients[i].closed ? 1 : 0;
         return n;
     }
-    int Teacher() const { return m_count; }
+    // Reads what the stalled clients were sent until the server's end of it; how many were
+    // cut off (the others still have the connection when a second passes without data).
+    int StalledCutOff() {
+        int cut = 0;
+        std::vector<char> buf(1 << 16);
+        for (int i = 0; i < m_count; ++i) {
+            Client& c = m_clients[i];
+            if (!c.stalled) continue;
+            pollfd p{c.fd, POLLIN, 0};
+            while (poll(&p, 1, 1000) > 0) {
+                const ssize_t r = read(c.fd, buf.data(), buf.size());
+                if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) {
+                    ++cut;
+                    break;
+                }
+            }
+        }
+        return cut;
+    }
 
     // The teacher first, then every guest: logged in and in the classroom. At most `window`
     // guests are on their way at a time, as a crowd arriving would be.
@@ -453,6 +472,45 @@ BENCHMARK(BM_ClassroomSeating)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// Chat while some guests stop reading: each of them is cut off once the server holds its bound
+// of their output, and the others' latency stays that of a room without them. The iteration
+// time is the slowest reading guest's latency.
+void BM_ChatWithStalledReaders(benchmark::State& state) {
+    const int clients = Clients(state);
+    const int stalled = std::max(1, clients / 50);
+    Load load(clients, Readers());
+    Seated seated;
+    if (!Seat(load, clients, stalled, &seated, state)) return;
+    const std::string line = "[100]00{LoadTeacher}" + std::string(900, 'c');
+    std::vector<double> latencies;
+    int n = 0;
+    const double cpuBefore = load.ServerCpuMs();
+    for (auto _ : state) {
+        std::vector<double> round;
+        if (!load.Broadcast(line, ++n, &round)) {
+            state.SkipWithError("a chat line was not relayed to every reader in time");
+            return;
+        }
+        state.SetIterationTime(*std::max_element(round.begin(), round.end()) / 1e6);
+        latencies.insert(latencies.end(), round.begin(), round.end());
+    }
+    const double cpuPerLine = (load.ServerCpuMs() - cpuBefore) / n;
+    SetCommon(state, clients);
+    state.counters["stalled"] = stalled;
+    state.counters["stalled_cut_off"] = load.StalledCutOff();
+    state.counters["server_cpu_us_per_recipient"] = cpuPerLine * 1000 / (clients + 1);
+    state.counters["p50_ms"] = Percentile(latencies, 0.50) / 1000;
+    state.counters["p99_ms"] = Percentile(latencies, 0.99) / 1000;
+    state.counters["max_ms"] = Percentile(latencies, 1.0) / 1000;
+}
+// 5,000 lines of 900 bytes are more than the server's bound plus the up to 4 MB that the kernel
+// holds for a connection on this machine.
+BENCHMARK(BM_ChatWithStalledReaders)
+    ->Arg(100)
+    ->Iterations(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A teacher's move relayed to every guest; the iteration time is the slowest guest's latency.
 void BM_ClassroomMoveRelay(benchmark::State& state) {
