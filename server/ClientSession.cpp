@@ -125,9 +125,9 @@ void ClientSession::Queued() {
     m_outbox.Add(this);
 }
 
-qsizetype ClientSession::WriteNow(const char* data, qsizetype size) {
+qsizetype ClientSession::WriteNow(int fd, const char* data, qsizetype size) {
     while (true) {
-        const ssize_t n = ::send(m_fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
         if (n >= 0) return n;
         if (errno == EINTR) continue;
         return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
@@ -135,15 +135,23 @@ qsizetype ClientSession::WriteNow(const char* data, qsizetype size) {
 }
 
 void ClientSession::Flush() {
-    if (m_out.isEmpty()) return;
+    const QByteArray out = TakeForWrite();
+    if (!out.isEmpty()) Written(out, WriteNow(m_fd, out.constData(), out.size()));
+}
+
+QByteArray ClientSession::TakeForWrite() {
+    if (m_out.isEmpty()) return {};
     QByteArray out = std::exchange(m_out, QByteArray());
-    if (m_fd < 0 || m_aborting) return;
+    if (m_fd < 0 || m_aborting) return {};
     if (Backlog() > 0) {
         // Behind what the kernel refused before.
         m_backlog.append(out);
-        return;
+        return {};
     }
-    const qsizetype sent = WriteNow(out.constData(), out.size());
+    return out;
+}
+
+void ClientSession::Written(const QByteArray& out, qsizetype sent) {
     if (sent < 0) {
         Abort();
         return;
@@ -152,7 +160,7 @@ void ClientSession::Flush() {
         if (!m_pendingRecord.empty()) emit Drained(this);
         return;
     }
-    m_backlog = std::move(out);
+    m_backlog = out;
     m_backlogAt = sent;
     if (!m_writable) {
         m_writable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
@@ -163,7 +171,7 @@ void ClientSession::Flush() {
 
 void ClientSession::WriteBacklog() {
     if (m_fd < 0) return;
-    const qsizetype sent = WriteNow(m_backlog.constData() + m_backlogAt, Backlog());
+    const qsizetype sent = WriteNow(m_fd, m_backlog.constData() + m_backlogAt, Backlog());
     if (sent < 0) {
         Abort();
         return;
@@ -198,7 +206,7 @@ void ClientSession::Abort() {
     if (m_aborting || m_fd < 0) return;
     m_aborting = true;
     // What was said before the cut still goes out, as far as the kernel takes it now.
-    if (!m_out.isEmpty() && Backlog() == 0) WriteNow(m_out.constData(), m_out.size());
+    if (!m_out.isEmpty() && Backlog() == 0) WriteNow(m_fd, m_out.constData(), m_out.size());
     m_out.clear();
     m_backlog.clear();
     m_backlogAt = 0;

@@ -37,6 +37,14 @@ public:
     static QByteArray Frame(std::string_view text);
     // Hands what was queued to the kernel, keeping what it does not take for later.
     void Flush();
+    // Flush in two halves, so that the write itself may run on another thread: what may go
+    // straight to the kernel now (empty when nothing), then how much of it the kernel took.
+    QByteArray TakeForWrite();
+    void Written(const QByteArray& out, qsizetype sent);
+    int Descriptor() const { return m_fd; }
+    // Writes to the kernel as much as it takes without waiting; how many bytes it took, or -1
+    // when the connection is broken. Touches nothing but the socket.
+    static qsizetype WriteNow(int fd, const char* data, qsizetype size);
     // Closes after what was queued has gone out.
     void Close();
     // Cuts the connection at once (a broken frame, too much unsent output).
@@ -78,9 +86,6 @@ private:
     void ReadFrames();
     bool MayQueue();
     void Queued();
-    // Writes to the kernel as much as it takes; how many bytes it took, or -1 when the
-    // connection is broken.
-    qsizetype WriteNow(const char* data, qsizetype size);
     // Writes what the kernel refused before, as it makes room.
     void WriteBacklog();
     qsizetype Backlog() const { return m_backlog.size() - m_backlogAt; }

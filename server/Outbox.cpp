@@ -1,7 +1,21 @@
 // The connections with output waiting.
 #include "server/Outbox.h"
 
+#include <QThread>
+#include <algorithm>
+
 #include "server/ClientSession.h"
+
+namespace {
+// Below this many connections in a turn the writes are not worth handing to other threads.
+constexpr size_t kShareFrom = 256;
+}  // namespace
+
+Outbox::Outbox(QObject* parent) : QObject(parent) {
+    m_writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 3));
+}
+
+Outbox::~Outbox() { m_writers.waitForDone(); }
 
 void Outbox::Add(ClientSession* s) {
     m_waiting.emplace_back(s);
@@ -16,9 +30,36 @@ void Outbox::WriteAll() {
     // Writing may queue more output (a record download refills); that waits for the next turn.
     const std::vector<QPointer<ClientSession>> waiting = std::move(m_waiting);
     m_waiting.clear();
-    for (const auto& s : waiting)
-        if (s) {
-            s->m_inOutbox = false;
-            s->Flush();
-        }
+    struct Write {
+        ClientSession* session;
+        int fd;
+        QByteArray bytes;
+        qsizetype sent = 0;
+    };
+    std::vector<Write> writes;
+    writes.reserve(waiting.size());
+    for (const auto& s : waiting) {
+        if (!s) continue;
+        s->m_inOutbox = false;
+        QByteArray bytes = s->TakeForWrite();
+        if (!bytes.isEmpty()) writes.push_back({s, s->Descriptor(), std::move(bytes)});
+    }
+    // The other threads only write to descriptors; everything else stays on this one, which
+    // waits for them.
+    const auto writeRange = [&writes](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            writes[i].sent = ClientSession::WriteNow(writes[i].fd, writes[i].bytes.constData(),
+                                                     writes[i].bytes.size());
+    };
+    const size_t parts =
+        writes.size() < kShareFrom ? 1 : static_cast<size_t>(m_writers.maxThreadCount()) + 1;
+    const size_t step = (writes.size() + parts - 1) / parts;
+    for (size_t p = 1; p < parts; ++p) {
+        const size_t from = std::min(writes.size(), p * step);
+        const size_t to = std::min(writes.size(), from + step);
+        if (from < to) m_writers.start([&writeRange, from, to] { writeRange(from, to); });
+    }
+    writeRange(0, std::min(writes.size(), step));
+    m_writers.waitForDone();
+    for (const Write& w : writes) w.session->Written(w.bytes, w.sent);
 }

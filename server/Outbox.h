@@ -1,9 +1,12 @@
 // The connections that have output waiting in this turn of the event loop. Their output is
-// written at the end of the turn, one write per connection however many texts it holds.
+// written at the end of the turn, one write per connection however many texts it holds. A turn
+// that writes to a crowd shares the writes out among a few threads, so the last of a full
+// classroom does not wait for thousands of writes before its own.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <vector>
 
 class ClientSession;
@@ -11,7 +14,8 @@ class ClientSession;
 class Outbox : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit Outbox(QObject* parent = nullptr);
+    ~Outbox() override;
 
     // `s` has output to write; it is written once the events of this turn are handled.
     void Add(ClientSession* s);
@@ -21,4 +25,5 @@ private:
 
     std::vector<QPointer<ClientSession>> m_waiting;
     bool m_posted = false;
+    QThreadPool m_writers;
 };

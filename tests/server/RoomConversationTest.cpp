@@ -236,4 +236,24 @@ TEST_F(RoomTest, LogoutAndDropAreAnnouncedDifferently) {
     EXPECT_TRUE(t->Expect("[210]00{Stu2}(\xBB\xE1\xD4\xB1)"));
 }
 
+TEST_F(RoomTest, AFullClassroomHearsEveryMoveInOrder) {
+    // Enough guests that a relay is written by several threads at once.
+    constexpr int kGuests = 300;
+    m_options.maxPerAddress = kGuests + 10;
+    StartServer();
+    auto t = InClassroom("Teach");
+    std::vector<std::unique_ptr<ServerTestClient>> guests;
+    for (int i = 0; i < kGuests; ++i) {
+        guests.push_back(Connect());
+        ASSERT_TRUE(guests.back()->LogIn("Guest", "")) << i;
+        guests.back()->Send("[209]0");
+        ASSERT_TRUE(guests.back()->WaitForPrefix("[200]00").has_value()) << i;
+    }
+    const std::string moves[] = {"000HH", "001HI", "000II"};
+    for (const std::string& m : moves) t->Send("[202]" + m + "{Teach}");
+    for (int i = 0; i < kGuests; ++i)
+        for (const std::string& m : moves)
+            ASSERT_TRUE(guests[i]->Expect("[202]" + m + "{Teach}" + kTeacher)) << i << " " << m;
+}
+
 }  // namespace
