@@ -1,35 +1,10 @@
 // The document's link operations and the dispatcher's one switch on the server's codes.
 #include "net/CLectornDoc.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "net/DocumentHost.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
-
-namespace {
-
-QString UserChatPath(const AppState& app) {
-    return app.DataPath(QString::fromLatin1(ChatPhrases::kFileName.data(),
-                                            static_cast<int>(ChatPhrases::kFileName.size())));
-}
-
-ChatPhrases::CustomPhrases LoadCustomPhrases(const AppState& app) {
-    QFile file(UserChatPath(app));
-    if (!file.open(QIODevice::ReadOnly)) return ChatPhrases::EmptyCustomPhrases();
-    return ChatPhrases::ParseUserChatFile(file.readAll().toStdString());
-}
-
-void SaveCustomPhrases(const AppState& app, const ChatPhrases::CustomPhrases& phrases) {
-    // Written whole or not at all, so a failed write never leaves half a file.
-    QSaveFile file(UserChatPath(app));
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QByteArray::fromStdString(ChatPhrases::UserChatFileBytes(phrases)));
-    file.commit();
-}
-
-}  // namespace
+#include "platform/CustomPhraseFile.h"
 
 CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
     : QObject(parent), m_app(app), m_link(std::make_unique<ServerLink>(*this, app.platform)) {

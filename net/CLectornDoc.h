@@ -12,7 +12,7 @@
 #include "net/FromServer.h"
 #include "net/ProtocolMessage.h"
 #include "net/ServerLink.h"
-#include "rooms/ChatPhrases.h"
+#include "platform/CustomPhraseFile.h"
 #include "state/ClientState.h"
 
 struct AppState;
