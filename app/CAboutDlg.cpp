@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "board/BoardTools.h"
+
 const QString CAboutDlg::kCaption = QStringLiteral("关于Vorel客户程序");
 const QString CAboutDlg::kProductText = QStringLiteral("Vorel客户程序 2.2 版");
 const QString CAboutDlg::kOkText = QStringLiteral("确定");
@@ -15,6 +17,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(QPixmap(QStringLiteral(":/app/about_icon.png")));
     auto* text = new QLabel(kProductText, this);
+    m_keys = new QLabel(BoardTools::kKeysHelp, this);
+    m_keys->setWordWrap(true);
+    m_keys->setFixedWidth(360);
     m_ok = new QPushButton(kOkText, this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -28,6 +33,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(m_ok);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addSpacing(8);
+    layout->addWidget(m_keys);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

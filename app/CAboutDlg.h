@@ -1,9 +1,10 @@
-// The About box: application icon, product name and version, one OK button.
+// The About box: application icon, product name and version, the board's keys, one OK button.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 
 class CAboutDlg : public QDialog {
@@ -16,7 +17,9 @@ public:
 
     explicit CAboutDlg(QWidget* parent = nullptr);
     QPushButton* OkButton() const { return m_ok; }
+    QLabel* KeysText() const { return m_keys; }
 
 private:
     QPushButton* m_ok;
+    QLabel* m_keys;
 };

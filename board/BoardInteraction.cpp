@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "board/BoardPanel.h"
+#include "board/BoardTools.h"
 #include "board/CBoardMarkDlg.h"
 #include "board/CBoardWidget.h"
 #include "net/ProtocolMessage.h"
@@ -146,6 +147,11 @@ BoardControls BoardControls::Create(QWidget* page, bool withRefresh) {
     return c;
 }
 
+void BoardInteraction::SetPrompter(Prompter* prompter) {
+    m_prompter = prompter;
+    if (m_tools) m_tools->SetPrompter(prompter);
+}
+
 BoardInteraction::BoardInteraction(BoardPanel& panel, BoardPageKind kind, ActorSource actor,
                                    SharedBoardTarget* target, QObject* parent)
     : QObject(parent),
@@ -161,6 +167,10 @@ void BoardInteraction::Attach(CBoardWidget* canvas, const BoardControls& control
         connect(canvas, &CBoardWidget::PointClicked, this, &BoardInteraction::LeftClick);
         connect(canvas, &CBoardWidget::RightClicked, this, &BoardInteraction::RightClick);
         if (!m_dialogParent) m_dialogParent = canvas->parentWidget();
+        if (!m_tools) {
+            m_tools = new BoardTools(m_panel, *this, canvas, canvas->parentWidget());
+            m_tools->SetPrompter(m_prompter);
+        }
     }
     const BoardControls& c = m_controls;
     ShowDisplaySwitches();

@@ -10,7 +10,9 @@
 #include "net/UserLevel.h"
 
 class BoardPanel;
+class BoardTools;
 class CBoardWidget;
+class Prompter;
 class QCheckBox;
 class QDialog;
 class QPushButton;
@@ -111,6 +113,10 @@ public:
     void SetModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
     // The parent of the mark dialog.
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
+    // The file dialogs and boxes of the board tools.
+    void SetPrompter(Prompter* prompter);
+    // The study tools of the attached canvas's page; null before Attach or without a canvas.
+    BoardTools* Tools() const { return m_tools; }
 
     // The classroom rule for clicks and button presses on the shared board.
     bool MayActOnSharedBoard() const;
@@ -160,4 +166,6 @@ private:
     ModalRunner m_runModal;
     QWidget* m_dialogParent = nullptr;
     BoardControls m_controls;
+    BoardTools* m_tools = nullptr;
+    Prompter* m_prompter = nullptr;
 };

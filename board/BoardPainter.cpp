@@ -273,6 +273,7 @@ void Painter::Forbidden() {
 // The moves still to play of a found line: a faint stone of the mover's colour with its number
 // in the line, so the line reads in order and the board stays visible beneath.
 void Painter::Line(const VcfMarks& marks) {
+    if (!m_view.analysis) return;  // never over the shared game
     const int played = marks.Played(m_list);
     if (played < 0) return;
     m_p.setFont(MakeFont(QStringLiteral("Arial"), (m_c * 35 / 10) / 10.0, true));

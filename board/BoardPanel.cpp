@@ -34,6 +34,13 @@ void BoardPanel::RebuildJudge() {
     for (int i = 0; i < list.m_current; ++i) PlaceOnJudge(list.m_moves[i], i + 1);
 }
 
+void BoardPanel::TransformAnalysis(const BoardSymmetry& symmetry) {
+    if (!m_analysis) return;
+    TransformMoveList(m_analysisList, symmetry);
+    RebuildJudge();
+    RedrawBoard();
+}
+
 void BoardPanel::ShowPosition(MoveList& list, int number) {
     list.m_current = number;
     RebuildJudge();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/BoardSymmetry.h"
 #include "board/MoveList.h"
 #include "board/RenjuJudge.h"
 
@@ -132,6 +133,9 @@ public:
     void EditSharedGameSilently(Edit&& edit) {
         edit(m_mainList);
     }
+    // Turns or reflects the analysis copy (moves and marks; the referee follows) and redraws.
+    // The shared game never changes: nothing happens with analysis off.
+    void TransformAnalysis(const BoardSymmetry& symmetry);
     // An alternating move control follows the last shown move of the active list (black when
     // none is shown); for callers that set a position directly.
     void FollowLastShown();

@@ -1,6 +1,7 @@
 // Board canvas: geometry on resize, partial repaints, clicks to points.
 #include "board/CBoardWidget.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,6 +30,11 @@ CBoardWidget::CBoardWidget(BoardPanel& panel, QWidget* page)
 void CBoardWidget::SetWatermark(const BoardWatermark& watermark) {
     m_watermark = watermark;
     if (!m_panel.BitmapBoard()) InvalidateBoard();
+}
+
+void CBoardWidget::SetLine(const VcfMarks* line) {
+    m_line = line;
+    InvalidateBoard();
 }
 
 void CBoardWidget::InvalidateCell(int x, int y) { update(ToQRect(m_panel.CellRect(x, y))); }
@@ -62,7 +68,18 @@ void CBoardWidget::resizeEvent(QResizeEvent* event) {
 
 void CBoardWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    BoardPainter::Paint(p, m_panel, size(), m_watermark, event->region());
+    BoardPainter::Paint(p, m_panel, size(), m_watermark, event->region(), m_line);
+}
+
+void CBoardWidget::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint pos = event->pos();
+    if (event->reason() == QContextMenuEvent::Mouse &&
+        BoardGeometry::Of(m_panel).InSquare(pos.x(), pos.y())) {
+        event->accept();
+        return;
+    }
+    emit ContextMenuRequested(event->globalPos());
+    event->accept();
 }
 
 void CBoardWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,6 +8,7 @@
 #include "board/BoardPainter.h"
 
 class BoardPanel;
+class VcfMarks;
 
 class CBoardWidget : public QWidget {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     CBoardWidget(BoardPanel& panel, QWidget* page);
 
     void SetWatermark(const BoardWatermark& watermark);
+    // A found line drawn over the analysis copy, or nullptr; repaints the board.
+    void SetLine(const VcfMarks* line);
     BoardPanel& Panel() { return m_panel; }
 
     // The repaint requests of BoardHost, for the page's host to forward. The board's redraw
@@ -30,16 +33,21 @@ signals:
     void PointClicked(int x, int y, bool ctrl);
     // Right button released inside the board square.
     void RightClicked();
+    // The context menu was asked for outside the board square (the right button there is
+    // "<"), or from the keyboard; at `global` screen coordinates.
+    void ContextMenuRequested(QPoint global);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     BoardPanel& m_panel;
     BoardWatermark m_watermark;
+    const VcfMarks* m_line = nullptr;
 };
 
 // A page's BoardHost with the repaint requests already sent to its canvas; the page supplies

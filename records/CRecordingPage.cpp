@@ -100,6 +100,7 @@ void CRecordingPage::CreateControls() {
     m_interaction->SetDialogParent(this);
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
+    m_interaction->SetPrompter(m_app.platform.prompter);
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool) { RefreshControls(); });
     connect(m_interaction, &BoardInteraction::OpenRequested, this, [this] { OpenSgf(); });

@@ -84,6 +84,7 @@ void CClassroomPage::CreateControls() {
     m_interaction->SetDialogParent(this);
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
+    m_interaction->SetPrompter(m_app.platform.prompter);
 
     m_userList = new QTreeView(this);
     m_userListModel = new RoomMembersModel(m_room, this);

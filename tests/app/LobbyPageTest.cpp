@@ -1,4 +1,5 @@
 // The lobby's buttons through every login state, room entry and leaving, and button 1012.
+#include <QLabel>
 #include <QMenu>
 
 #include "app/CAboutDlg.h"
@@ -243,6 +244,7 @@ TEST_F(LobbyPageTest, ProgramButtonShowsTheServerMenuOnlyToAnAdministrator) {
         if (auto* about = qobject_cast<CAboutDlg*>(&d)) {
             ++aboutBoxes;
             EXPECT_EQ(about->windowTitle(), QStringLiteral("关于Vorel客户程序"));
+            EXPECT_TRUE(about->KeysText()->text().contains(QStringLiteral("F8")));
             about->OkButton()->click();
         }
         return d.result();
