@@ -3,7 +3,10 @@
 // or the tools are gone. Nothing here touches the shared game.
 #include "board/BoardTools.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 
@@ -68,11 +71,19 @@ BoardTools::BoardTools(BoardPanel& panel, BoardInteraction& interaction, CBoardW
         auto* shortcut = new QShortcut(sequence, m_page);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, slot);
+        return shortcut;
     };
-    key(Qt::Key_Left, [this] { NavigationKey(static_cast<int>(BoardButton::Back)); });
-    key(Qt::Key_Right, [this] { NavigationKey(static_cast<int>(BoardButton::Forward)); });
-    key(Qt::Key_Home, [this] { NavigationKey(static_cast<int>(BoardButton::First)); });
-    key(Qt::Key_End, [this] { NavigationKey(static_cast<int>(BoardButton::Last)); });
+    m_navigationKeys.push_back(key(Qt::Key_Left, [this] {
+        NavigationKey(static_cast<int>(BoardButton::Back), Qt::Key_Left);
+    }));
+    m_navigationKeys.push_back(key(Qt::Key_Right, [this] {
+        NavigationKey(static_cast<int>(BoardButton::Forward), Qt::Key_Right);
+    }));
+    m_navigationKeys.push_back(key(Qt::Key_Home, [this] {
+        NavigationKey(static_cast<int>(BoardButton::First), Qt::Key_Home);
+    }));
+    m_navigationKeys.push_back(key(
+        Qt::Key_End, [this] { NavigationKey(static_cast<int>(BoardButton::Last), Qt::Key_End); }));
     key(Qt::Key_F8, [this] { Searching() ? StopVcf() : StartVcf(); });
     key(Qt::Key_F9, [this] { PlayNextVcfMove(); });
 }
@@ -85,7 +96,17 @@ BoardTools::~BoardTools() {
     }
 }
 
-void BoardTools::NavigationKey(int button) {
+void BoardTools::NavigationKey(int button, int key) {
+    // A list keeps its own Home and End: the key goes on to it, past these shortcuts.
+    if (auto* view = qobject_cast<QAbstractItemView*>(QApplication::focusWidget())) {
+        for (QShortcut* s : m_navigationKeys)
+            if (s) s->setEnabled(false);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        for (QShortcut* s : m_navigationKeys)
+            if (s) s->setEnabled(true);
+        return;
+    }
     const BoardButtonStates s = m_interaction.ButtonStates();
     const auto b = static_cast<BoardButton>(button);
     const bool enabled = (b == BoardButton::Back && s.back) ||

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "board/BoardPainter.h"
 #include "board/VcfMarks.h"
@@ -21,6 +22,7 @@ class BoardPanel;
 class CBoardWidget;
 class Prompter;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 class BoardTools : public QObject {
@@ -65,7 +67,7 @@ private:
     void FinishVcf(std::uint64_t search, VcfResult result, int attacker, int maxFours);
     void Say(const QString& text);
     // Left, Right, Home and End do what the enabled buttons do.
-    void NavigationKey(int button);
+    void NavigationKey(int button, int key);
     BoardPictureStyle ShownStyle() const;
 
     BoardPanel& m_panel;
@@ -81,4 +83,5 @@ private:
     std::shared_ptr<std::atomic<bool>> m_stop;
     std::uint64_t m_search = 0;  // numbers the searches, so a late answer of an old one is dropped
     MoveList m_searchedList;     // the analysis copy as the running search saw it
+    std::vector<QPointer<QShortcut>> m_navigationKeys;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -80,7 +81,16 @@ TEST_F(BoardToolsTest, NavigationKeysSendWhatTheButtonsSend) {
     for (const auto& [key, button] : keys) Key(key);
     EXPECT_TRUE(page.sent.empty());
 
-    // In a text field the arrows move the caret, not the board.
+    // A list and a text field keep their keys.
+    auto* list = new QListWidget(&page);
+    list->addItems({"a", "b", "c"});
+    list->setGeometry(900, 500, 95, 80);
+    list->show();
+    list->setCurrentRow(1);
+    list->setFocus();
+    Key(Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(page.sent.empty());
     page.actor.mayUseBoard = true;
     page.interaction->ApplyButtonStates();
     page.controls.jumpField->setFocus();
