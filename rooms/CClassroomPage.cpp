@@ -204,8 +204,7 @@ void CClassroomPage::resizeEvent(QResizeEvent* event) {
 }
 
 void CClassroomPage::ApplyLayout() {
-    const ClassroomLayout l =
-        ComputeClassroomLayout(width(), height(), m_pageLevel.Digit(), m_roomId);
+    const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId);
     const BoardControls& c = m_controls;
     Place(c.sound, l.sound);
     Place(c.numbers, l.numbers);

@@ -5,14 +5,14 @@
 
 #include "board/BoardGeometry.h"
 
-ClassroomLayoutKind ClassroomLayoutKindOf(int pageLevel, int room) {
+ClassroomLayoutKind ClassroomLayoutKindOf(UserLevel pageLevel, int room) {
     if (room != 0) return ClassroomLayoutKind::Plain;
-    if (pageLevel == 5) return ClassroomLayoutKind::Administrator;
-    if (pageLevel == 4) return ClassroomLayoutKind::Teacher;
+    if (pageLevel.IsAdministrator()) return ClassroomLayoutKind::Administrator;
+    if (pageLevel.IsTeacher()) return ClassroomLayoutKind::Teacher;
     return ClassroomLayoutKind::Plain;
 }
 
-ClassroomLayout ComputeClassroomLayout(int cx, int cy, int pageLevel, int room) {
+ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int room) {
     ClassroomLayout l;
     l.kind = ClassroomLayoutKindOf(pageLevel, room);
     const BoardGeometry g = BoardGeometry::ForClientSize(cx, cy);

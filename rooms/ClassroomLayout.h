@@ -3,14 +3,15 @@
 #pragma once
 
 #include "board/BoardPanel.h"
+#include "net/UserLevel.h"
 
 // Which of the three arrangements a page uses; fixed by the page's level and room.
 enum class ClassroomLayoutKind {
-    Plain,          // page level below 4, or a seminar room: no lesson controls
-    Administrator,  // page level 5 in the classroom
-    Teacher,        // page level 4 in the classroom
+    Plain,          // any other level, or a seminar room: no lesson controls
+    Administrator,  // an administrator's page in the classroom
+    Teacher,        // a teacher's page in the classroom
 };
-ClassroomLayoutKind ClassroomLayoutKindOf(int pageLevel, int room);
+ClassroomLayoutKind ClassroomLayoutKindOf(UserLevel pageLevel, int room);
 
 struct ClassroomLayout {
     ClassroomLayoutKind kind = ClassroomLayoutKind::Plain;
@@ -27,7 +28,7 @@ struct ClassroomLayout {
     PixelRect refresh, open, save, clear;
 };
 
-ClassroomLayout ComputeClassroomLayout(int cx, int cy, int pageLevel, int room);
+ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int room);
 
 // Widths from the list's client width w; origin is 0 where the list has two columns.
 struct UserListColumnWidths {

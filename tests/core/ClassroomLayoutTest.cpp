@@ -7,19 +7,22 @@
 namespace {
 
 TEST(ClassroomLayout, KindFollowsPageLevelAndRoom) {
-    EXPECT_EQ(ClassroomLayoutKindOf(4, 0), ClassroomLayoutKind::Teacher);
-    EXPECT_EQ(ClassroomLayoutKindOf(5, 0), ClassroomLayoutKind::Administrator);
+    EXPECT_EQ(ClassroomLayoutKindOf(UserLevel::FromDigit(4), 0), ClassroomLayoutKind::Teacher);
+    EXPECT_EQ(ClassroomLayoutKindOf(UserLevel::FromDigit(5), 0),
+              ClassroomLayoutKind::Administrator);
     for (int level : {0, 1, 2, 3, 6}) {
-        EXPECT_EQ(ClassroomLayoutKindOf(level, 0), ClassroomLayoutKind::Plain) << level;
+        EXPECT_EQ(ClassroomLayoutKindOf(UserLevel::FromDigit(level), 0), ClassroomLayoutKind::Plain)
+            << level;
     }
     for (int level : {0, 4, 5}) {
-        EXPECT_EQ(ClassroomLayoutKindOf(level, 3), ClassroomLayoutKind::Plain) << level;
+        EXPECT_EQ(ClassroomLayoutKindOf(UserLevel::FromDigit(level), 3), ClassroomLayoutKind::Plain)
+            << level;
     }
 }
 
 // 1000 x 700: cell 42, L 32, T 7, R 968; b = (635 - 65) / 14 = 40, just at the cap.
 TEST(ClassroomLayout, StudentPageAt1000x700) {
-    const ClassroomLayout l = ComputeClassroomLayout(1000, 700, 1, 0);
+    const ClassroomLayout l = ComputeClassroomLayout(1000, 700, UserLevel::FromDigit(1), 0);
     EXPECT_EQ(l.kind, ClassroomLayoutKind::Plain);
     EXPECT_EQ(l.cell, 42);
     EXPECT_EQ(l.boardLeft, 32);
@@ -46,7 +49,7 @@ TEST(ClassroomLayout, StudentPageAt1000x700) {
 }
 
 TEST(ClassroomLayout, TeacherAndAdministratorInTheClassroom) {
-    const ClassroomLayout t = ComputeClassroomLayout(1000, 700, 4, 0);
+    const ClassroomLayout t = ComputeClassroomLayout(1000, 700, UserLevel::FromDigit(4), 0);
     EXPECT_TRUE(t.startShown && t.rollCallShown && t.endShown);
     EXPECT_FALSE(t.downloadShown);
     EXPECT_EQ(t.start, (PixelRect{673, 80, 100, 30}));
@@ -56,7 +59,7 @@ TEST(ClassroomLayout, TeacherAndAdministratorInTheClassroom) {
     EXPECT_EQ(t.userList, (PixelRect{673, 115, 315, 252}));
     EXPECT_EQ(t.chatView, (PixelRect{673, 372, 315, 253}));
 
-    const ClassroomLayout a = ComputeClassroomLayout(1000, 700, 5, 0);
+    const ClassroomLayout a = ComputeClassroomLayout(1000, 700, UserLevel::FromDigit(5), 0);
     EXPECT_FALSE(a.startShown || a.rollCallShown);
     EXPECT_TRUE(a.endShown && a.downloadShown);
     EXPECT_EQ(a.end, (PixelRect{673, 80, 150, 30}));
@@ -64,7 +67,7 @@ TEST(ClassroomLayout, TeacherAndAdministratorInTheClassroom) {
     EXPECT_EQ(a.userList, t.userList);
 
     // A teacher in a seminar room gets the plain arrangement.
-    const ClassroomLayout s = ComputeClassroomLayout(1000, 700, 4, 2);
+    const ClassroomLayout s = ComputeClassroomLayout(1000, 700, UserLevel::FromDigit(4), 2);
     EXPECT_EQ(s.kind, ClassroomLayoutKind::Plain);
     EXPECT_FALSE(s.startShown);
     EXPECT_EQ(s.userList, (PixelRect{673, 80, 315, 270}));
@@ -72,7 +75,7 @@ TEST(ClassroomLayout, TeacherAndAdministratorInTheClassroom) {
 
 TEST(ClassroomLayout, BottomRowAboveTheCapIsShiftedAndKeeps40) {
     // 1200 x 800: L 80, b = (735 - 65) / 14 = 47, so x0 = 80 + 5 * 47 - 200 = 115.
-    const ClassroomLayout l = ComputeClassroomLayout(1200, 800, 1, 0);
+    const ClassroomLayout l = ComputeClassroomLayout(1200, 800, UserLevel::FromDigit(1), 0);
     EXPECT_EQ(l.first, (PixelRect{115, 770, 40, 25}));
     EXPECT_EQ(l.last, (PixelRect{115 + 135, 770, 40, 25}));
     EXPECT_EQ(l.jumpField, (PixelRect{115 + 225, 770, 55, 25}));
@@ -81,7 +84,7 @@ TEST(ClassroomLayout, BottomRowAboveTheCapIsShiftedAndKeeps40) {
 
 TEST(ClassroomLayout, BottomRowBelowTheCapIsNotShifted) {
     // 900 x 600: min(535, 545) = 535, b = 470 / 14 = 33; cell 35, L = (545 - 525) / 2 + 25.
-    const ClassroomLayout l = ComputeClassroomLayout(900, 600, 1, 0);
+    const ClassroomLayout l = ComputeClassroomLayout(900, 600, UserLevel::FromDigit(1), 0);
     EXPECT_EQ(l.boardLeft, 35);
     EXPECT_EQ(l.first, (PixelRect{35, 570, 33, 25}));
     EXPECT_EQ(l.last, (PixelRect{35 + 99 + 15, 570, 33, 25}));

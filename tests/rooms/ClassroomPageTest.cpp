@@ -167,7 +167,7 @@ TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
             EXPECT_EQ(page.EndButton()->text(), c.endText);
         }
         const ClassroomLayout l =
-            ComputeClassroomLayout(page.width(), page.height(), c.level, c.room);
+            ComputeClassroomLayout(page.width(), page.height(), UserLevel::FromDigit(c.level), c.room);
         EXPECT_EQ(page.UserList()->geometry(),
                   QRect(l.userList.left, l.userList.top, l.userList.width, l.userList.height));
         EXPECT_EQ(page.Controls().first->geometry().width(), l.first.width);
