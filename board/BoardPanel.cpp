@@ -4,13 +4,11 @@
 
 #include <algorithm>
 
+#include "BoardTextsGbk.h"
+
 namespace {
 
 constexpr std::uint32_t kAnnounceRed = 0xFF0000;
-// 黑棋连五胜！ 白棋连五胜！ 黑棋禁手负！ in GBK.
-constexpr std::string_view kBlackFiveText = "\xBA\xDA\xC6\xE5\xC1\xAC\xCE\xE5\xCA\xA4\xA3\xA1";
-constexpr std::string_view kWhiteFiveText = "\xB0\xD7\xC6\xE5\xC1\xAC\xCE\xE5\xCA\xA4\xA3\xA1";
-constexpr std::string_view kBlackForbiddenText = "\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1";
 
 bool OnBoard(const BoardMove& m) {
     return m.x >= 1 && m.x <= kBoardSize && m.y >= 1 && m.y <= kBoardSize;
@@ -98,13 +96,13 @@ void BoardPanel::Announce(JudgeResult result) {
     std::string_view text;
     switch (result) {
         case JudgeResult::BlackFive:
-            text = kBlackFiveText;
+            text = BoardTexts::kBlackFive;
             break;
         case JudgeResult::WhiteFive:
-            text = kWhiteFiveText;
+            text = BoardTexts::kWhiteFive;
             break;
         case JudgeResult::BlackForbidden:
-            text = kBlackForbiddenText;
+            text = BoardTexts::kBlackForbidden;
             break;
         case JudgeResult::Continue:
             return;

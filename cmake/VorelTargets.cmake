@@ -132,3 +132,19 @@ function(vorel_write_layers)
   file(COPY_FILE ${PROJECT_BINARY_DIR}/layers.txt.new ${PROJECT_BINARY_DIR}/layers.txt
     ONLY_IF_DIFFERENT)
 endfunction()
+
+# vorel_gbk_texts(<core target> <table> <namespace> <header>): the UTF-8 texts of `table`
+# (name, tab, text per line) become GBK constants in `header`, which the target's sources include
+# by its bare name; the conversion runs at build time with the platform's codec.
+function(vorel_gbk_texts target table namespace header)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(out ${dir}/${header})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND vorel-gbk-table ${CMAKE_CURRENT_SOURCE_DIR}/${table} ${namespace} ${out}
+    DEPENDS vorel-gbk-table ${CMAKE_CURRENT_SOURCE_DIR}/${table}
+    VERBATIM)
+  add_custom_target(${target}_texts DEPENDS ${out})
+  add_dependencies(${target} ${target}_texts)
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()

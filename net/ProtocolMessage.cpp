@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "LevelNamesGbk.h"
+
 std::size_t FindDelimiter(std::string_view text, char c, std::size_t from) {
     // Walk from the start: only there is it known which bytes begin a character.
     std::size_t i = 0;
@@ -96,19 +98,19 @@ std::string ProtocolMessage::TailAfterCode() const { return m_text.substr(5); }
 std::string_view LevelName(int level) {
     switch (UserLevel::FromDigit(level).value()) {
         case UserLevel::Student:
-            return "\xD1\xA7\xD4\xB1";
+            return LevelNames::kStudent;
         case UserLevel::Member:
-            return "\xBB\xE1\xD4\xB1";
+            return LevelNames::kMember;
         case UserLevel::HonouredGuest:
-            return "\xB9\xF3\xB1\xF6";
+            return LevelNames::kHonouredGuest;
         case UserLevel::Teacher:
-            return "\xBD\xCC\xCA\xA6";
+            return LevelNames::kTeacher;
         case UserLevel::Administrator:
-            return "\xB9\xDC\xC0\xED\xD4\xB1";
+            return LevelNames::kAdministrator;
         case UserLevel::Guest:
             break;
     }
-    return "\xB9\xFD\xBF\xCD";
+    return LevelNames::kGuest;
 }
 
 std::string CodeText(int code) {

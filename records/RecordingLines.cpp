@@ -9,7 +9,6 @@
 namespace RecordingLines {
 namespace {
 
-constexpr std::string_view kTeacherRole = "\xBD\xCC\xCA\xA6";  // 教师
 constexpr int kChatLevel = 4;
 
 std::string Head(MessageCode code) { return RoomCodeText(code, 0); }
@@ -18,7 +17,7 @@ std::string Signature(std::string_view creator) {
     std::string s = "{";
     s += creator;
     s += "}(";
-    s += kTeacherRole;
+    s += LevelName(UserLevel::Teacher);
     s += ")";
     return s;
 }
