@@ -1,5 +1,6 @@
 // The server link on QTcpSocket. Bytes are drained into the frame reader as they come; frames
-// are dispatched from queued calls, one per event-loop turn, never inside readyRead.
+// are dispatched from a queued call, all that have arrived in one event-loop turn, never inside
+// readyRead.
 #include "net/ServerLink.h"
 
 #include <QHostAddress>
@@ -163,16 +164,21 @@ void ServerLink::QueuePump() {
 
 void ServerLink::Pump() {
     m_pumpQueued = false;
-    if (!m_socket) return;
-    if (auto text = m_reader.Next()) {
-        // Queued before dispatching: a modal box opened by the handler lets the next frame
-        // through, as the client has always behaved.
+    // Everything that has arrived is dispatched in this one turn, so the widgets repaint once
+    // for all of it. Frames that arrive while the handlers run wait for the next turn.
+    while (m_socket) {
+        auto text = m_reader.Next();
+        if (!text) {
+            // The frames that came before the break or the close have all been dispatched.
+            if (m_reader.IsBroken() || m_peerClosed) HandleBrokenLink();
+            return;
+        }
+        // Queued before dispatching: a modal box opened by the handler runs a loop of its own,
+        // in which this pump takes the next frames off the same queue, so the box holds none of
+        // them back and the order holds.
         QueuePump();
         m_owner.HandleServerMessage(*text);
-        return;
     }
-    // The frames that came before the break or the close have all been dispatched.
-    if (m_reader.IsBroken() || m_peerClosed) HandleBrokenLink();
 }
 
 void ServerLink::HandleBrokenLink() {

@@ -1,5 +1,5 @@
 // The one TCP connection to the classroom server: connecting, framed sending, and reading frames
-// that are dispatched one per event-loop turn, with the link's own three prompts.
+// that are dispatched together in one event-loop turn, with the link's own three prompts.
 #pragma once
 
 #include <QObject>

@@ -171,7 +171,23 @@ TEST_F(ServerLinkTest, SendTextWritesTheFrameBytesAndCutsTheCallersText) {
     EXPECT_EQ(Prompter().Count(), 0);
 }
 
-TEST_F(ServerLinkTest, FramesFromOnePacketAreDispatchedInOrderOnePerTurn) {
+TEST_F(ServerLinkTest, FramesThatArriveTogetherAreDispatchedInOrderInOneTurn) {
+    ConnectAndLogIn();
+    // A call that the first handler queues runs on the next turn of the loop.
+    std::vector<std::string> order;
+    doc->onText = [&](const std::string& text) {
+        order.push_back(text);
+        if (order.size() == 1)
+            QMetaObject::invokeMethod(
+                doc.get(), [&] { order.push_back("next turn"); }, Qt::QueuedConnection);
+    };
+    server.SendRaw(ScriptedServer::FrameOf("[002]{a}") + ScriptedServer::FrameOf("[010]{b}") +
+                   ScriptedServer::FrameOf("[010]{c}"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 5000));
+    EXPECT_THAT(order, ElementsAre("[002]{a}", "[010]{b}", "[010]{c}", "next turn"));
+}
+
+TEST_F(ServerLinkTest, ABoxOpenedByAHandlerHoldsNoLaterFrameBack) {
     ConnectAndLogIn();
     // A handler that opens a box runs a nested loop; the frames after it arrive inside it.
     std::vector<std::string> order;
