@@ -15,6 +15,7 @@
 #include "platform/ApplicationName.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 
 const QString CRecordDownloadDlg::kCaption = QStringLiteral("下载课程记录");
 const QString CRecordDownloadDlg::kProgressPrefix = QStringLiteral("下载进度：");
@@ -191,7 +192,7 @@ void CRecordDownloadDlg::OnRecordPiece(const FromServer::CourseRecordPiece& piec
         return;
     }
     const bool whole =
-        WriteLine(piece.line) && (step != CourseDownload::Step::Completed || m_file->commit());
+        WriteLine(piece.line) && (step != CourseDownload::Step::Completed || CommitWhole(*m_file));
     if (!whole) {
         // What could not be written ends the download; the target keeps what it held.
         const QString path = m_path;

@@ -9,6 +9,7 @@
 
 #include "platform/ApplicationName.h"
 #include "platform/Shell.h"
+#include "platform/SaveFile.h"
 
 #ifdef Q_OS_WIN
 #include <shlobj.h>
@@ -82,7 +83,7 @@ WriteResult WriteIfDifferent(const QString& path, const QByteArray& content) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return WriteResult::Failed;
     out.write(content);
-    return out.commit() ? WriteResult::Written : WriteResult::Failed;
+    return CommitWhole(out) ? WriteResult::Written : WriteResult::Failed;
 }
 
 void RunCacheTool(Shell& shell, const QString& tool, const QString& folder) {

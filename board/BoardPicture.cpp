@@ -1,6 +1,7 @@
 // Board pictures. The size is clamped so that a picture always has a board in it and never
 // takes more memory than a large screen does.
 #include "board/BoardPicture.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -60,7 +61,7 @@ bool BoardPicture::Save(const QString& path, const BoardPanel& panel, int size,
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWhole(file);
 }
 
 void BoardPicture::CopyToClipboard(const BoardPanel& panel, int size,

@@ -7,6 +7,7 @@
 
 #include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 
 namespace SgfFiles {
 
@@ -62,12 +63,15 @@ bool SaveGame(Prompter& prompter, QWidget* parent, const QString& folder, const 
     }
     const std::string bytes = WriteSgf(list, date);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                             static_cast<qint64>(bytes.size());
+    if (!written || !CommitWhole(file, &reason)) {
+        if (!written) {
+            reason = file.errorString();
+            file.cancelWriting();
+        }
         Tell(prompter, parent, kWriteFailedText.arg(path, reason));
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/AppState.h"
+#include "platform/SaveFile.h"
 
 namespace {
 
@@ -25,5 +26,5 @@ void SaveCustomPhrases(const AppState& app, const ChatPhrases::CustomPhrases& ph
     QSaveFile file(UserChatPath(app));
     if (!file.open(QIODevice::WriteOnly)) return;
     file.write(QByteArray::fromStdString(ChatPhrases::UserChatFileBytes(phrases)));
-    file.commit();
+    CommitWhole(file);
 }

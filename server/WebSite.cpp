@@ -13,6 +13,7 @@
 
 #include "platform/GbkCodec.h"
 #include "server/ServerMain.h"
+#include "platform/SaveFile.h"
 
 // The shipped templates live in this static library; a resource there must be asked for by name.
 static void LoadShippedPages() { Q_INIT_RESOURCE(web); }
@@ -73,7 +74,7 @@ bool WebSite::Start(QString* error) {
             QSaveFile out(folder + QLatin1Char('/') + file);
             if (shipped.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
                 out.write(shipped.readAll());
-                out.commit();
+                CommitWhole(out);
             }
         }
     }

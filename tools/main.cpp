@@ -19,6 +19,7 @@
 #include "records/CourseRecord.h"
 #include "records/HeadlessPage.h"
 #include "records/RecordPlayer.h"
+#include "platform/SaveFile.h"
 
 namespace {
 
@@ -221,12 +222,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly)) return false;
     const auto size = static_cast<qint64>(bytes.size());
-    // The flush is checked here: a write cut short while flushing would still be committed.
-    if (file.write(bytes.data(), size) != size || !file.flush()) {
+    if (file.write(bytes.data(), size) != size) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWhole(file);
 }
 
 int RecordToSgf(const std::string& path, const std::string& out) {
