@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -89,6 +90,7 @@ void ClientSession::Send(std::string_view text) { Send(text, {}); }
 void ClientSession::Send(std::string_view head, std::string_view tail) {
     if (!MayQueue()) return;
     const auto header = FrameHeader(head.size() + tail.size());
+    MakeRoom(static_cast<qsizetype>(header.size() + head.size() + tail.size()));
     m_out.append(header.data(), header.size());
     m_out.append(head.data(), static_cast<qsizetype>(head.size()));
     m_out.append(tail.data(), static_cast<qsizetype>(tail.size()));
@@ -97,8 +99,21 @@ void ClientSession::Send(std::string_view head, std::string_view tail) {
 
 void ClientSession::SendFrame(const QByteArray& frame) {
     if (!MayQueue()) return;
-    m_out.append(frame);
+    if (m_out.isEmpty()) {
+        // Shared, not copied: a relay to a room is usually one text for each member.
+        m_out = frame;
+    } else {
+        MakeRoom(frame.size());
+        m_out.append(frame.constData(), frame.size());
+    }
     Queued();
+}
+
+void ClientSession::MakeRoom(qsizetype more) {
+    if (m_out.isDetached() && m_out.capacity() - m_out.size() >= more) return;
+    // A turn that brings a second text often brings many: room for all until the write.
+    const qsizetype want = m_out.isEmpty() ? more : std::max(m_out.size() + more, kWriteAt + 1100);
+    m_out.reserve(want);
 }
 
 bool ClientSession::MayQueue() {

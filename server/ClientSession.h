@@ -86,6 +86,7 @@ private:
     void ReadFrames();
     bool MayQueue();
     void Queued();
+    void MakeRoom(qsizetype more);
     // Writes what the kernel refused before, as it makes room.
     void WriteBacklog();
     qsizetype Backlog() const { return m_backlog.size() - m_backlogAt; }
