@@ -117,6 +117,7 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
 
     const ClientState& state = m_doc.State();
     connect(&state, &ClientState::loginChanged, this, &CLobbyPage::UpdateButtons);
+    connect(&m_doc.Keeper(), &SessionKeeper::Changed, this, &CLobbyPage::UpdateButtons);
     connect(&state, &ClientState::roomOpenStatesChanged, this, &CLobbyPage::UpdateButtons);
 
     m_keepAlive.setInterval(kKeepAlivePeriodMs);
@@ -136,8 +137,10 @@ QPushButton* CLobbyPage::MakeButton(const QString& text) {
 void CLobbyPage::UpdateButtons() {
     const ClientState& state = m_doc.State();
     const bool in = state.LoggedIn();
-    m_login->setEnabled(!in);
-    m_leave->setEnabled(in);
+    // While the client logs in again by itself, a second login would race it; leaving stops it.
+    const bool coming = m_doc.Keeper().Reconnecting();
+    m_login->setEnabled(!in && !coming);
+    m_leave->setEnabled(in || coming);
     m_enterClassroom->setEnabled(in);
     for (int n = 1; n <= 10; ++n)
         SeminarButton(n)->setEnabled(in && (state.RoomOpen(n) || state.Level().IsRegistered()));
@@ -146,7 +149,9 @@ void CLobbyPage::UpdateButtons() {
 }
 
 void CLobbyPage::OnKeepAliveTimer() {
-    if (m_doc.State().LoggedIn()) m_doc.SendText(ToServer::KeepAlive());
+    if (!m_doc.State().LoggedIn()) return;
+    m_doc.Keeper().KeepAliveSent();
+    m_doc.SendText(ToServer::KeepAlive());
 }
 
 void CLobbyPage::OnLogin() { RunLoginCommand(m_doc, this, m_login); }
@@ -175,6 +180,7 @@ void CLobbyPage::EnterRoom(int room) {
 
 void CLobbyPage::LeaveClassroom() {
     CLectornView* view = CLectornView::Of(m_doc);
+    m_doc.Keeper().SessionEnded(SessionEnd::OwnLogout);
     if (m_doc.State().LoggedIn()) {
         m_doc.Disconnect();
         UpdateButtons();

@@ -1,4 +1,5 @@
 // Handlers of the shared boards, the lesson and the board permissions.
+#include "board/BoardPanel.h"
 #include "net/CLectornDoc.h"
 #include "net/RoomHost.h"
 #include "platform/AppState.h"
@@ -24,6 +25,14 @@ private:
     RoomHost& m_page;
 };
 
+// The shared game rebuilt unseen, as a loaded game is while analysing: the user's analysis
+// and its position stay on the board.
+void RefreshSharedGame(BoardPanel& board, const FromServer::WholeBoard& whole) {
+    board.RestartSharedGameUnseen();
+    for (const std::string& code : whole.moves) board.AppendMainMove(code, false);
+    board.ShowSharedMoveUnseen(whole.shown);
+}
+
 }  // namespace
 
 void CLectornDoc::OnBoardEvent(const FromServer::BoardEvent& event) {
@@ -31,7 +40,16 @@ void CLectornDoc::OnBoardEvent(const FromServer::BoardEvent& event) {
     if (!page) return;
     // A whole board replaces the shown position; analysis ends first as the box would end it,
     // so the rebuild lands on the shared game and the box reads off.
-    if (std::holds_alternative<FromServer::WholeBoard>(event)) page->LeaveAnalysis();
+    if (const auto* whole = std::get_if<FromServer::WholeBoard>(&event)) {
+        const auto room = static_cast<std::size_t>(whole->room);
+        const bool refresh = m_boardRefreshPending[room];
+        m_boardRefreshPending[room] = false;
+        if (refresh && page->Board().Analysis()) {
+            RefreshSharedGame(page->Board(), *whole);
+            return;
+        }
+        page->LeaveAnalysis();
+    }
     ActionLines actions(m_app, *page);
     ApplyBoardEvent(page->Board(), event, actions);
 }

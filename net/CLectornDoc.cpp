@@ -7,13 +7,17 @@
 #include "platform/CustomPhraseFile.h"
 
 CLectornDoc::CLectornDoc(AppState& app, QObject* parent)
-    : QObject(parent), m_app(app), m_link(std::make_unique<ServerLink>(*this, app.platform)) {
+    : QObject(parent),
+      m_app(app),
+      m_link(std::make_unique<ServerLink>(*this, app.platform)),
+      m_keeper(std::make_unique<SessionKeeper>(*this)) {
     if (m_app.loadCustomPhrases) m_customPhrases = LoadCustomPhrases(m_app);
 }
 
 CLectornDoc::~CLectornDoc() {
     // The windows may be gone already; a failing logout must not reach them.
     m_host = nullptr;
+    m_keeper->SessionEnded(SessionEnd::OwnLogout);
     if (m_state.LoggedIn()) Disconnect();
     // Release quietly whatever is left (a pending connect, a Broken socket).
     m_link->Release();

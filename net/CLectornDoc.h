@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "net/FromServer.h"
 #include "net/ProtocolMessage.h"
 #include "net/ServerLink.h"
+#include "net/SessionKeeper.h"
 #include "platform/CustomPhraseFile.h"
 #include "state/ClientState.h"
 
@@ -39,9 +41,15 @@ public:
     // --- Server link -----------------------------------------------------------------------
     ServerLink& Link() { return *m_link; }
     // `done` runs with true once the link is open for sending (the caller then sends the login).
-    void ConnectToServer(const QString& host, int port, std::function<void(bool)> done) {
-        m_link->ConnectToServer(host, port, std::move(done));
+    // Without `ask` a failure asks nothing (an attempt of its own to come back).
+    void ConnectToServer(const QString& host, int port, std::function<void(bool)> done,
+                         bool ask = true) {
+        m_link->ConnectToServer(host, port, std::move(done), ask);
     }
+    // Logs in again by itself after a broken link.
+    SessionKeeper& Keeper() { return *m_keeper; }
+    const SessionKeeper& Keeper() const { return *m_keeper; }
+    bool TakeOverBrokenLink() override { return m_keeper->LinkBroken(); }
     // The one way to send. A text over the frame limit is cut, the caller's string too.
     void SendText(std::string& text) { m_link->SendText(text); }
     void SendText(std::string&& text) { m_link->SendText(text); }
@@ -81,6 +89,9 @@ private:
     void OnUserOnline(const FromServer::UserOnline& m);      // [005] own login or someone else
     void OnLoginConfirmed(const FromServer::UserOnline& m);  // [006]
     void ConfirmLogin(const FromServer::UserOnline& m, bool takeName);
+    // After a login: every room whose page is open is entered again and its board asked for, so
+    // pages kept through a broken link are current. False when no room page is open.
+    bool EnterOpenRoomsAgain();
     void OnLoggedInElsewhere();                              // [007]
     void OnLoginRefused(MessageCode code);                   // [400]..[404], [407]
     void OnClientTooOld(const FromServer::ClientTooOld& m);  // [405]
@@ -138,5 +149,9 @@ private:
     DocumentHost* m_host = nullptr;
     ChatPhrases::CustomPhrases m_customPhrases = ChatPhrases::EmptyCustomPhrases();
     std::unique_ptr<ServerLink> m_link;
+    std::unique_ptr<SessionKeeper> m_keeper;
+    // Index k: room k's board was asked for after a login; its answer refreshes the shared game
+    // under a running analysis instead of ending the analysis.
+    std::array<bool, ClientState::kRooms> m_boardRefreshPending{};
     int m_resetDepth = 0;  // counts ResetConnection runs so an outer one yields to a nested one
 };

@@ -79,15 +79,18 @@ void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* login
     }
 
     const std::string version = app.clientVersion.toStdString();
-    doc.ConnectToServer(
-        host, port,
-        [&doc, enableButton, user = *user, password = *password, version](bool connected) {
-            if (!connected) {
-                enableButton();
-                return;
-            }
-            // From here on UpdateButtons decides the login button.
-            doc.State().SetUserName(user);
-            doc.SendText(ToServer::Login(user, password, version));
-        });
+    doc.ConnectToServer(host, port,
+                        [&doc, enableButton, host, port, user = *user, password = *password,
+                         version](bool connected) {
+                            if (!connected) {
+                                enableButton();
+                                return;
+                            }
+                            // From here on UpdateButtons decides the login button.
+                            doc.State().SetUserName(user);
+                            // Kept for this run only, so a broken link can log in again without
+                            // asking.
+                            doc.Keeper().RememberLogin({host, port, user, password, version});
+                            doc.SendText(ToServer::Login(user, password, version));
+                        });
 }

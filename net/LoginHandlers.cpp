@@ -44,7 +44,10 @@ PromptAnswer Ask(AppState& app, DocumentHost* host, const QString& text, PromptB
 
 }  // namespace
 
-void CLectornDoc::OnKeepAliveProbe() { SendText(ToServer::KeepAlive()); }
+void CLectornDoc::OnKeepAliveProbe() {
+    m_keeper->KeepAliveArrived();
+    SendText(ToServer::KeepAlive());
+}
 
 void CLectornDoc::OnUserOnline(const FromServer::UserOnline& m) {
     if (!m_state.IsOwnName(m.name)) {
@@ -65,10 +68,29 @@ void CLectornDoc::ConfirmLogin(const FromServer::UserOnline& m, bool takeName) {
     } else {
         m_state.ConfirmLogin(UserLevel::FromDigit(m.level));
     }
-    if (m_host) m_host->EnterClassroom();
+    m_keeper->LoginConfirmed();
+    if (!EnterOpenRoomsAgain() && m_host) m_host->EnterClassroom();
+}
+
+bool CLectornDoc::EnterOpenRoomsAgain() {
+    bool any = false;
+    for (int room = 0; room < ClientState::kRooms; ++room) {
+        RoomState* state = m_state.Room(room);
+        if (!state) continue;
+        any = true;
+        // The server lists the room's people afresh; whoever left meanwhile must not stay.
+        state->Open();
+        if (room >= 1)
+            state->SetMayUseBoard(m_state.RoomOpen(room) || m_state.Level().IsRegistered());
+        SendText(ToServer::EnterRoom(room));
+        m_boardRefreshPending[static_cast<std::size_t>(room)] = true;
+        SendText(ToServer::RequestBoard(room));
+    }
+    return any;
 }
 
 void CLectornDoc::OnLoggedInElsewhere() {
+    m_keeper->SessionEnded(SessionEnd::LoggedInElsewhere);
     Ask(m_app, m_host,
         LoginTexts::kElsewhereBefore + GbkCodec::Decode(m_state.UserName()) +
             LoginTexts::kElsewhereAfter,
@@ -80,6 +102,8 @@ void CLectornDoc::OnLoggedInElsewhere() {
 void CLectornDoc::OnLoginRefused(MessageCode code) {
     const QString text = LoginTexts::RefusalText(code, GbkCodec::Decode(m_state.UserName()));
     if (text.isEmpty()) return;
+    // A refused login ends the attempts to come back, whoever started it.
+    m_keeper->SessionEnded(SessionEnd::Refused);
     Ask(m_app, m_host, text, PromptButtons::Ok);
     ResetConnection(false);
 }
@@ -91,6 +115,7 @@ void CLectornDoc::OnClientTooOld(const FromServer::ClientTooOld& m) {
     const bool written = ini.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     ini.close();
     if (!written) return;
+    m_keeper->SessionEnded(SessionEnd::Refused);
     ResetConnection(false);
 
     const QString versionText = QString::asprintf("%.1f", m.version / 10.0);

@@ -26,11 +26,13 @@ ServerLink::~ServerLink() {
     if (m_socket) m_socket->disconnect(this);
 }
 
-void ServerLink::ConnectToServer(const QString& host, int port, std::function<void(bool)> done) {
+void ServerLink::ConnectToServer(const QString& host, int port, std::function<void(bool)> done,
+                                 bool ask) {
     // A Broken (or still open) socket goes before its replacement is made.
     Release();
     m_host = host;
     m_port = port;
+    m_askOnFailure = ask;
     m_connectDone = std::move(done);
     m_socket = new QTcpSocket(this);
     ++m_generation;
@@ -73,6 +75,13 @@ void ServerLink::OnSocketError(std::uint64_t generation) {
     const auto error = m_socket->error();
     m_socket->abort();
     bool retry = false;
+    if (!m_askOnFailure) {
+        auto done = std::move(m_connectDone);
+        m_connectDone = nullptr;
+        Release();
+        if (done) done(false);
+        return;
+    }
     // Only this socket's reports are held back: a connect started while the box is open gets
     // its own answer.
     m_promptedGeneration = generation;
@@ -184,6 +193,7 @@ void ServerLink::Pump() {
 void ServerLink::HandleBrokenLink() {
     if (m_brokenHandled) return;
     m_brokenHandled = true;
+    if (m_owner.TakeOverBrokenLink()) return;
     const std::uint64_t generation = m_generation;
     const bool reconnect = AskYesNo(kLinkBrokenText);
     // A connect made while the box was open replaced the broken socket; the reset was for that.

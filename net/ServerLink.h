@@ -18,6 +18,9 @@ class ServerLinkOwner {
 public:
     virtual void HandleServerMessage(const std::string& text) = 0;
     virtual void ResetConnection(bool reconnect) = 0;
+    // A broken link, before anything is asked: true when the owner takes it over (coming back by
+    // itself), so no prompt is shown and no reset follows.
+    virtual bool TakeOverBrokenLink() { return false; }
 
 protected:
     ~ServerLinkOwner() = default;
@@ -42,8 +45,10 @@ public:
 
     // Connects to a host name or dotted address; `done` runs once with true when the link is Up,
     // or with false when the user gave up. Retries after "No connection" prompts reuse the same
-    // host and port. A connect torn down by Release() never calls `done`.
-    void ConnectToServer(const QString& host, int port, std::function<void(bool)> done);
+    // host and port. A connect torn down by Release() never calls `done`. Without `ask`, a
+    // failure asks nothing and calls `done` with false at once.
+    void ConnectToServer(const QString& host, int port, std::function<void(bool)> done,
+                         bool ask = true);
     // The loopback address this end connects from (127.0.0.2, ...), so that tests can tell
     // clients apart by address; empty, as always outside tests: the system chooses.
     void SetLocalAddress(const QString& address) { m_localAddress = address; }
@@ -89,5 +94,6 @@ private:
     QString m_host;
     QString m_localAddress;
     int m_port = 0;
+    bool m_askOnFailure = true;
     std::function<void(bool)> m_connectDone;
 };

@@ -7,6 +7,7 @@ class SettingsStore;
 class CredentialStore;
 class Clock;
 class Shell;
+class Notifier;
 
 struct Platform {
     Prompter* prompter = nullptr;
@@ -15,4 +16,5 @@ struct Platform {
     CredentialStore* credentials = nullptr;
     Clock* clock = nullptr;
     Shell* shell = nullptr;
+    Notifier* notifier = nullptr;
 };

@@ -21,5 +21,6 @@ private:
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<Notifier> m_notifier;
     Platform m_platform;
 };

@@ -7,6 +7,7 @@
 #include "tests/support/FakeShell.h"
 #include "tests/support/MemoryCredentialStore.h"
 #include "tests/support/MemorySettingsStore.h"
+#include "tests/support/RecordingNotifier.h"
 #include "tests/support/RecordingSoundPlayer.h"
 
 struct TestPlatform {
@@ -16,6 +17,9 @@ struct TestPlatform {
     MemoryCredentialStore credentials;
     FakeClock clock;
     FakeShell shell;
+    RecordingNotifier notifier;
 
-    Platform Get() { return Platform{&prompter, &sound, &settings, &credentials, &clock, &shell}; }
+    Platform Get() {
+        return Platform{&prompter, &sound, &settings, &credentials, &clock, &shell, &notifier};
+    }
 };

@@ -1,0 +1,217 @@
+// Coming back after a broken link, against a scripted server: the rooms, their boards and the
+// private windows are kept and nothing is asked; refusals, own log-outs and the user's stop end
+// the attempts; the pauses follow the clock.
+#include <QTreeWidget>
+
+#include "net/LoginCommand.h"
+#include "rooms/CClassroomPage.h"
+#include "rooms/CPrivateChatDlg.h"
+#include "rooms/PrivateChatWindows.h"
+#include "tests/app/ClientFixture.h"
+
+namespace {
+
+class ReconnectTest : public ClientFixture {
+protected:
+    void SetUp() override {
+        ClientFixture::SetUp();
+        // The middle of the jitter: every pause is its nominal length.
+        m_doc->Keeper().SetDraw([] { return 0.5; });
+    }
+
+    SessionKeeper& Keeper() { return m_doc->Keeper(); }
+    CClassroomPage* Room(int room) { return View().FindRoomPage(room); }
+
+    // The texts that came over connection `connection`.
+    std::vector<std::string> TextsOf(int connection) const {
+        std::vector<std::string> texts;
+        for (const auto& f : m_server.Received())
+            if (f.connection == connection) texts.push_back(f.text);
+        return texts;
+    }
+
+    // Cuts the link from the server's side and waits until the client has noticed.
+    void CutLink() {
+        m_server.CloseClient();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_doc->State().LoggedIn(); }));
+    }
+
+    // Moves the clock past the waiting attempt's pause and lets it start.
+    void RunDueAttempt() {
+        ASSERT_EQ(Keeper().GetPhase(), Reconnector::Phase::Waiting);
+        m_platform.clock.Advance(Keeper().SecondsUntilTry() * 1000);
+        Keeper().OnTick();
+        ASSERT_EQ(Keeper().GetPhase(), Reconnector::Phase::Trying);
+    }
+
+    // The classroom and seminar room 3 open, a private chat with bob, room 3 analysing.
+    void SitInTwoRoomsWithAPrivateChat() {
+        LogIn(QStringLiteral("ann"), 1);
+        m_server.SendFrame("[211]00{teach}(x)<127.0.0.1>4");
+        const std::size_t before = m_server.Received().size();
+        QTest::mouseClick(Lobby().SeminarButton(3), Qt::LeftButton);
+        ASSERT_TRUE(m_server.WaitForFrames(before + 1));
+        ASSERT_EQ(LastText(), "[209]3");
+        m_server.SendFrame("[101]{ann}<bob>hello");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return View().PrivateWindows().Find("bob") != nullptr; }));
+    }
+};
+
+TEST_F(ReconnectTest, ComesBackIntoBothRoomsWithTheBoardAndThePrivateWindowAskingNothing) {
+    SitInTwoRoomsWithAPrivateChat();
+    CPrivateChatDlg* chat = View().PrivateWindows().Find("bob");
+    CClassroomPage* seminar = Room(3);
+    ASSERT_TRUE(seminar);
+    // An analysis on the seminar board, one stone of the user's own.
+    seminar->Controls().analysis->click();
+    ASSERT_TRUE(seminar->Board().Analysis());
+    seminar->Board().AddMove("0GG");
+    const int analysisMoves = seminar->Board().AnalysisList().m_total;
+    m_platform.prompter.Clear();
+
+    CutLink();
+    EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Waiting);
+    EXPECT_EQ(Keeper().Attempt(), 1);
+    EXPECT_FALSE(Lobby().LoginButton()->isEnabled());  // no second login beside the attempt
+    RunDueAttempt();
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    EXPECT_EQ(TextsOf(1), (std::vector<std::string>{"[000]{ann}<pw>021"}));
+
+    // Whoever was in a room before the break is listed again only when the server says so.
+    m_server.SendFrame("[005]{ann}(x)<127.0.0.1>1");
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 4));
+    EXPECT_EQ(TextsOf(1), (std::vector<std::string>{"[000]{ann}<pw>021", "[209]0", "[200]00",
+                                                    "[209]3", "[200]03"}));
+    EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Connected);
+    EXPECT_EQ(m_doc->State().Room(0)->Members().Size(), 0u);
+    // The boards as the server has them now; the analysis stays on its own position.
+    SendAndSettle(
+        "[200]00002002"
+        "0HH1II");
+    SendAndSettle(
+        "[200]03003003"
+        "0AA1BB0CC");
+    EXPECT_EQ(Room(0)->Board().MainList().m_total, 2);
+    EXPECT_EQ(seminar->Board().MainList().m_total, 3);
+    EXPECT_EQ(seminar->Board().MainList().m_current, 3);
+    EXPECT_TRUE(seminar->Board().Analysis());
+    EXPECT_EQ(seminar->Board().AnalysisList().m_total, analysisMoves);
+    // A later whole board ends the analysis as it always has.
+    SendAndSettle(
+        "[200]03001001"
+        "0AA");
+    EXPECT_FALSE(seminar->Board().Analysis());
+
+    EXPECT_EQ(View().PrivateWindows().Find("bob"), chat);
+    EXPECT_EQ(Room(3), seminar);
+    EXPECT_EQ(m_platform.prompter.Count(), 0);
+    EXPECT_TRUE(m_doc->State().LoggedIn());
+}
+
+TEST_F(ReconnectTest, PausesGrowUntilTheServerIsBackAndStartAfreshAfterALogin) {
+    LogIn(QStringLiteral("ann"), 1);
+    // Nobody listens where the client comes back to, so every attempt fails at once.
+    const quint16 port = m_server.Port();
+    m_server.CloseClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_doc->State().LoggedIn(); }));
+    auto& keeper = Keeper();
+    SessionKeeper::Login gone{ScriptedServer::Host(), 1, "ann", "pw", "021"};
+    keeper.RememberLogin(gone);
+    const int expectedSeconds[] = {1, 2, 4, 8, 16, 30, 30};
+    for (std::size_t i = 0; i < std::size(expectedSeconds); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(keeper.GetPhase(), Reconnector::Phase::Waiting);
+        EXPECT_EQ(keeper.Attempt(), int(i) + 1);
+        EXPECT_EQ(keeper.SecondsUntilTry(), expectedSeconds[i]);
+        // Not a millisecond early.
+        m_platform.clock.Advance(expectedSeconds[i] * 1000 - 1);
+        keeper.OnTick();
+        EXPECT_EQ(keeper.GetPhase(), Reconnector::Phase::Waiting);
+        m_platform.clock.Advance(1);
+        keeper.OnTick();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return keeper.GetPhase() == Reconnector::Phase::Waiting; }));
+    }
+    EXPECT_EQ(m_platform.prompter.Count(), 0);
+
+    // The server is back: the next attempt logs in, and a later break starts at one second.
+    keeper.RememberLogin({ScriptedServer::Host(), port, "ann", "pw", "021"});
+    RunDueAttempt();
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    m_server.SendFrame("[005]{ann}(x)<127.0.0.1>1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    CutLink();
+    EXPECT_EQ(keeper.Attempt(), 1);
+    EXPECT_EQ(keeper.SecondsUntilTry(), 1);
+}
+
+TEST_F(ReconnectTest, ARefusalOfTheNewLoginEndsTheAttemptsAndIsShown) {
+    const struct {
+        std::string refusal;
+        QString shown;
+    } cases[] = {
+        {"[400]", LoginTexts::kWrongPassword},
+        {"[407]", LoginTexts::kServerStopping},
+    };
+    int connections = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        LogIn(QStringLiteral("ann"), 1);
+        CutLink();
+        RunDueAttempt();
+        ASSERT_TRUE(m_server.WaitForConnections(++connections));
+        ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+        m_platform.prompter.Clear();
+        m_server.SendFrame(c.refusal);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.prompter.Count() == 1; }));
+        EXPECT_EQ(m_platform.prompter.Messages()[0].text, c.shown);
+        EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Offline);
+        EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+        m_platform.clock.Advance(600000);
+        Keeper().OnTick();
+        EXPECT_EQ(m_server.ConnectionCount(), connections);
+        m_server.CloseClient();
+        ++connections;  // the next case's login
+    }
+}
+
+TEST_F(ReconnectTest, OwnLogoutElsewhereRemovalAndTheStopNeverComeBack) {
+    enum class End { Leave, Elsewhere, Removed, Stop };
+    const End ends[] = {End::Leave, End::Elsewhere, End::Removed, End::Stop};
+    int connections = 0;
+    for (End end : ends) {
+        SCOPED_TRACE(int(end));
+        LogIn(QStringLiteral("ann"), 1);
+        ++connections;
+        switch (end) {
+            case End::Leave:
+                PressLeave();
+                break;
+            case End::Elsewhere:
+                m_server.SendFrame("[007]");
+                break;
+            case End::Removed:
+                m_server.SendFrame("[307]00{ann}");
+                break;
+            case End::Stop:
+                CutLink();
+                ASSERT_EQ(Keeper().GetPhase(), Reconnector::Phase::Waiting);
+                Keeper().Stop();
+                break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_doc->State().LoggedIn(); }));
+        // The server hangs up as it does after a log-out.
+        m_server.CloseClient();
+        QTest::qWait(0);
+        EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Offline);
+        m_platform.clock.Advance(600000);
+        Keeper().OnTick();
+        EXPECT_EQ(m_server.ConnectionCount(), connections);
+        EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+    }
+}
+
+}  // namespace
