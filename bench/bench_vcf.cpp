@@ -18,10 +18,12 @@ void RunSolve(benchmark::State& state, const std::vector<VcfPosition>& positions
     std::vector<std::vector<double>> seconds(positions.size());
     std::size_t next = 0;
     bool allAsExpected = true;
+    VcfLimits limits;  // as the window asks
+    limits.shortestWithin = kInteractiveShortestWithin;
     for (auto _ : state) {
         const VcfPosition& p = positions[next];
         const auto start = std::chrono::steady_clock::now();
-        const VcfResult result = SolveVcf(p.board, p.attacker);
+        const VcfResult result = SolveVcf(p.board, p.attacker, limits);
         const auto stop = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(result.nodes);
         allAsExpected = allAsExpected && result.outcome == p.solved.outcome;

@@ -131,6 +131,7 @@ void BoardTools::StartVcf() {
     const std::uint64_t search = ++m_search;
     VcfLimits limits;
     limits.timeLimit = kVcfTimeLimit;
+    limits.shortestWithin = kInteractiveShortestWithin;
     limits.stop = m_stop.get();
     Say(kSearching.arg(attacker == 0 ? kBlack : kWhite));
     m_worker = std::make_unique<std::thread>(

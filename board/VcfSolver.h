@@ -15,6 +15,9 @@ struct VcfMove {
     bool operator==(const VcfMove&) const = default;
 };
 
+// How long a search asked for from the window proves that its line is the shortest.
+inline constexpr std::chrono::milliseconds kInteractiveShortestWithin{30};
+
 struct VcfLimits {
     static constexpr int kDefaultMaxFours = 20;
     // Fours the attacker may play before the five.
@@ -26,8 +29,9 @@ struct VcfLimits {
     // Zero: no limit. Unlike time, gives the same answer on every machine.
     std::uint64_t maxNodes = 0;
     // Proving that no shorter line exists costs most where fours abound: after this long the
-    // search settles for the first line within maxFours.
-    std::chrono::milliseconds shortestWithin{30};
+    // search settles for the first line within maxFours. By default it never settles, so the
+    // answer does not depend on the machine's speed; the window sets a short time.
+    std::chrono::milliseconds shortestWithin = std::chrono::milliseconds::max();
 };
 
 enum class VcfOutcome {
