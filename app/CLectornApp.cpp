@@ -41,6 +41,7 @@ const QString kServerKey = QStringLiteral("Server");
 const QString kUserIdKey = QStringLiteral("UserID");
 const QString kSpeedKey = QStringLiteral("Speed");
 const QString kWebSiteKey = QStringLiteral("WebSite");
+const QString kChatLinesKey = QStringLiteral("ChatLines");
 
 int ReadInt(const SettingsStore& store, const QString& key, int fallback) {
     bool ok = false;
@@ -170,31 +171,51 @@ void CLectornApp::LoadSettings() {
     s.userId = ReadText(store, kUserIdKey, defaults.userId);
     s.speed = ReadInt(store, kSpeedKey, defaults.speed);
     s.webSite = ReadText(store, kWebSiteKey, defaults.webSite);
+    s.chatLines = ReadInt(store, kChatLinesKey, defaults.chatLines);
+    if (s.chatLines < 1) s.chatLines = defaults.chatLines;
     LoadPassword(oldClientForm);
     m_settingsLoaded = true;
 }
 
 void CLectornApp::LoadPassword(const QString& oldClientForm) {
     AppSettings& s = m_state.settings;
-    CredentialStore* credentials = m_state.platform.credentials;
-    m_state.credentialStoreAvailable = credentials && credentials->IsAvailable();
     s.password.clear();
+    m_state.credentialStoreAvailable = false;
+    m_state.credentialQueryPending = false;
     if (!oldClientForm.isEmpty()) {
         // An older client kept it in the settings; it moves to the credential store at exit.
         s.password = GbkCodec::Decode(UnscramblePassword(oldClientForm.toStdString()));
         m_migratingPassword = !s.password.isEmpty();
-        return;
     }
-    if (!m_state.credentialStoreAvailable || !s.savePassword || s.userId.isEmpty()) return;
-    if (auto stored = credentials->ReadPassword(s.userId)) {
-        s.password = *stored;
-        m_storedAccount = s.userId;
-        m_storedPassword = *stored;
+    CredentialStore* credentials = m_state.platform.credentials;
+    if (!credentials) return;
+    const QString account = oldClientForm.isEmpty() && s.savePassword ? s.userId : QString();
+    m_credentialContext = std::make_unique<QObject>();
+    m_state.credentialQueryPending = true;
+    // In the background: a keyring that wants unlocking must not hold up the window.
+    credentials->Query(
+        account, m_credentialContext.get(),
+        [this, account](const CredentialAnswer& a) { OnCredentialAnswer(account, a); });
+}
+
+void CLectornApp::OnCredentialAnswer(const QString& account, const CredentialAnswer& answer) {
+    m_state.credentialQueryPending = false;
+    m_state.credentialStoreAvailable = answer.available;
+    if (answer.available && answer.password && !account.isEmpty()) {
+        m_storedAccount = account;
+        m_storedPassword = *answer.password;
+        AppSettings& s = m_state.settings;
+        // A login made meanwhile keeps what the user typed.
+        if (s.userId == account && s.password.isEmpty()) s.password = *answer.password;
     }
+    if (m_state.credentialsAnswered) m_state.credentialsAnswered();
 }
 
 void CLectornApp::StorePassword() {
-    if (!m_state.credentialStoreAvailable) return;  // the password lasted for this run only
+    // A late answer must not change what is being written.
+    m_credentialContext.reset();
+    // A store that has not answered yet is given its chance now, at exit, where waiting is fine.
+    if (!m_state.credentialStoreAvailable && !m_state.credentialQueryPending) return;
     CredentialStore& credentials = *m_state.platform.credentials;
     const AppSettings& s = m_state.settings;
     const bool keep = s.savePassword && !s.password.isEmpty() && !s.userId.isEmpty();

@@ -11,6 +11,7 @@
 class CLectornDoc;
 class CMainFrame;
 class QObject;
+struct CredentialAnswer;
 
 class CLectornApp {
 public:
@@ -42,12 +43,15 @@ private:
     void LoadSettings();
     void SaveSettings();
     void LoadPassword(const QString& oldClientForm);
+    void OnCredentialAnswer(const QString& account, const CredentialAnswer& answer);
     void StorePassword();
 
     AppState m_state;
     std::unique_ptr<CLectornDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<QObject> m_quitOnClose;
+    // The credential store's answer reaches this application object only while this lives.
+    std::unique_ptr<QObject> m_credentialContext;
     bool m_settingsLoaded = false;
     bool m_exited = false;
     // The account whose password the credential store held at start, and that password.

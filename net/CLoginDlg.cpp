@@ -75,6 +75,12 @@ CLoginDlg::CLoginDlg(QWidget* parent) : QDialog(parent) {
 
 void CLoginDlg::ShowRunOnlyNote(bool show) { m_note->setVisible(show); }
 
+void CLoginDlg::OfferStoredPassword(const QString& account, const QString& password) {
+    if (password.isEmpty() || m_guestBox->isChecked() || !m_savePasswordBox->isChecked()) return;
+    if (m_userNameEdit->text() != account || !m_passwordEdit->text().isEmpty()) return;
+    m_passwordEdit->setText(password);
+}
+
 void CLoginDlg::UpdateData(bool save) {
     if (save) {
         m_server = m_serverBox->currentText();

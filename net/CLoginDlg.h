@@ -30,6 +30,9 @@ public:
     void UpdateData(bool save);
 
     void ShowRunOnlyNote(bool show);
+    // A password that the credential store gave late: shown while the user name is still
+    // `account`, the password field is still empty and the password is to be saved.
+    void OfferStoredPassword(const QString& account, const QString& password);
 
     QComboBox* ServerBox() const { return m_serverBox; }
     QLineEdit* UserNameEdit() const { return m_userNameEdit; }

@@ -42,8 +42,15 @@ void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* login
     dlg.m_savePassword = s.savePassword;
     dlg.m_guest = StartsWithGuest(s.userId);
     dlg.UpdateData(false);
-    dlg.ShowRunOnlyNote(!app.credentialStoreAvailable);
-    if (RunModal(app, dlg) != QDialog::Accepted) {
+    dlg.ShowRunOnlyNote(!app.credentialStoreAvailable && !app.credentialQueryPending);
+    // The credential store may answer while the dialog is open.
+    app.credentialsAnswered = [&dlg, &app] {
+        dlg.ShowRunOnlyNote(!app.credentialStoreAvailable);
+        dlg.OfferStoredPassword(app.settings.userId, app.settings.password);
+    };
+    const int result = RunModal(app, dlg);
+    app.credentialsAnswered = nullptr;
+    if (result != QDialog::Accepted) {
         enableButton();
         return;
     }

@@ -27,6 +27,10 @@ struct AppState {
     RecentFileList recentFiles;
     // False when no credential store answered: the password then lasts for this run only.
     bool credentialStoreAvailable = false;
+    // The credential store has been asked at start-up and has not answered yet.
+    bool credentialQueryPending = false;
+    // Runs when the credential store has answered (the login dialog fills the password then).
+    std::function<void()> credentialsAnswered;
     Platform platform;
     // Runs our own modal dialogs (see RunModal); tests set it to fill and accept the dialog
     // without a nested loop. Empty: the dialog's own exec().

@@ -112,6 +112,7 @@ void CPlaybackPage::CreateControls() {
     });
 
     m_chat = new ChatView(this);
+    m_chat->SetLineLimit(m_app.settings.chatLines);
 }
 
 void CPlaybackPage::resizeEvent(QResizeEvent* event) {

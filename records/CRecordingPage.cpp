@@ -125,6 +125,7 @@ void CRecordingPage::CreateControls() {
     connect(m_elapsedTimer, &QTimer::timeout, this, [this] { ShowElapsed(); });
 
     m_chat = new ChatView(this);
+    m_chat->SetLineLimit(m_app.settings.chatLines);
     m_chatInput = new QPlainTextEdit(this);
     // Enter sends; Ctrl+Enter (or Shift+Enter) breaks the line.
     m_chatInput->installEventFilter(this);

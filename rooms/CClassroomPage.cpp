@@ -113,6 +113,7 @@ void CClassroomPage::CreateControls() {
             [this](QAction* a) { UserActions::RunCommand(m_doc, *this, a->data().toInt()); });
 
     m_chatView = new ChatView(this);
+    m_chatView->SetLineLimit(m_app.settings.chatLines);
     m_chatInput = new QPlainTextEdit(this);
     connect(m_chatInput, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_chatInput->toPlainText();

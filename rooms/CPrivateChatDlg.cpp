@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "net/CLectornDoc.h"
+#include "platform/AppState.h"
 #include "platform/GbkCodec.h"
 #include "rooms/ChatView.h"
 #include "rooms/PrivateChatWindows.h"
@@ -27,6 +28,7 @@ CPrivateChatDlg::CPrivateChatDlg(CLectornDoc& doc, PrivateChatWindows& windows, 
     setWindowTitle(kCaption);
 
     m_conversation = new ChatView(this);
+    m_conversation->SetLineLimit(doc.App().settings.chatLines);
     m_input = new QPlainTextEdit(this);
     m_input->setTabChangesFocus(true);
     m_input->setFixedHeight(60);

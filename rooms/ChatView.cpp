@@ -1,8 +1,11 @@
 // Chat display: plain-text pieces with character formats, and the follow-the-end rule.
 #include "rooms/ChatView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "platform/GbkCodec.h"
 
@@ -23,9 +26,11 @@ bool ChatView::EndIsVisible() const {
     return cursorRect(end).top() < viewport()->height();
 }
 
+bool ChatView::Following() const { return isVisible() ? EndIsVisible() : m_followWhileHidden; }
+
 void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
                               bool endOfLine) {
-    const bool follow = isVisible() ? EndIsVisible() : m_followWhileHidden;
+    const bool follow = Following();
 
     QTextCharFormat format;
     QFont font(QStringLiteral("Arial"));
@@ -40,6 +45,7 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
     // insertText never interprets markup, so "<b>" stays three characters.
     cursor.insertText(text, format);
     if (endOfLine) cursor.insertBlock(QTextBlockFormat(), format);
+    DropOldLines(!follow);
 
     if (!follow || !isVisible()) return;
     QScrollBar* bar = verticalScrollBar();
@@ -50,6 +56,27 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
            bar->value() < bar->maximum()) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     }
+}
+
+void ChatView::SetLineLimit(int lines) {
+    m_lineLimit = std::max(1, lines);
+    DropOldLines(!Following());
+}
+
+void ChatView::DropOldLines(bool keepView) {
+    QTextDocument* doc = document();
+    // The block after the last line end is the line being written, not a finished one.
+    const int lines = doc->blockCount() - 1;
+    if (lines <= m_lineLimit + m_lineLimit / 10) return;
+    const QTextBlock firstKept = doc->findBlockByNumber(lines - m_lineLimit);
+    const qreal dropped = doc->documentLayout()->blockBoundingRect(firstKept).top() -
+                          doc->documentLayout()->blockBoundingRect(doc->firstBlock()).top();
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
+    QTextCursor cursor(doc);
+    cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (keepView) bar->setValue(std::max(0, value - qRound(dropped)));
 }
 
 void ChatView::hideEvent(QHideEvent* event) {

@@ -1,6 +1,6 @@
 // The read-only chat display of the room pages, the recording room and private chat: pieces of
-// plain text, each with its own colour and weight, and a view that follows the end only while
-// the end is in sight.
+// plain text, each with its own colour and weight, a view that follows the end only while the
+// end is in sight, and a bounded history (what is dropped leaves the display only).
 #pragma once
 
 #include <QTextEdit>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/BoardHost.h"
+#include "platform/AppSettings.h"
 
 class ChatView : public QTextEdit {
     Q_OBJECT
@@ -23,11 +24,23 @@ public:
     // Whether the end of the text lies inside the visible area.
     bool EndIsVisible() const;
 
+    // At least the last `lines` lines stay on display (at least one); older ones are dropped,
+    // a tenth of the limit at a time, so that a long session neither grows without end nor
+    // pays for a drop on every line.
+    void SetLineLimit(int lines);
+    int LineLimit() const { return m_lineLimit; }
+
 protected:
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Drops the oldest lines once the limit is exceeded by its tenth; a reader who has scrolled
+    // back keeps the same lines in sight.
+    void DropOldLines(bool keepView);
+    bool Following() const;
+
+    int m_lineLimit = kDefaultChatLines;
     // While hidden (a page in a background tab) the view has no real size to measure; it
     // follows the end if the end was in sight when it was hidden.
     bool m_followWhileHidden = true;

@@ -3,15 +3,22 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/CLectornApp.h"
+#include "app/CLectornView.h"
+#include "app/CLobbyPage.h"
 #include "app/CMainFrame.h"
 #include "app/PasswordScramble.h"
+#include "net/CLoginDlg.h"
 #include "platform/GbkCodec.h"
 #include "platform/QtSettingsStore.h"
 #include "tests/support/TestPlatform.h"
@@ -132,6 +139,115 @@ TEST_F(CLectornAppTest, ARunWithoutLoginWritesBackWhatWasRead) {
             EXPECT_EQ(m_platform.settings.values.value(key).toString(),
                       c.stored.value(key).toString())
                 << c.name << " " << key.toStdString();
+    }
+}
+
+TEST_F(CLectornAppTest, ChatLinesIsReadWhereSetAndNeverWritten) {
+    const struct {
+        QVariant stored;
+        int lines;
+    } cases[] = {{QVariant(), 5000}, {300, 300}, {"2000", 2000},
+                 {0, 5000},          {-5, 5000}, {"many", 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        m_platform.settings.values.clear();
+        if (c.stored.isValid()) m_platform.settings.values["ChatLines"] = c.stored;
+        m_platform.settings.writes.clear();
+        {
+            CLectornApp app(m_platform.Get());
+            ASSERT_TRUE(app.Startup({"vorel"}));
+            EXPECT_EQ(app.State().settings.chatLines, c.lines);
+        }
+        EXPECT_EQ(m_platform.settings.writes, kAllKeys);
+    }
+}
+
+TEST_F(CLectornAppTest, StartUpDoesNotWaitForTheCredentialStore) {
+    // The store answers only when the test says so, as a keyring waiting to be unlocked.
+    auto& creds = m_platform.credentials;
+    creds.holdAnswers = true;
+    creds.passwords["alice"] = "a-pw";
+    auto& v = m_platform.settings.values;
+    v["SavePassword"] = 1;
+    v["UserID"] = "alice";
+    {  // it answers while the login dialog is open
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(app.State().credentialQueryPending);
+        EXPECT_EQ(app.State().settings.password, QString());
+        QString before, after;
+        bool noteBefore = true;
+        app.State().runModal = [&](QDialog& d) {
+            auto* dlg = qobject_cast<CLoginDlg*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            before = dlg->PasswordEdit()->text();
+            noteBefore = !dlg->RunOnlyNote()->isHidden();
+            creds.AnswerHeld();
+            after = dlg->PasswordEdit()->text();
+            return int(QDialog::Rejected);
+        };
+        CLobbyPage* lobby = app.MainFrame()->View().FindLobbyPage();
+        ASSERT_NE(lobby, nullptr);
+        lobby->LoginButton()->click();
+        EXPECT_EQ(before, QString());
+        EXPECT_FALSE(noteBefore) << "no note before the store has said anything";
+        EXPECT_EQ(after, QStringLiteral("a-pw"));
+        EXPECT_EQ(app.State().settings.password, QStringLiteral("a-pw"));
+        EXPECT_FALSE(app.State().credentialQueryPending);
+    }
+    EXPECT_THAT(creds.passwords.keys(), ElementsAre("alice"));
+    {  // it has not answered at exit: what the user typed is still stored, and a late answer
+       // finds nobody
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        app.State().settings.password = "typed";
+        app.Exit();
+        creds.AnswerHeld();
+    }
+    EXPECT_EQ(creds.passwords.value("alice"), QStringLiteral("typed"));
+}
+
+TEST_F(CLectornAppTest, ALateAnswerFillsTheDialogOnlyWhileItStillShowsThatLogin) {
+    const struct {
+        const char* name;
+        bool available;
+        QString typedName;  // typed into the dialog before the answer; empty: left as it was
+        bool untickSave;
+        QString password;
+        bool note;
+    } cases[] = {
+        {"answered", true, "", false, "a-pw", false},
+        {"another user typed", true, "bob", false, "", false},
+        {"save password unticked", true, "", true, "", false},
+        {"no store on this machine", false, "", false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPlatform platform;
+        platform.credentials.holdAnswers = true;
+        platform.credentials.available = c.available;
+        platform.credentials.passwords["alice"] = "a-pw";
+        platform.settings.values["SavePassword"] = 1;
+        platform.settings.values["UserID"] = "alice";
+        CLectornApp app(platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        QString password;
+        bool note = false;
+        app.State().runModal = [&](QDialog& d) {
+            auto* dlg = qobject_cast<CLoginDlg*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            if (!c.typedName.isEmpty()) dlg->UserNameEdit()->setText(c.typedName);
+            if (c.untickSave) dlg->SavePasswordBox()->setChecked(false);
+            platform.credentials.AnswerHeld();
+            password = dlg->PasswordEdit()->text();
+            note = !dlg->RunOnlyNote()->isHidden();
+            return int(QDialog::Rejected);
+        };
+        app.MainFrame()->View().FindLobbyPage()->LoginButton()->click();
+        EXPECT_EQ(password, c.password);
+        EXPECT_EQ(note, c.note);
+        app.State().runModal = nullptr;
     }
 }
 

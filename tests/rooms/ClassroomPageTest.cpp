@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTextBlock>
 
 #include "tests/rooms/RoomFixture.h"
 
@@ -166,8 +167,8 @@ TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
         if (c.end) {
             EXPECT_EQ(page.EndButton()->text(), c.endText);
         }
-        const ClassroomLayout l =
-            ComputeClassroomLayout(page.width(), page.height(), UserLevel::FromDigit(c.level), c.room);
+        const ClassroomLayout l = ComputeClassroomLayout(page.width(), page.height(),
+                                                         UserLevel::FromDigit(c.level), c.room);
         EXPECT_EQ(page.UserList()->geometry(),
                   QRect(l.userList.left, l.userList.top, l.userList.width, l.userList.height));
         EXPECT_EQ(page.Controls().first->geometry().width(), l.first.width);
@@ -224,6 +225,40 @@ TEST_F(ClassroomPage, ChatFollowsTheEndOnlyWhileTheEndIsVisible) {
     page.AppendChatLine(QStringLiteral("last"), 0, true, false, true);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(chat->EndIsVisible());
+}
+
+TEST_F(ClassroomPage, TheChatDropsItsOldestLinesFromTheDisplayOnly) {
+    m_app.settings.chatLines = 40;  // kept at least; dropped once 44 are exceeded
+    CClassroomPage& page = Enter(0);
+    ChatView* chat = page.Chat();
+    auto line = [&](int i) {
+        page.AppendChatLine(QStringLiteral("<"), 0x0000FF, false, false, false);
+        page.AppendChatLine(QStringLiteral("t%1").arg(i), 0x0000FF, true, false, false);
+        page.AppendChatLine(QStringLiteral("> "), 0x0000FF, false, false, false);
+        page.AppendChatLine(QStringLiteral("line %1").arg(i), 0x7F00FF, false, false, true);
+    };
+    auto formatted = [](int i) {
+        return "[<#0000ff n][t" + std::to_string(i) + "#0000ff b][> #0000ff n][line " +
+               std::to_string(i) + "#7f00ff n]";
+    };
+    for (int i = 0; i < 44; ++i) line(i);
+    EXPECT_EQ(ChatLines(chat).size(), 44u);
+    line(44);
+    auto lines = ChatLines(chat);
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines.front(), formatted(5));
+    EXPECT_EQ(lines.back(), formatted(44));
+    EXPECT_TRUE(chat->EndIsVisible());
+
+    // A reader who has scrolled back keeps the same line in sight while older ones go.
+    QScrollBar* bar = chat->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const QString inSight = chat->cursorForPosition(QPoint(4, 4)).block().text();
+    for (int i = 45; i < 50; ++i) line(i);
+    ASSERT_EQ(ChatLines(chat).size(), 40u);
+    EXPECT_EQ(ChatLines(chat).front(), formatted(10));
+    EXPECT_EQ(chat->cursorForPosition(QPoint(4, 4)).block().text(), inSight);
 }
 
 TEST_F(ClassroomPage, EnterAndEscapeDoNotCloseThePage) {
