@@ -229,6 +229,7 @@ void BM_ChatLine(benchmark::State& state) {
         return;
     }
     int i = 0;
+    client.Paints().Reset();
     for (auto _ : state) {
         const QByteArray line = RoomClient::ChatLine(i++);
         const double start = CpuSeconds();
@@ -238,6 +239,10 @@ void BM_ChatLine(benchmark::State& state) {
         }
         state.SetIterationTime(CpuSeconds() - start);
     }
+    state.counters["board_paints"] =
+        benchmark::Counter(client.Paints().board, benchmark::Counter::kAvgIterations);
+    state.counters["chat_paints"] =
+        benchmark::Counter(client.Paints().chat, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ChatLine)
     ->Arg(1000)

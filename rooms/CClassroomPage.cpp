@@ -87,6 +87,8 @@ void CClassroomPage::CreateControls() {
     m_interaction->SetPrompter(m_app.platform.prompter);
 
     m_userList = new QTreeView(this);
+    // Opaque like the chat view: a change of the list repaints the list, not the board canvas.
+    m_userList->setAutoFillBackground(true);
     m_userListModel = new RoomMembersModel(m_room, this);
     m_userList->setModel(m_userListModel);
     m_userList->setRootIsDecorated(false);

@@ -18,6 +18,9 @@ ChatView::ChatView(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Opaque, so that a new line (and its scroll bar) repaints this view only, never the board
+    // canvas that lies behind the page's controls.
+    setAutoFillBackground(true);
 }
 
 bool ChatView::EndIsVisible() const {
