@@ -1,5 +1,5 @@
-// SQLite storage of accounts, settings and permanent blocks; every value goes in as a bound
-// parameter, never as SQL text.
+// Storage of accounts, settings, permanent blocks and requests in SQLite or PostgreSQL; every
+// value goes in as a bound parameter, never as SQL text.
 #include "server/AccountStore.h"
 
 #include <QSqlError>
@@ -30,6 +30,50 @@ std::optional<PasswordHash> DecodeHash(const std::string& s) {
     return h;
 }
 std::atomic<int> g_connectionCounter{0};
+
+constexpr AccountStore::Dialect kSqlite{
+    "BLOB",
+    "INTEGER",
+    "BEGIN IMMEDIATE",
+    nullptr,
+    "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
+    "INSERT OR IGNORE INTO blocks (address) VALUES (?)",
+};
+constexpr AccountStore::Dialect kPostgres{
+    "BYTEA",
+    "BIGINT",
+    "BEGIN",
+    // Two servers starting on an empty database would race to create the same tables.
+    "SELECT pg_advisory_xact_lock(7331001)",
+    "INSERT INTO settings (key, value) VALUES (?, ?) "
+    "ON CONFLICT (key) DO UPDATE SET value = EXCLUDED.value",
+    "INSERT INTO blocks (address) VALUES (?) ON CONFLICT DO NOTHING",
+};
+
+// Step N brings a database from version N-1 to N. Tables a file made before versions were
+// kept already has are left alone by IF NOT EXISTS.
+QStringList SchemaStep(int version, const AccountStore::Dialect& d) {
+    const QString blob = QString::fromLatin1(d.blob);
+    switch (version) {
+        case 1:
+            return {
+                QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (name %1 PRIMARY KEY, "
+                               "level INTEGER NOT NULL, password TEXT NOT NULL, "
+                               "blocked INTEGER NOT NULL DEFAULT 0)")
+                    .arg(blob),
+                QStringLiteral(
+                    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value %1 NOT NULL)")
+                    .arg(blob),
+                QStringLiteral("CREATE TABLE IF NOT EXISTS blocks (address %1 PRIMARY KEY)")
+                    .arg(blob),
+                QStringLiteral("CREATE TABLE IF NOT EXISTS requests (name %1 PRIMARY KEY, "
+                               "password TEXT NOT NULL, address %1 NOT NULL, "
+                               "created %2 NOT NULL)")
+                    .arg(blob, QString::fromLatin1(d.bigint))};
+        default:
+            return {};
+    }
+}
 }  // namespace
 
 AccountStore::~AccountStore() {
@@ -37,11 +81,6 @@ AccountStore::~AccountStore() {
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
-}
-
-bool AccountStore::Exec(const QString& sql) {
-    QSqlQuery q(m_db);
-    return q.exec(sql);
 }
 
 bool AccountStore::Run(QSqlQuery& q) {
@@ -55,12 +94,54 @@ bool AccountStore::Run(QSqlQuery& q) {
 
 bool AccountStore::CheckWritable(QString* error) {
     QSqlQuery q(m_db);
-    const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
-                    q.exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
-                                          "('write_check', x'')"));
+    bool ok = q.exec(QString::fromLatin1(m_dialect->begin));
+    if (ok) {
+        q.prepare(QString::fromLatin1(m_dialect->upsertSetting));
+        q.addBindValue(QStringLiteral("write_check"));
+        q.addBindValue(QByteArray("1"));
+        ok = q.exec();
+    }
     if (!ok && error) *error = q.lastError().text();
     QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
     return ok;
+}
+
+bool AccountStore::UpgradeSchema(QString* error) {
+    QSqlQuery q(m_db);
+    auto fail = [&] {
+        if (error) *error = q.lastError().text();
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        m_db.close();
+        return false;
+    };
+    if (!q.exec(QString::fromLatin1(m_dialect->begin))) return fail();
+    if (m_dialect->lockSchema && !q.exec(QString::fromLatin1(m_dialect->lockSchema))) return fail();
+    if (!q.exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) ||
+        !q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")))
+        return fail();
+    const int current = q.next() ? q.value(0).toInt() : 0;
+    if (current > kSchemaVersion) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        m_db.close();
+        if (error)
+            *error =
+                QStringLiteral("the database has schema version %1; this server knows up to %2")
+                    .arg(current)
+                    .arg(kSchemaVersion);
+        return false;
+    }
+    for (int v = current + 1; v <= kSchemaVersion; ++v)
+        for (const QString& sql : SchemaStep(v, *m_dialect))
+            if (!q.exec(sql)) return fail();
+    if (current < kSchemaVersion) {
+        if (!q.exec(QStringLiteral("DELETE FROM schema_version"))) return fail();
+        q.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+        q.addBindValue(kSchemaVersion);
+        if (!q.exec()) return fail();
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) return fail();
+    return true;
 }
 
 bool AccountStore::Open(const QString& path, QString* error, int busyMs) {
@@ -73,22 +154,38 @@ bool AccountStore::Open(const QString& path, QString* error, int busyMs) {
         if (error) *error = m_db.lastError().text();
         return false;
     }
-    const bool ok =
-        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (name BLOB PRIMARY KEY, "
-                            "level INTEGER NOT NULL, password TEXT NOT NULL, "
-                            "blocked INTEGER NOT NULL DEFAULT 0)")) &&
-        Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value BLOB NOT NULL)")) &&
-        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS blocks (address BLOB PRIMARY KEY)")) &&
-        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS requests (name BLOB PRIMARY KEY, "
-                            "password TEXT NOT NULL, address BLOB NOT NULL, "
-                            "created INTEGER NOT NULL)"));
-    if (!ok) {
-        if (error) *error = m_db.lastError().text();
-        m_db.close();
+    m_dialect = &kSqlite;
+    return UpgradeSchema(error);
+}
+
+bool AccountStore::OpenPostgres(const DatabaseAddress& database, QString* error) {
+    m_connection = QStringLiteral("vorel-accounts-%1").arg(++g_connectionCounter);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    if (!m_db.isValid()) {
+        if (error) *error = QStringLiteral("the PostgreSQL driver of Qt (QPSQL) is not installed");
         return false;
     }
-    return true;
+    m_db.setHostName(database.host);
+    m_db.setPort(database.port);
+    m_db.setUserName(database.user);
+    m_db.setDatabaseName(database.name);
+    m_db.setPassword(database.password);
+    // A server that cannot reach the database says so instead of hanging at start.
+    // The notices of IF NOT EXISTS would fill the log at every start.
+    m_db.setConnectOptions(
+        QStringLiteral("connect_timeout=10;options=-cclient_min_messages=warning"));
+    if (!m_db.open()) {
+        if (error) *error = m_db.lastError().text();
+        return false;
+    }
+    m_dialect = &kPostgres;
+    return UpgradeSchema(error);
+}
+
+bool AccountStore::OpenFor(const QString& dataDir, const DatabaseAddress& database, QString* error,
+                           int busyMs) {
+    if (database.IsPostgres()) return OpenPostgres(database, error);
+    return Open(dataDir + QStringLiteral("/vorel.db"), error, busyMs);
 }
 
 std::optional<Account> AccountStore::Find(const std::string& name) {
@@ -162,7 +259,7 @@ std::optional<std::string> AccountStore::Setting(const char* key) {
 
 bool AccountStore::SetSetting(const char* key, const std::string& value) {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
+    q.prepare(QString::fromLatin1(m_dialect->upsertSetting));
     q.addBindValue(QString::fromLatin1(key));
     q.addBindValue(Bytes(value));
     return Run(q);
@@ -209,7 +306,7 @@ std::vector<std::string> AccountStore::PermanentBlocks() {
 
 bool AccountStore::AddPermanentBlock(const std::string& address) {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT OR IGNORE INTO blocks (address) VALUES (?)"));
+    q.prepare(QString::fromLatin1(m_dialect->insertBlockOnce));
     q.addBindValue(Bytes(address));
     return Run(q);
 }

@@ -1,5 +1,6 @@
-// What the server keeps between runs, in one SQLite file: accounts with salted password hashes,
-// the server settings and the permanent address blocks.
+// What the server keeps between runs: accounts with salted password hashes, the server settings,
+// the permanent address blocks and the account requests. In one SQLite file by default, or in a
+// PostgreSQL database that several servers share.
 #pragma once
 
 #include <QSqlDatabase>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/DatabaseAddress.h"
 #include "server/PasswordHash.h"
 
 // An account asked for on the service's web site, waiting for an administrator.
@@ -33,6 +35,12 @@ public:
     // Opens (creating when needed) the database file; false with `error` set when it cannot.
     // `busyMs`: how long a write waits for another process's lock before it fails.
     bool Open(const QString& path, QString* error, int busyMs = 3000);
+    // Connects to the PostgreSQL database and brings its schema up to date.
+    bool OpenPostgres(const DatabaseAddress& database, QString* error);
+    // The database the server is started with: `database` when it names one, else the SQLite
+    // file in `dataDir`.
+    bool OpenFor(const QString& dataDir, const DatabaseAddress& database, QString* error,
+                 int busyMs = 3000);
     bool IsOpen() const { return m_db.isOpen(); }
     // Tries a write and takes it back; false with `error` set when the file cannot be written
     // (SQLite opens a read-only file without complaint and fails only at the first write).
@@ -74,13 +82,27 @@ public:
     bool AddPermanentBlock(const std::string& address);
     bool RemovePermanentBlock(const std::string& address);
 
+    // The schema this server writes; a database of a later one is refused.
+    static constexpr int kSchemaVersion = 1;
+
+    // What differs between the two SQL dialects; the statements are otherwise the same.
+    struct Dialect {
+        const char* blob;             // raw bytes column type
+        const char* bigint;           // 64-bit integer column type
+        const char* begin;            // a transaction that takes the write lock at once
+        const char* lockSchema;       // serialises servers upgrading at the same time, or null
+        const char* upsertSetting;    // (key, value)
+        const char* insertBlockOnce;  // (address), nothing when present
+    };
+
 private:
+    bool UpgradeSchema(QString* error);
     std::optional<std::string> Setting(const char* key);
     bool SetSetting(const char* key, const std::string& value);
-    bool Exec(const QString& sql);
     bool Run(QSqlQuery& q);
 
     QSqlDatabase m_db;
+    const Dialect* m_dialect = nullptr;
     QString m_connection;
     QString m_lastError;
 };

@@ -51,9 +51,13 @@ bool ClassroomServer::Start(QString* error) {
         }
     }
     QString dbError;
-    const QString dbPath = dir + QStringLiteral("/vorel.db");
-    if (!m_store.Open(dbPath, &dbError, m_options.storeBusyMs)) {
-        *error = QStringLiteral("cannot open the database in %1: %2").arg(dir, dbError);
+    const DatabaseAddress& database = m_options.database;
+    const QString dbPath =
+        database.IsPostgres() ? database.Shown() : dir + QStringLiteral("/vorel.db");
+    if (!m_store.OpenFor(dir, database, &dbError, m_options.storeBusyMs)) {
+        *error = database.IsPostgres()
+                     ? QStringLiteral("cannot open the database %1: %2").arg(dbPath, dbError)
+                     : QStringLiteral("cannot open the database in %1: %2").arg(dir, dbError);
         return false;
     }
     if (!m_store.CheckWritable(&dbError)) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -21,9 +22,13 @@ namespace {
 constexpr char kUsage[] =
     "usage: vorel-server [--listen HOST:PORT] [--data DIR] [--min-version N] [--update-text TEXT]\n"
     "                    [--max-per-address N] [--max-clients N] [LIMIT OPTIONS]\n"
+    "                    [--database postgresql://USER@HOST:PORT/DBNAME]\n"
+    "                    [--database-password-file FILE]\n"
     "       vorel-server [--data DIR] user add NAME --level N\n"
     "       vorel-server [--data DIR] user list | block NAME | unblock NAME | passwd NAME\n"
     "Passwords are read from the terminal, or from standard input when it is not a terminal.\n"
+    "With --database the accounts, settings, blocks and requests are in PostgreSQL (the user\n"
+    "commands too); its password comes from PGPASSWORD or the first line of the file.\n"
     "Limit options (per connection; rates per minute, 0 for no limit):\n"
     "  --chat-rate N --chat-burst N --guest-chat-rate N --guest-chat-burst N\n"
     "  --board-rate N --board-burst N --guest-board-rate N --guest-board-burst N\n"
@@ -137,6 +142,7 @@ std::optional<std::string> NewPassword(FILE* in, FILE* err) {
 
 CommandLine ParseCommandLine(const QStringList& args) {
     CommandLine cl;
+    QString passwordFile;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&]() -> std::optional<QString> {
@@ -176,6 +182,23 @@ CommandLine ParseCommandLine(const QStringList& args) {
                 return cl;
             }
             cl.options.dataDir = *v;
+        } else if (a == QLatin1String("--database")) {
+            const auto v = value();
+            const auto database = v ? ParseDatabaseUrl(*v, &cl.error) : std::nullopt;
+            if (!database) {
+                if (cl.error.isEmpty())
+                    cl.error =
+                        QStringLiteral("--database needs postgresql://USER@HOST:PORT/DBNAME");
+                return cl;
+            }
+            cl.options.database = *database;
+        } else if (a == QLatin1String("--database-password-file")) {
+            const auto v = value();
+            if (!v || v->isEmpty()) {
+                cl.error = QStringLiteral("--database-password-file needs a file");
+                return cl;
+            }
+            passwordFile = *v;
         } else if (a == QLatin1String("--min-version")) {
             const auto v = value();
             if (!v || !ParseInt(*v, 0, 999, &cl.options.minVersion)) {
@@ -213,6 +236,25 @@ CommandLine ParseCommandLine(const QStringList& args) {
             return cl;
         } else {
             cl.userCommand << a;
+        }
+    }
+    if (!passwordFile.isEmpty() && !cl.options.database.IsPostgres()) {
+        cl.error = QStringLiteral("--database-password-file belongs to --database");
+        return cl;
+    }
+    if (cl.options.database.IsPostgres()) {
+        if (passwordFile.isEmpty()) {
+            cl.options.database.password = qEnvironmentVariable("PGPASSWORD");
+        } else {
+            QFile f(passwordFile);
+            if (!f.open(QIODevice::ReadOnly)) {
+                cl.error = QStringLiteral("cannot read the database password file %1: %2")
+                               .arg(passwordFile, f.errorString());
+                return cl;
+            }
+            QByteArray line = f.readLine();
+            while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+            cl.options.database.password = QString::fromUtf8(line);
         }
     }
     if (cl.userCommand.isEmpty()) {
@@ -280,9 +322,12 @@ int RunUserCommand(const CommandLine& cl, FILE* in, FILE* out, FILE* err) {
     const QString dir = cl.options.dataDir;
     AccountStore store;
     QString error;
-    if (!QDir().mkpath(dir) || !store.Open(dir + QStringLiteral("/vorel.db"), &error)) {
-        std::fprintf(err, "vorel-server: cannot use the data folder %s %s\n", qPrintable(dir),
-                     qPrintable(error));
+    const DatabaseAddress& database = cl.options.database;
+    if (database.IsPostgres() ? !store.OpenPostgres(database, &error)
+                              : !QDir().mkpath(dir) || !store.OpenFor(dir, database, &error)) {
+        std::fprintf(err, "vorel-server: cannot use the %s %s %s\n",
+                     database.IsPostgres() ? "database" : "data folder",
+                     qPrintable(database.IsPostgres() ? database.Shown() : dir), qPrintable(error));
         return 1;
     }
     const QString verb = cl.userCommand.first();
@@ -379,15 +424,19 @@ int RunServerMain(QCoreApplication& app) {
         std::fprintf(stderr, "vorel-server: %s\n", qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "vorel-server: listening on %s:%u, data in %s\n",
-                 qPrintable(cl.options.address.toString()), server.Port(),
-                 qPrintable(QDir(cl.options.dataDir).absolutePath()));
+    std::fprintf(
+        stderr, "vorel-server: listening on %s:%u, data in %s%s%s\n",
+        qPrintable(cl.options.address.toString()), server.Port(),
+        qPrintable(QDir(cl.options.dataDir).absolutePath()),
+        cl.options.database.IsPostgres() ? ", accounts in PostgreSQL " : "",
+        qPrintable(cl.options.database.IsPostgres() ? cl.options.database.Shown() : QString()));
     std::unique_ptr<WebSite> site;
     if (cl.http) {
         WebSiteOptions web;
         web.address = cl.httpAddress;
         web.port = cl.httpPort;
         web.dataDir = cl.options.dataDir;
+        web.database = cl.options.database;
         web.formsPerWindow = cl.formsPerHour;
         web.clockMs = cl.options.clockMs;
         web.nowSeconds = [now = cl.options.now] { return now().toSecsSinceEpoch(); };

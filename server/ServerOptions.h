@@ -8,10 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "server/DatabaseAddress.h"
+
 struct ServerOptions {
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
     quint16 port = 6666;
     QString dataDir = QStringLiteral("data");
+    // Accounts, settings, blocks and requests; the records stay in dataDir.
+    DatabaseAddress database;
 
     // Clients below this version (times ten, as they send it) are told where to update.
     int minVersion = 0;

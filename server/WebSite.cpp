@@ -79,7 +79,7 @@ bool WebSite::Start(QString* error) {
         }
     }
     QString dbError;
-    if (!m_store.Open(m_options.dataDir + QStringLiteral("/vorel.db"), &dbError)) {
+    if (!m_store.OpenFor(m_options.dataDir, m_options.database, &dbError)) {
         *error = QStringLiteral("cannot open the database for the web pages: %1").arg(dbError);
         return false;
     }

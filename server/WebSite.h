@@ -21,6 +21,7 @@ struct WebSiteOptions {
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
     quint16 port = 0;
     QString dataDir;
+    DatabaseAddress database;  // empty: the SQLite file in dataDir
     // Registration forms accepted from one address per window; 0 means no limit.
     int formsPerWindow = 5;
     qint64 formWindowMs = 3600 * 1000;
