@@ -11,7 +11,9 @@
 #include "board/BoardTools.h"
 #include "board/CBoardMarkDlg.h"
 #include "board/CBoardWidget.h"
+#include "board/SgfFiles.h"
 #include "net/ProtocolMessage.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -120,6 +122,10 @@ void ServerBoardTarget::Navigate(BoardButton button, int jumpTo) {
     }
 }
 
+void ServerBoardTarget::LoadGame(const std::string& loadString) {
+    m_send(ToServer::LoadGame(m_room, m_userName(), std::string_view(loadString).substr(3)));
+}
+
 BoardControls BoardControls::Create(QWidget* page, bool withRefresh) {
     BoardControls c;
     c.sound = new QCheckBox(kSound, page);
@@ -194,8 +200,8 @@ void BoardInteraction::Attach(CBoardWidget* canvas, const BoardControls& control
     button(c.jump, [this] { Press(BoardButton::Jump); });
     button(c.refresh, [this] { Press(BoardButton::Refresh); });
     button(c.clear, [this] { Press(BoardButton::Clear); });
-    button(c.open, [this] { emit OpenRequested(); });
-    button(c.save, [this] { emit SaveRequested(); });
+    button(c.open, [this] { OpenSgf(); });
+    button(c.save, [this] { SaveSgf(); });
 
     if (c.jumpField) {
         {
@@ -350,6 +356,54 @@ void BoardInteraction::PressMoveControl() {
     if (m_kind == BoardPageKind::StudyRoom) allowed = m_panel.Analysis();
     if (m_kind == BoardPageKind::RecordingRoom) allowed = m_panel.Analysis() || m_actor().recording;
     if (allowed) m_panel.CycleMoveControl();
+}
+
+void BoardInteraction::SetFiles(Prompter* prompter, const QString& folder, const Clock* clock) {
+    SetPrompter(prompter);
+    m_folder = folder;
+    m_clock = clock;
+}
+
+bool BoardInteraction::MayLoadGame() const {
+    if (m_panel.Analysis()) return true;
+    if (!m_target) return false;
+    switch (m_kind) {
+        case BoardPageKind::Classroom: {
+            // The permission alone, not the teacher's level: a load replaces the whole game.
+            const BoardActor a = m_actor();
+            return a.loggedIn && a.mayUseBoard;
+        }
+        case BoardPageKind::RecordingRoom:
+            return m_actor().recording;
+        case BoardPageKind::StudyRoom:
+            return false;
+    }
+    return false;
+}
+
+void BoardInteraction::OpenSgf() {
+    if (!m_prompter || !MayLoadGame()) return;
+    const std::optional<std::string> load =
+        SgfFiles::OpenGame(*m_prompter, m_dialogParent, m_folder);
+    // The dialog may have outlasted the mode or the right it was opened with.
+    if (!load || !MayLoadGame()) return;
+    if (m_panel.Analysis()) {
+        m_panel.LoadGame(*load);
+        ApplyButtonStates();
+    } else {
+        m_target->LoadGame(*load);
+    }
+}
+
+void BoardInteraction::SaveSgf() {
+    if (!m_prompter || m_panel.ActiveList().m_current <= 0) return;
+    const std::optional<QString> path =
+        SgfFiles::AskSavePath(*m_prompter, m_dialogParent, m_folder);
+    // Messages may have changed the board while the dialog was open: what is shown now is saved.
+    if (!path || m_panel.ActiveList().m_current <= 0) return;
+    const QDate today = m_clock ? m_clock->Now().date() : QDate::currentDate();
+    SgfFiles::WriteGame(*m_prompter, m_dialogParent, *path, m_panel.ActiveList(),
+                        {today.year(), today.month(), today.day()});
 }
 
 void BoardInteraction::SetAnalysis(bool on) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 class BoardPanel;
 class BoardTools;
 class CBoardWidget;
+class Clock;
 class Prompter;
 class QCheckBox;
 class QDialog;
@@ -55,6 +57,8 @@ public:
     virtual void PutMark(const std::string& markRecord) = 0;   // "005HHA", blank letter removes
     // `jumpTo` is used by BoardButton::Jump only.
     virtual void Navigate(BoardButton button, int jumpTo) = 0;
+    // A game read from a file: a load string ("002" + codes).
+    virtual void LoadGame(const std::string& loadString) = 0;
 };
 
 // The classroom's target: one request per action, handed to `send` (the document's SendText).
@@ -66,6 +70,7 @@ public:
     void PlaceStone(const std::string& moveCode) override;
     void PutMark(const std::string& markRecord) override;
     void Navigate(BoardButton button, int jumpTo) override;
+    void LoadGame(const std::string& loadString) override;
 
 private:
     int m_room;
@@ -111,12 +116,16 @@ public:
     // Connects the canvas clicks and the controls; sets the check boxes from the panel.
     void Attach(CBoardWidget* canvas, const BoardControls& controls);
     void SetModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
-    // The parent of the mark dialog.
+    // The parent of the mark dialog and the file dialogs.
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
     // The file dialogs and boxes of the board tools.
     void SetPrompter(Prompter* prompter);
     // The study tools of the attached canvas's page; null before Attach or without a canvas.
     BoardTools* Tools() const { return m_tools; }
+    // What "打开" and "保存" need besides: the dialogs and boxes (as SetPrompter), the folder they
+    // start in (ending in a separator) and the clock that dates a saved file. Without a prompter
+    // neither acts.
+    void SetFiles(Prompter* prompter, const QString& folder, const Clock* clock);
 
     // The classroom rule for clicks and button presses on the shared board.
     bool MayActOnSharedBoard() const;
@@ -127,6 +136,13 @@ public:
     void RightClick() { Press(BoardButton::Back); }
     void Press(BoardButton button);
     void PressMoveControl();
+    // "打开": a game from an SGF file onto the analysis copy or, where the page lets the user,
+    // onto the shared board (a load request, or a recorded load line).
+    void OpenSgf();
+    // "保存": the active list up to its shown move into an SGF file.
+    void SaveSgf();
+    // Whether "打开" may put a game anywhere now.
+    bool MayLoadGame() const;
     // Switches analysis mode as the "打谱分析" box does, and keeps the box in step when the
     // switch comes from elsewhere (a whole-board message, the study room's play). No change
     // when the mode is already `on`.
@@ -148,8 +164,6 @@ public:
 signals:
     // The analysis box changed the mode (the study room pauses its playback).
     void AnalysisToggled(bool on);
-    void OpenRequested();  // "打开"
-    void SaveRequested();  // "保存"
 
 private:
     void PlaceStone(int x, int y);
@@ -165,6 +179,8 @@ private:
     SharedBoardTarget* m_target;
     ModalRunner m_runModal;
     QWidget* m_dialogParent = nullptr;
+    QString m_folder;
+    const Clock* m_clock = nullptr;
     BoardControls m_controls;
     BoardTools* m_tools = nullptr;
     Prompter* m_prompter = nullptr;

@@ -49,18 +49,19 @@ std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const Q
     return game.loadString;
 }
 
-bool SaveGame(Prompter& prompter, QWidget* parent, const QString& folder, const MoveList& list,
-              const SgfDate& date) {
-    if (list.m_current <= 0) return false;
-    QString path;
+std::optional<QString> AskSavePath(Prompter& prompter, QWidget* parent, const QString& folder) {
     for (;;) {
         const QString chosen =
             prompter.GetSaveFileName(parent, QString(), folder + kStartName, kFilter);
-        if (chosen.isEmpty()) return false;
-        path = WithExtension(chosen);
-        if (path == chosen || ConfirmReplace(prompter, parent, path)) break;
+        if (chosen.isEmpty()) return std::nullopt;
+        const QString path = WithExtension(chosen);
+        if (path == chosen || ConfirmReplace(prompter, parent, path)) return path;
         // No: back to the dialog, as the dialog's own question does.
     }
+}
+
+bool WriteGame(Prompter& prompter, QWidget* parent, const QString& path, const MoveList& list,
+               const SgfDate& date) {
     const std::string bytes = WriteSgf(list, date);
     QSaveFile file(path);
     QString reason;

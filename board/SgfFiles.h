@@ -22,11 +22,14 @@ extern const QString kStartName;
 // the user has been told why, and nothing else has happened.
 std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder);
 
-// Asks for a name with the save dialog and writes the first m_current moves of `list`, adding
-// ".sgf" and asking before it replaces a file under the name so made (the dialog itself asks
-// for the name the user chose). The file is written whole or not at all: a failed write leaves
-// any earlier file as it was. False when cancelled or failed (the user has been told).
-bool SaveGame(Prompter& prompter, QWidget* parent, const QString& folder, const MoveList& list,
-              const SgfDate& date);
+// Asks for a name with the save dialog (starting in `folder`), adding ".sgf" and asking before
+// it replaces a file under the name so made (the dialog itself asks about the name the user
+// chose). nullopt when cancelled.
+std::optional<QString> AskSavePath(Prompter& prompter, QWidget* parent, const QString& folder);
+
+// Writes the first m_current moves of `list` to `path`, whole or not at all: a failed write
+// leaves any earlier file as it was and tells the user. False when it failed.
+bool WriteGame(Prompter& prompter, QWidget* parent, const QString& path, const MoveList& list,
+               const SgfDate& date);
 
 }  // namespace SgfFiles

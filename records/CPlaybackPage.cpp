@@ -67,6 +67,7 @@ void CPlaybackPage::CreateControls() {
         },
         nullptr, this);
     m_interaction->SetDialogParent(this);
+    m_interaction->SetFiles(m_app.platform.prompter, m_app.appFolder, m_app.platform.clock);
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);

@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "board/MoveCode.h"
-#include "board/SgfFiles.h"
 #include "net/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
@@ -98,12 +97,12 @@ void CRecordingPage::CreateControls() {
         },
         this, this);
     m_interaction->SetDialogParent(this);
+    m_interaction->SetFiles(m_app.platform.prompter, m_app.appFolder, m_app.platform.clock);
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool) { RefreshControls(); });
-    connect(m_interaction, &BoardInteraction::OpenRequested, this, [this] { OpenSgf(); });
     // Analysis on, the interaction follows the field itself; while recording ">#" must follow
     // the typed target too, or a target typed after the last board change could not be used.
     connect(m_controls.jumpField, &QSpinBox::valueChanged, this, [this] {
@@ -231,19 +230,8 @@ bool CRecordingPage::RecordLine(const std::string& message) {
     return true;
 }
 
-void CRecordingPage::OpenSgf() {
-    if (!m_board.Analysis() && !m_recording) return;
-    Prompter* prompter = m_app.platform.prompter;
-    if (!prompter) return;
-    const std::optional<std::string> load = SgfFiles::OpenGame(*prompter, this, m_app.appFolder);
-    if (!load) return;
-    // The dialog may have outlasted the mode it was opened in: decide with the state now.
-    if (m_board.Analysis()) {
-        m_board.LoadGame(*load);
-        RefreshControls();
-    } else if (m_recording) {
-        RecordLine(RecordingLines::Load(*load, CreatorBytes()));
-    }
+void CRecordingPage::LoadGame(const std::string& loadString) {
+    RecordLine(RecordingLines::Load(loadString, CreatorBytes()));
 }
 
 std::string CRecordingPage::CreatorBytes() const { return GbkCodec::EncodeLossy(m_creator); }

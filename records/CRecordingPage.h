@@ -30,8 +30,6 @@ public:
     void StopRecording();
     // "发送" or Enter in the chat input.
     void SendChat();
-    // "打开": an SGF game onto the analysis copy, or while recording as a recorded load.
-    void OpenSgf();
     // Appends `message` with the present time stamp to the file and applies it; false when
     // the file failed (the user has been told, nothing changed).
     bool RecordLine(const std::string& message);
@@ -57,6 +55,8 @@ public:
     void PlaceStone(const std::string& moveCode) override;
     void PutMark(const std::string& markRecord) override;
     void Navigate(BoardButton button, int jumpTo) override;
+    // "打开" while recording: one load line.
+    void LoadGame(const std::string& loadString) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -82,6 +82,7 @@ void CClassroomPage::CreateControls() {
     m_interaction = new BoardInteraction(
         m_board, BoardPageKind::Classroom, [this] { return Actor(); }, &m_target, this);
     m_interaction->SetDialogParent(this);
+    m_interaction->SetFiles(m_app.platform.prompter, m_app.appFolder, m_app.platform.clock);
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);

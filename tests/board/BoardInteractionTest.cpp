@@ -4,13 +4,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "BoardTestPage.h"
 #include "board/BoardInteraction.h"
 #include "board/CBoardMarkDlg.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakePrompter.h"
 
 namespace {
 
@@ -450,6 +454,144 @@ TEST(BoardInteraction, RecordingRoomActsOnlyWhileRecording) {
     page.interaction->Press(BoardButton::Jump);
     EXPECT_THAT(page.recordingTarget.calls, ElementsAre("stone 0CM", "nav 1 2", "nav 4 1"));
     EXPECT_THAT(page.sent, IsEmpty());
+}
+
+// --- SGF open and save --------------------------------------------------------------------------
+
+struct OpenCase {
+    const char* name;
+    BoardPageKind kind;
+    BoardActor actor;
+    bool analysis;
+    bool dialog;                     // the open dialog is shown
+    std::vector<std::string> sent;   // classroom requests
+    std::vector<std::string> calls;  // recording-room target
+    int analysisMoves;
+};
+
+class OpenGoesWhereThePageSays : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenGoesWhereThePageSays, LocallyAsARequestAsARecordOrNowhere) {
+    const OpenCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("g.sgf");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("(;GM[4]SZ[15];B[hh];W[ig])");
+    out.close();
+
+    BoardTestPage page(c.kind, 3);
+    FakePrompter prompter;
+    page.interaction->SetFiles(&prompter, dir.path() + "/", nullptr);
+    page.actor = c.actor;
+    page.Play("0AA");
+    page.interaction->SetAnalysis(c.analysis);
+    prompter.QueueFileName(file);
+    page.interaction->OpenSgf();
+
+    EXPECT_EQ(prompter.Count(), c.dialog ? 1 : 0);
+    EXPECT_THAT(page.sent, ::testing::ContainerEq(c.sent));
+    EXPECT_THAT(page.recordingTarget.calls, ::testing::ContainerEq(c.calls));
+    EXPECT_EQ(page.panel.AnalysisList().m_total, c.analysisMoves);
+    // The shared board changes only through the echo or the record line.
+    EXPECT_EQ(page.panel.MainList().m_total, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, OpenGoesWhereThePageSays,
+                         ::testing::Values(OpenCase{"ClassroomMaySendsTheLoad",
+                                                    BoardPageKind::Classroom,
+                                                    Actor(true, true, kStudent),
+                                                    false,
+                                                    true,
+                                                    {"[201]03{lee}0020HH1II"},
+                                                    {},
+                                                    0},
+                                           OpenCase{"ClassroomTeacherWithoutPermission",
+                                                    BoardPageKind::Classroom,
+                                                    Actor(true, false, kTeacher),
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    {},
+                                                    0},
+                                           OpenCase{"ClassroomLoggedOut",
+                                                    BoardPageKind::Classroom,
+                                                    Actor(false, true, kStudent),
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    {},
+                                                    0},
+                                           OpenCase{"ClassroomAnalysisIsLocal",
+                                                    BoardPageKind::Classroom,
+                                                    Actor(true, true, kTeacher),
+                                                    true,
+                                                    true,
+                                                    {},
+                                                    {},
+                                                    2},
+                                           OpenCase{"StudyRoomOff",
+                                                    BoardPageKind::StudyRoom,
+                                                    Actor(false, false, 0),
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    {},
+                                                    0},
+                                           OpenCase{"StudyRoomAnalysisIsLocal",
+                                                    BoardPageKind::StudyRoom,
+                                                    Actor(false, false, 0),
+                                                    true,
+                                                    true,
+                                                    {},
+                                                    {},
+                                                    2},
+                                           OpenCase{"RecordingRoomRecords",
+                                                    BoardPageKind::RecordingRoom,
+                                                    Actor(false, false, 0, true),
+                                                    false,
+                                                    true,
+                                                    {},
+                                                    {"load 0020HH1II"},
+                                                    0},
+                                           OpenCase{"RecordingRoomIdle",
+                                                    BoardPageKind::RecordingRoom,
+                                                    Actor(false, false, 0),
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    {},
+                                                    0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoardInteraction, SaveWritesTheShownPartOfTheActiveList) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    BoardTestPage page(BoardPageKind::StudyRoom);
+    FakePrompter prompter;
+    FakeClock clock;
+    page.interaction->SetFiles(&prompter, dir.path() + "/", &clock);
+    page.Play("0HH1II0GG");
+    page.panel.GoBack();
+    prompter.QueueFileName(dir.filePath("main"));
+    page.controls.save->click();
+    QFile main(dir.filePath("main.sgf"));
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(main.readAll().endsWith(";B[hh];W[ig]\r\n;)"));
+
+    // Analysis on: the private copy.
+    page.interaction->SetAnalysis(true);
+    page.interaction->LeftClick(1, 1, false);
+    prompter.QueueFileName(dir.filePath("copy.sgf"));
+    page.controls.save->click();
+    QFile copy(dir.filePath("copy.sgf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().endsWith(";B[hh];W[ig];B[aa]\r\n;)"));
+    // Nothing shown, nothing asked.
+    page.interaction->Press(BoardButton::Clear);
+    page.interaction->SaveSgf();
+    EXPECT_EQ(prompter.Count(), 2);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ public:
         calls.push_back("nav " + std::to_string(static_cast<int>(button)) + " " +
                         std::to_string(jumpTo));
     }
+    void LoadGame(const std::string& load) override { calls.push_back("load " + load); }
     std::vector<std::string> calls;
 };
 

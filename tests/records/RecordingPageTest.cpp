@@ -410,7 +410,7 @@ TEST_F(RecordingPageTest, OpenedSgfIsRecordedAsOneLoadLine) {
     EXPECT_EQ(m_platform.prompter.Records().back().filter, QStringLiteral("SGF文件 (*.sgf)"));
     EXPECT_EQ(m_platform.prompter.Records().back().dir, m_app.appFolder + "*.sgf");
     // Cancelled: nothing.
-    EXPECT_EQ(Appended([&] { page.OpenSgf(); }), "");
+    EXPECT_EQ(Appended([&] { page.Interaction()->OpenSgf(); }), "");
     // Analysis on: the game goes onto the analysis copy and nothing is written.
     page.StopButton()->click();
     page.Controls().analysis->click();
