@@ -15,6 +15,7 @@
 #include "net/CLectornDoc.h"
 #include "platform/CredentialStore.h"
 #include "platform/GbkCodec.h"
+#include "platform/QtTranslations.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 
@@ -100,6 +101,7 @@ CLectornApp::CLectornApp(const Platform& platform) {
 CLectornApp::~CLectornApp() { Exit(); }
 
 bool CLectornApp::Startup(const QStringList& arguments) {
+    LoadQtTranslations();
     LoadSettings();
     m_state.playbackPath.clear();
     m_state.doNotDisturb = false;
@@ -150,6 +152,10 @@ void CLectornApp::Exit() {
     m_frame.reset();
     m_doc.reset();  // logs out first when still logged in
     if (m_settingsLoaded) SaveSettings();
+}
+
+void CLectornApp::LoadQtTranslations() {
+    m_qtTranslator = InstallQtTranslations(m_state.executableFolder);
 }
 
 void CLectornApp::PreloadSounds() {

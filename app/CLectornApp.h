@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <memory>
 
 #include "platform/AppState.h"
@@ -35,11 +36,15 @@ public:
     void OpenHandedFile(const QString& file);
 
     AppState& State() { return m_state; }
+    // Qt's own texts (file dialogs, box buttons) in Chinese, loaded at start; false when the
+    // translations are not installed, and Qt then speaks English.
+    bool QtTranslationsLoaded() const { return m_qtTranslator != nullptr; }
     CLectornDoc* Document() const { return m_doc.get(); }
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
 private:
     void PreloadSounds();
+    void LoadQtTranslations();
     void LoadSettings();
     void SaveSettings();
     void LoadPassword(const QString& oldClientForm);
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<QObject> m_quitOnClose;
     // The credential store's answer reaches this application object only while this lives.
     std::unique_ptr<QObject> m_credentialContext;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     bool m_settingsLoaded = false;
     bool m_exited = false;
     // The account whose password the credential store held at start, and that password.

@@ -34,6 +34,7 @@ const QString CLobbyPage::kServerManagementText = QStringLiteral("服务器管�
 const QString CLobbyPage::kEnterClassroomText = QStringLiteral("进入教室");
 const QString CLobbyPage::kSeminarLabelText = QStringLiteral("进入研讨室");
 const QString CLobbyPage::kPlaybackFilter = QStringLiteral("Vorel课程记录文件 (*.lcr)");
+const QString CLobbyPage::kPlaybackName = QStringLiteral("*.lcr");
 
 namespace {
 
@@ -230,8 +231,8 @@ void CLobbyPage::OnLinkButton(int index) {
 
 void CLobbyPage::OnPlayback() {
     if (!m_app.platform.prompter) return;
-    const QString path =
-        m_app.platform.prompter->GetOpenFileName(this, QString(), m_app.appFolder, kPlaybackFilter);
+    const QString path = m_app.platform.prompter->GetOpenFileName(
+        this, QString(), m_app.appFolder + kPlaybackName, kPlaybackFilter);
     if (path.isEmpty()) return;
     m_app.playbackPath = path;
     CLectornView* view = CLectornView::Of(m_doc);

@@ -30,6 +30,7 @@ public:
     static const QString kEnterClassroomText;
     static const QString kSeminarLabelText;
     static const QString kPlaybackFilter;
+    static const QString kPlaybackName;  // the file name box starts with it
 
     CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
     ~CLobbyPage() override;

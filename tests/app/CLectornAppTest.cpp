@@ -364,6 +364,20 @@ TEST_F(CLectornAppTest, SettingsFileRoundTripsThroughTwoRuns) {
     EXPECT_EQ(store.Value("Password", "x").toString(), QString());
 }
 
+TEST_F(CLectornAppTest, QtsOwnTextsSpeakChineseWhileTheClientRuns) {
+    const QString yes = QStringLiteral("&Yes");
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        ASSERT_TRUE(app.QtTranslationsLoaded()) << "qt6-translations-l10n is not installed";
+        // The box buttons and the file dialog's labels.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "File &name:"),
+                  QStringLiteral("File &name:"));
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+}
+
 TEST_F(CLectornAppTest, NoStartupMeansNothingIsWritten) {
     m_platform.settings.values["UserID"] = "alice";
     { CLectornApp app(m_platform.Get()); }

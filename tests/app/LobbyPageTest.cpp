@@ -185,6 +185,7 @@ TEST_F(LobbyPageTest, PlaybackAndRecordingAddTheirRoomOnceEach) {
     QTest::mouseClick(Lobby().PlaybackButton(), Qt::LeftButton);
     ASSERT_EQ(m_platform.prompter.Records().size(), 1u);
     EXPECT_EQ(m_platform.prompter.Records()[0].filter, QStringLiteral("Vorel课程记录文件 (*.lcr)"));
+    EXPECT_EQ(m_platform.prompter.Records()[0].dir, m_app.appFolder + "*.lcr");
     EXPECT_EQ(m_app.playbackPath, path);
     ASSERT_NE(View().FindStudyRoomPage(), nullptr);
     EXPECT_EQ(View().FindStudyRoomPage()->LoadedPath(), path);

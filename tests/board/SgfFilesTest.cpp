@@ -1,12 +1,24 @@
 // SGF open and save on real files through the Prompter: ".sgf" added, the question before a
-// replaced name, refusals and unreadable files told in a box, the dialogs' filter and start.
+// replaced name, refusals and unreadable files told in a box, the dialogs' filter and start; and
+// screenshots of the real dialogs in Chinese.
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "board/SgfFiles.h"
+#include "platform/QtPrompter.h"
+#include "platform/QtTranslations.h"
 #include "tests/support/FakePrompter.h"
 
 namespace {
@@ -120,6 +132,90 @@ TEST_F(SgfFilesTest, OpenReadsTheMainLineOrSaysWhyNot) {
         }
         EXPECT_EQ(m_prompter.Records().front().filter, QStringLiteral("SGF文件 (*.sgf)"));
         EXPECT_EQ(m_prompter.Records().front().dir, Folder() + "*.sgf");
+    }
+}
+
+// Answers the modal dialogs and boxes that open one after another: each step grabs the next one
+// into `shot` (when given) and picks `choose` in a file dialog, or presses No or OK in a box, or
+// closes the dialog. A file dialog is grabbed once it has listed its folder.
+class ModalSteps : public QObject {
+public:
+    struct Step {
+        QString shot;
+        QString choose;
+    };
+    explicit ModalSteps(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        connect(&m_poll, &QTimer::timeout, this, [this] { Poll(); });
+        m_poll.start(20);
+    }
+    bool Done() const { return m_next == m_steps.size(); }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || Done()) return;
+        m_poll.stop();
+        const Step& step = m_steps[m_next++];
+        m_last = modal;
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog) {
+            dialog->resize(640, 420);
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            if (view) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [view] { return view->model()->rowCount(view->rootIndex()) > 0; }, 5000));
+            }
+        }
+        if (!step.shot.isEmpty()) {
+            QTest::qWait(100);  // the paint after the listing: nothing to wait on but the clock
+            EXPECT_TRUE(modal->grab().save(step.shot)) << step.shot.toStdString();
+        }
+        if (dialog && !step.choose.isEmpty()) {
+            // Typed as a user types it: the box still holds "*.sgf", which selectFile keeps.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(step.choose);
+            }
+            // Queued: a dialog that refuses the name opens a box of its own from accept().
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no ? no : box->button(QMessageBox::Ok))->click();
+        } else {
+            modal->close();
+        }
+        m_poll.start(20);
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QPointer<QWidget> m_last;  // a new dialog may stand where the last one stood
+    QTimer m_poll;
+};
+
+// VOREL_ROOM_SHOTS names a folder for a person to look at the dialogs and boxes of 打开 and 保存
+// in, with Qt's Chinese texts as the client loads them.
+TEST_F(SgfFilesTest, Screenshots) {
+    const QString shots = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
+    QDir().mkpath(shots);
+    const auto translator = InstallQtTranslations(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(translator) << "qt6-translations-l10n is not installed";
+    Write(Path("对局.sgf"), "(;SZ[15];B[hh])");
+    Write(Path("围棋.sgf"), "(;SZ[19];B[pd])");
+    Write(Path("课程.lcr"), "");
+    QtPrompter prompter;
+    {
+        ModalSteps steps({{shots + "/sgf_open_dialog.png", Path("围棋.sgf")},
+                          {shots + "/sgf_refused_box.png", {}}});
+        EXPECT_EQ(SgfFiles::OpenGame(prompter, nullptr, Folder()), std::nullopt);
+        EXPECT_TRUE(steps.Done());
+    }
+    {
+        ModalSteps steps({{shots + "/sgf_save_dialog.png", Path("对局")},
+                          {shots + "/sgf_replace_box.png", {}},
+                          {{}, {}}});
+        EXPECT_EQ(SgfFiles::AskSavePath(prompter, nullptr, Folder()), std::nullopt);
+        EXPECT_TRUE(steps.Done());
     }
 }
 
