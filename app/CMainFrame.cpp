@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QUrl>
 
+#include "app/CConnectionIndicator.h"
 #include "app/CLectornView.h"
 #include "net/CLectornDoc.h"
 #include "platform/AppState.h"
@@ -28,6 +30,10 @@ CMainFrame::CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent)
     setWindowTitle(m_app.titleText);
     setWindowIcon(QIcon(QStringLiteral(":/app/about_icon.png")));
     setCentralWidget(m_view);
+    // The link's state stays in sight without a box while the client comes back by itself.
+    m_indicator = new CConnectionIndicator(doc, this);
+    statusBar()->addWidget(m_indicator, 1);
+    statusBar()->setSizeGripEnabled(false);
     setAcceptDrops(true);
     // Below this the board's buttons and the room column no longer show their captions whole.
     setMinimumSize(kMinimumWidth, kMinimumHeight);

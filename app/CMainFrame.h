@@ -1,5 +1,6 @@
-// The main window: no menu, tool or status bar; holds the one view; opens course records by
-// Ctrl+O or by dropping them on it. Its caption is written by the room tab control only.
+// The main window: no menu or tool bar, a status bar with the connection indicator; holds the
+// one view; opens course records by Ctrl+O or by dropping them on it. Its caption is written by the
+// room tab control only.
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 struct AppState;
 class CLectornDoc;
 class CLectornView;
+class CConnectionIndicator;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     void OnFileOpen();
 
     CLectornView& View() { return *m_view; }
+    CConnectionIndicator& Indicator() { return *m_indicator; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -36,4 +39,5 @@ private:
     CLectornDoc& m_doc;
     AppState& m_app;
     CLectornView* m_view;
+    CConnectionIndicator* m_indicator;
 };

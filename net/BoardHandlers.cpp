@@ -96,7 +96,7 @@ void CLectornDoc::OnRollCallEnded(const FromServer::NameList& m) {
 void CLectornDoc::AnnounceBoardUse(const std::string& name, bool allowed) {
     RoomHost* page = RoomPage(0);
     if (!page) return;
-    if (m_state.IsOwnName(name)) m_state.Room(0)->SetMayUseBoard(allowed);
+    if (m_state.IsOwnName(name)) SetOwnBoardPermission(*m_state.Room(0), allowed);
     page->AppendChatLine(GbkCodec::Decode(name) + (allowed ? kAllowedText : kForbiddenText),
                          kPermissionRgb, false, false, true);
 }
@@ -111,16 +111,22 @@ void CLectornDoc::OnBoardUseForbidden(const FromServer::NamedUser& m) {
 
 void CLectornDoc::OnBoardOpenToAll() {
     if (!m_state.Level().IsRegistered()) return;
-    if (RoomState* room = m_state.Room(0)) room->SetMayUseBoard(true);
+    if (RoomState* room = m_state.Room(0)) SetOwnBoardPermission(*room, true);
 }
 
 void CLectornDoc::OnBoardTeachersOnly() {
     if (m_state.Level().IsTeacher()) return;
-    if (RoomState* room = m_state.Room(0)) room->SetMayUseBoard(false);
+    if (RoomState* room = m_state.Room(0)) SetOwnBoardPermission(*room, false);
 }
 
 void CLectornDoc::OnSeminarBoardAllowed(const FromServer::RoomUser& m) {
     RoomState* room = m_state.Room(m.room);
     if (!room || !m_state.IsOwnName(m.name)) return;
-    room->SetMayUseBoard(true);
+    SetOwnBoardPermission(*room, true);
+}
+
+void CLectornDoc::SetOwnBoardPermission(RoomState& room, bool allowed) {
+    const bool changed = room.MayUseBoard() != allowed;
+    room.SetMayUseBoard(allowed);
+    if (changed) emit OwnBoardPermissionChanged(room.Id(), allowed);
 }

@@ -22,6 +22,7 @@ class CIpBlockDlg;
 class CRecordDownloadDlg;
 class DocumentHost;
 class RoomHost;
+class RoomState;
 
 class CLectornDoc : public QObject, public ServerLinkOwner {
     Q_OBJECT
@@ -82,6 +83,8 @@ signals:
     void CourseRecordPieceArrived(const FromServer::CourseRecordPiece& piece);
     // [500] for a teacher or administrator; nothing when a field is missing.
     void BlockListsArrived(const std::optional<FromServer::BlockLists>& lists);
+    // The server changed whether this user may drive the board of `room`.
+    void OwnBoardPermissionChanged(int room, bool allowed);
 
 private:
     // Login answers (LoginHandlers.cpp).
@@ -124,6 +127,8 @@ private:
     void OnBoardUseAllowed(const FromServer::NamedUser& m);    // [301]
     void OnBoardUseForbidden(const FromServer::NamedUser& m);  // [302]
     void AnnounceBoardUse(const std::string& name, bool allowed);
+    // Sets this user's board permission in `room` and tells of a change.
+    void SetOwnBoardPermission(RoomState& room, bool allowed);
     void OnBoardOpenToAll();                                    // [303]
     void OnBoardTeachersOnly();                                 // [304]
     void OnSeminarBoardAllowed(const FromServer::RoomUser& m);  // [312]

@@ -3,9 +3,14 @@
 
 #include <QApplication>
 
+#include "board/BoardPanel.h"
 #include "net/CLectornDoc.h"
+#include "net/DocumentHost.h"
+#include "net/RoomHost.h"
 #include "platform/AppState.h"
 #include "platform/GbkCodec.h"
+#include "platform/Notifier.h"
+#include "platform/SoundTable.h"
 #include "rooms/CPrivateChatDlg.h"
 #include "state/ClientState.h"
 
@@ -15,7 +20,6 @@ constexpr std::uint32_t kOwnRgb = 0x0000FF;
 constexpr std::uint32_t kPartnerRgb = 0xFF0000;
 constexpr std::uint32_t kTextRgb = 0x000000;
 constexpr std::uint32_t kUndeliveredRgb = 0x00007F;
-constexpr int kAlertMs = 1000;  // one flash of the caption
 
 void Present(CPrivateChatDlg& dlg) {
     dlg.setWindowTitle(CPrivateChatDlg::kTitlePrefix + GbkCodec::Decode(dlg.Partner()));
@@ -95,18 +99,26 @@ CPrivateChatDlg* PrivateChatWindows::Show(const std::string& partner, bool& exis
         PresentQuietly(*dlg, previous);
         return dlg;
     }
+    // A new window does not take the keyboard from the window the user is typing in either.
     dlg = Make(partner);
-    Present(*dlg);
-    dlg->activateWindow();
-    QWidget* main = m_mainWindow ? m_mainWindow->window() : nullptr;
-    if (main && QApplication::activeWindow() != main) QApplication::alert(main, kAlertMs);
+    PresentQuietly(*dlg, previous);
     return dlg;
 }
 
-void PrivateChatWindows::AlertUnlessActive(const CPrivateChatDlg* dlg) const {
+void PrivateChatWindows::AlertUnlessActive(const CPrivateChatDlg* dlg, const QString& sender,
+                                           const QString& text) const {
     QWidget* main = m_mainWindow ? m_mainWindow->window() : nullptr;
     QWidget* active = QApplication::activeWindow();
-    if (main && active != main && active != dlg) QApplication::alert(main, kAlertMs);
+    if (!main || active == main || active == dlg) return;
+    const Platform& platform = m_doc.App().platform;
+    if (platform.notifier) {
+        platform.notifier->AlertWindow(main);
+        if (!sender.isEmpty()) platform.notifier->Notify(sender, text);
+    }
+    // As the other information sounds: the classroom's sound box and "InfoSound".
+    RoomHost* classroom = m_doc.Host() ? m_doc.Host()->FindRoom(0) : nullptr;
+    if (!sender.isEmpty() && classroom)
+        PlayPageSound(m_doc.App(), AppSound::System, classroom->Board().SoundOn());
 }
 
 void PrivateChatWindows::CloseAll() {
@@ -127,7 +139,8 @@ void PrivateChatWindows::ShowLine(const std::string& partner, const std::string&
     dlg->AppendPrivateLine(GbkCodec::Decode(from), c, true, false, false);
     dlg->AppendPrivateLine(QStringLiteral("> "), c, false, false, false);
     dlg->AppendPrivateLine(GbkCodec::Decode(text), kTextRgb, false, false, true);
-    if (existed) AlertUnlessActive(dlg);
+    // Our own echo is no news to us.
+    if (!own) AlertUnlessActive(dlg, GbkCodec::Decode(from), GbkCodec::Decode(text));
 }
 
 void PrivateChatWindows::ShowRefusal(const std::string& other) {
@@ -135,7 +148,7 @@ void PrivateChatWindows::ShowRefusal(const std::string& other) {
     CPrivateChatDlg* dlg = Show(other, existed);
     dlg->AppendPrivateLine(GbkCodec::Decode(other) + QStringLiteral("处于“请勿打扰”状态。"),
                            kNoticeRgb, false, false, true);
-    if (existed) AlertUnlessActive(dlg);
+    AlertUnlessActive(dlg, {}, {});
 }
 
 void PrivateChatWindows::ShowUndelivered(const std::string& other, const std::string& text) {
@@ -145,5 +158,5 @@ void PrivateChatWindows::ShowUndelivered(const std::string& other, const std::st
     dlg->AppendPrivateLine(QStringLiteral("以下内容无法发送给 ") + GbkCodec::Decode(other),
                            kNoticeRgb, false, false, true);
     dlg->AppendPrivateLine(GbkCodec::Decode(text), kUndeliveredRgb, false, false, true);
-    if (existed) AlertUnlessActive(dlg);
+    AlertUnlessActive(dlg, {}, {});
 }

@@ -2,6 +2,7 @@
 // shown, made and flashed as the private lines arrive. Owned by the view; no window outlives it.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <string>
 
@@ -43,8 +44,10 @@ private:
     CPrivateChatDlg* Make(const std::string& partner);
     // The dispatcher's opening; `existed` tells whether the window was there before.
     CPrivateChatDlg* Show(const std::string& partner, bool& existed);
-    // Flashes the main window's caption unless it or `dlg` is the active window.
-    void AlertUnlessActive(const CPrivateChatDlg* dlg) const;
+    // Unless the main window or `dlg` is the active window: the taskbar alert, and for a line
+    // from `sender` a desktop notification and the information sound.
+    void AlertUnlessActive(const CPrivateChatDlg* dlg, const QString& sender,
+                           const QString& text) const;
 
     CLectornDoc& m_doc;
     QWidget* m_mainWindow;

@@ -50,6 +50,8 @@ bool MayDiscipline(const CLectornDoc& doc, const CClassroomPage& page) {
 
 }  // namespace
 
+const QString UserActions::kOwnRemovalText = QStringLiteral("您已被踢出服务器，连接已断开。");
+
 namespace UserActions {
 
 bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int command) {
@@ -108,7 +110,14 @@ void UserRemoved(CLectornDoc& doc, CClassroomPage& page, const std::string& name
     // Decided before leaving: the page and its sound box go with the other room pages.
     const bool soundOn = page.Board().SoundOn();
     if (doc.State().IsOwnName(name)) {
+        // No coming back after a removal; the user is told why the rooms closed.
+        doc.Keeper().SessionEnded(SessionEnd::Removed);
         doc.LeaveClassroom();
+        if (Prompter* prompter = doc.App().platform.prompter) {
+            QWidget* owner = doc.Host() ? doc.Host()->Window() : nullptr;
+            prompter->ShowMessage(owner, UserActions::kOwnRemovalText, kBoxCaption,
+                                  PromptIcon::Warning, PromptButtons::Ok);
+        }
     } else {
         Announce(page, name, kRemovedText);
     }

@@ -2,12 +2,16 @@
 // with their own checks, and the room's side of the server's removal and warning announcements.
 #pragma once
 
+#include <QString>
 #include <string>
 
 class CClassroomPage;
 class CLectornDoc;
 
 namespace UserActions {
+// Told once the rooms have closed after this user's removal.
+extern const QString kOwnRemovalText;
+
 // Commands 32771..32776 of the page's user-list popup and the classroom's 32777 button.
 // Unknown commands are disabled.
 bool IsCommandEnabled(const CLectornDoc& doc, const CClassroomPage& page, int command);

@@ -1,8 +1,13 @@
 // Coming back after a broken link, against a scripted server: the rooms, their boards and the
 // private windows are kept and nothing is asked; refusals, own log-outs and the user's stop end
 // the attempts; the pauses follow the clock.
+#include <QDir>
+#include <QLabel>
 #include <QTreeWidget>
 
+#include "app/CConnectionIndicator.h"
+#include "app/CMainFrame.h"
+#include "app/CRoomTabCtrl.h"
 #include "net/LoginCommand.h"
 #include "rooms/CClassroomPage.h"
 #include "rooms/CPrivateChatDlg.h"
@@ -212,6 +217,59 @@ TEST_F(ReconnectTest, OwnLogoutElsewhereRemovalAndTheStopNeverComeBack) {
         EXPECT_EQ(m_server.ConnectionCount(), connections);
         EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
     }
+}
+
+// Each state of the indicator, as the user sees it at the foot of the window; with
+// VOREL_ROOM_SHOTS naming a folder, a picture of the window in each.
+TEST_F(ReconnectTest, TheIndicatorShowsTheLinkInEveryStateWithoutABox) {
+    CConnectionIndicator& indicator = m_frame->Indicator();
+    const QString shots = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    auto check = [&](const char* name, const QString& text, bool stop) {
+        SCOPED_TRACE(name);
+        QApplication::processEvents();
+        EXPECT_EQ(indicator.StateLabel()->text(), text);
+        EXPECT_EQ(indicator.StopButton()->isVisible(), stop);
+        EXPECT_TRUE(indicator.isVisible());
+        if (shots.isEmpty()) return;
+        QDir().mkpath(shots);
+        EXPECT_TRUE(m_frame->grab().save(shots + QStringLiteral("/indicator-%1.png").arg(name)));
+    };
+    check("offline", CConnectionIndicator::kOfflineText, false);
+
+    LogIn(QStringLiteral("ann"), 1);
+    check("connected", CConnectionIndicator::kConnectedText, false);
+    // The round trip of our keep-alive and the server's answer, on the clock.
+    Lobby().OnKeepAliveTimer();
+    m_platform.clock.Advance(42);
+    SendAndSettle("[003]");
+    SendAndSettle("[301]{ann}");
+    check("round-trip",
+          CConnectionIndicator::kConnectedText + QStringLiteral("  ") +
+              CConnectionIndicator::kRoundTripText.arg(42),
+          false);
+    EXPECT_EQ(indicator.NoteLabel()->text(),
+              CConnectionIndicator::kBoardAllowedText.arg(CRoomTabCtrl::RoomLabel(0)));
+
+    CutLink();
+    check("waiting", CConnectionIndicator::kWaitingText.arg(1).arg(1), true);
+    RunDueAttempt();
+    check("trying", CConnectionIndicator::kTryingText.arg(1), true);
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    // The server takes the connection and drops it before answering the login.
+    m_server.CloseClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keeper().Attempt() == 2; }));
+    check("waiting-2", CConnectionIndicator::kWaitingText.arg(2).arg(2), true);
+    m_platform.clock.Advance(1000);
+    Keeper().OnTick();
+    check("waiting-2-later", CConnectionIndicator::kWaitingText.arg(2).arg(1), true);
+
+    QTest::mouseClick(indicator.StopButton(), Qt::LeftButton);
+    check("stopped", CConnectionIndicator::kOfflineText, false);
+    m_platform.clock.Advance(600000);
+    Keeper().OnTick();
+    EXPECT_EQ(m_server.ConnectionCount(), 2);
+    EXPECT_EQ(m_platform.prompter.Count(), 0);
 }
 
 }  // namespace

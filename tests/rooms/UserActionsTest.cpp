@@ -228,11 +228,15 @@ TEST_F(UserActionsTest, TheOwnWarningShowsTheBoxBeforeTheLineAndTheSound) {
     EXPECT_EQ(m_platform.sound.played, Sounds({"Warn.wav"}));
 }
 
-TEST_F(UserActionsTest, TheOwnRemovalLeavesForTheLobbyAndStillPlaysTheKickSound) {
+TEST_F(UserActionsTest, TheOwnRemovalLeavesForTheLobbySaysWhyAndStillPlaysTheKickSound) {
     Connect();
     Room(0, 1);
     Room(5, 1);
     ASSERT_TRUE(m_doc->Link().IsSendOpen());
+    bool roomsOpenDuringBox = true;
+    m_platform.prompter.onPrompt = [&](const FakePrompter::Record&) {
+        roomsOpenDuringBox = View().FindRoomPage(0) || View().FindRoomPage(5);
+    };
     Feed("[307]05{me}");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(View().FindRoomPage(0), nullptr);
@@ -241,7 +245,11 @@ TEST_F(UserActionsTest, TheOwnRemovalLeavesForTheLobbyAndStillPlaysTheKickSound)
     EXPECT_FALSE(m_doc->State().LoggedIn());
     EXPECT_FALSE(m_doc->Link().IsSendOpen());
     EXPECT_EQ(m_platform.sound.played, Sounds({"Boot.wav"}));
-    EXPECT_EQ(m_platform.prompter.Count(), 0);
+    const auto boxes = m_platform.prompter.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, UserActions::kOwnRemovalText);
+    EXPECT_FALSE(roomsOpenDuringBox);
+    EXPECT_EQ(m_doc->Keeper().GetPhase(), Reconnector::Phase::Offline);
 }
 
 TEST_F(UserActionsTest, ARemovalWhileTheOwnWarningIsOpenEndsTheWarningQuietly) {
