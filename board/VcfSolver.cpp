@@ -63,6 +63,18 @@ struct PointList {
     }
 };
 
+// The empty cell of every window of `open` on line (d, l) that holds four of `stones`.
+void AddFivePoints(std::uint32_t stones, std::uint32_t open, int d, int l, PointList& out) {
+    while (open) {
+        const int s = std::countr_zero(open);
+        open &= open - 1;
+        const std::uint32_t window = kWindow << s;
+        if (std::popcount(stones & window) != 4) continue;
+        const int bit = std::countr_zero(window & ~stones);
+        out.Add(RenjuJudge::PointOnLine(d, l, bit - kPad));
+    }
+}
+
 // A point where the attacker's stone makes a four, with the number of four windows it lies on;
 // on one window the five point is known at once: the window's other empty cell.
 struct Four {
@@ -206,15 +218,9 @@ void Search::AllFives(int colour, PointList& out) const {
         for (int l = 0; l < LineCount(d); ++l) {
             const std::uint32_t stones = m_board.LineStones(colour, d, l);
             if (std::popcount(stones) < 4) continue;
-            std::uint32_t open = OpenWindows(stones, m_board.LineStops(colour, d, l), colour == 0);
-            while (open) {
-                const int s = std::countr_zero(open);
-                open &= open - 1;
-                const std::uint32_t window = kWindow << s;
-                if (std::popcount(stones & window) != 4) continue;
-                const int bit = std::countr_zero(window & ~stones);
-                out.Add(RenjuJudge::PointOnLine(d, l, bit - kPad));
-            }
+            const std::uint32_t open =
+                OpenWindows(stones, m_board.LineStops(colour, d, l), colour == 0);
+            AddFivePoints(stones, open, d, l, out);
         }
     }
 }
@@ -228,14 +234,7 @@ void Search::FivesThrough(int point, int colour, PointList& out) const {
         const std::uint32_t stones = m_board.LineStones(colour, d, l);
         std::uint32_t open = OpenWindows(stones, m_board.LineStops(colour, d, l), colour == 0);
         open &= kWindow << (b - 4);
-        while (open) {
-            const int s = std::countr_zero(open);
-            open &= open - 1;
-            const std::uint32_t window = kWindow << s;
-            if (std::popcount(stones & window) != 4) continue;
-            const int bit = std::countr_zero(window & ~stones);
-            out.Add(RenjuJudge::PointOnLine(d, l, bit - kPad));
-        }
+        AddFivePoints(stones, open, d, l, out);
     }
 }
 
