@@ -121,7 +121,15 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
             Logout(s, *m);
             break;
         case MessageCode::KeepAlive:
-            break;  // the client's keep-alive; never answered, or the two would ping-pong
+            // A client's own keep-alive is answered, so the client can time the round trip;
+            // the answer to one of ours (or to our answer) is not, so the two never ping-pong.
+            if (s->m_keepAliveOut) {
+                s->m_keepAliveOut = false;
+            } else {
+                s->m_keepAliveOut = true;
+                s->Send(SM::KeepAlive());
+            }
+            break;
         case MessageCode::PublicChat:
             PublicChat(s, *m);
             break;
@@ -427,6 +435,7 @@ void ClassroomServer::Sweep() {
             s->Abort();
         } else if (silent >= m_options.probeAfterMs && !s->m_probed) {
             s->m_probed = true;
+            s->m_keepAliveOut = true;
             s->Send(SM::KeepAlive());
         }
     }

@@ -70,6 +70,7 @@ public:
     // do not and to those who do see addresses; the same in every room. Set at login.
     std::string m_presence[2];
     bool m_probed = false;
+    bool m_keepAliveOut = false;      // our "[003]" waits for the client's answer
     bool m_refused = false;           // a login was refused; waiting for the client to hang up
     bool m_checking = false;          // its password is being checked
     std::vector<std::string> m_held;  // what came meanwhile, handled once it is in

@@ -2,6 +2,7 @@
 // from one address, silence, and clients that fall behind or stop reading.
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "ServerFixture.h"
 #include "net/ProtocolMessage.h"
@@ -101,6 +102,20 @@ TEST_F(RobustnessTest, SilentClientsAreProbedThenDropped) {
     t->Send("[003]");
     EXPECT_TRUE(c->WaitClosed());
     EXPECT_TRUE(t->Expect("[009]{Ann}(\xD1\xA7\xD4\xB1)"));
+}
+
+TEST_F(RobustnessTest, AClientsKeepAliveIsAnsweredAndTheAnswerToTheAnswerIsNot) {
+    StartServer();
+    auto t = InClassroom("Teach");
+    t->Send("[003]");
+    EXPECT_TRUE(t->Expect("[003]"));
+    // The client answers every "[003]"; that answer ends the exchange.
+    t->Send("[003]");
+    const auto taken = t->Sync("Teach");
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), std::string("[003]")), 0);
+    // The next keep-alive is answered again.
+    t->Send("[003]");
+    EXPECT_TRUE(t->Expect("[003]"));
 }
 
 TEST_F(RobustnessTest, AConnectionThatNeverLogsInIsClosed) {
