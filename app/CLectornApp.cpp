@@ -43,6 +43,8 @@ const QString kUserIdKey = QStringLiteral("UserID");
 const QString kSpeedKey = QStringLiteral("Speed");
 const QString kWebSiteKey = QStringLiteral("WebSite");
 const QString kChatLinesKey = QStringLiteral("ChatLines");
+// A personal switch beyond the thirteen keys: written only once it has been turned on.
+const QString kChatTimesKey = QStringLiteral("ChatTimes");
 
 int ReadInt(const SettingsStore& store, const QString& key, int fallback) {
     bool ok = false;
@@ -179,6 +181,8 @@ void CLectornApp::LoadSettings() {
     s.webSite = ReadText(store, kWebSiteKey, defaults.webSite);
     s.chatLines = ReadInt(store, kChatLinesKey, defaults.chatLines);
     if (s.chatLines < 1) s.chatLines = defaults.chatLines;
+    s.chatTimes = ReadInt(store, kChatTimesKey, 0) != 0;
+    m_chatTimesStored = s.chatTimes;
     LoadPassword(oldClientForm);
     m_settingsLoaded = true;
 }
@@ -246,6 +250,7 @@ void CLectornApp::SaveSettings() {
     store.SetValue(kSpeedKey, s.speed);
     // Not one of the client's own keys: kept only where someone set it.
     if (!s.webSite.isEmpty()) store.SetValue(kWebSiteKey, s.webSite);
+    if (s.chatTimes || m_chatTimesStored) store.SetValue(kChatTimesKey, s.chatTimes ? 1 : 0);
     store.SetRecentFiles(m_state.recentFiles.Paths());
     store.Sync();
 }

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<QObject> m_credentialContext;
     std::unique_ptr<QTranslator> m_qtTranslator;
     bool m_settingsLoaded = false;
+    bool m_chatTimesStored = false;  // "ChatTimes" was on in the store at start
     bool m_exited = false;
     // The account whose password the credential store held at start, and that password.
     QString m_storedAccount;

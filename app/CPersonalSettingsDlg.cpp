@@ -32,11 +32,13 @@ CPersonalSettingsDlg::CPersonalSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_showForbiddenBox = new QCheckBox(QStringLiteral("显示禁手点"), infoGroup);
     m_showMoveInfoBox = new QCheckBox(QStringLiteral("显示落子信息"), infoGroup);
     m_showEnterExitBox = new QCheckBox(QStringLiteral("显示学生进出教室信息"), infoGroup);
+    m_chatTimesBox = new QCheckBox(QStringLiteral("聊天内容前显示时间"), infoGroup);
     auto* infoLayout = new QVBoxLayout(infoGroup);
     infoLayout->addWidget(m_showNumberBox);
     infoLayout->addWidget(m_showForbiddenBox);
     infoLayout->addWidget(m_showMoveInfoBox);
     infoLayout->addWidget(m_showEnterExitBox);
+    infoLayout->addWidget(m_chatTimesBox);
 
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -75,6 +77,7 @@ void CPersonalSettingsDlg::UpdateData(bool save) {
         {m_bitmapBoardBox, &m_bitmapBoard},   {m_doNotDisturbBox, &m_doNotDisturb},
         {m_showNumberBox, &m_showNumber},     {m_showForbiddenBox, &m_showForbidden},
         {m_showMoveInfoBox, &m_showMoveInfo}, {m_showEnterExitBox, &m_showEnterExit},
+        {m_chatTimesBox, &m_chatTimes},
     };
     for (const Binding& b : bindings) {
         if (save)
@@ -92,7 +95,7 @@ void CPersonalSettingsDlg::accept() {
 namespace {
 
 // Each application value beside the dialog member that edits it.
-std::array<std::pair<bool*, bool*>, 8> ValuesAndMembers(AppState& app, CPersonalSettingsDlg& dlg) {
+std::array<std::pair<bool*, bool*>, 9> ValuesAndMembers(AppState& app, CPersonalSettingsDlg& dlg) {
     AppSettings& s = app.settings;
     return {{
         {&s.moveSound, &dlg.m_moveSound},
@@ -103,6 +106,7 @@ std::array<std::pair<bool*, bool*>, 8> ValuesAndMembers(AppState& app, CPersonal
         {&s.showForbidden, &dlg.m_showForbidden},
         {&s.showMoveInfo, &dlg.m_showMoveInfo},
         {&s.showEnterExit, &dlg.m_showEnterExit},
+        {&s.chatTimes, &dlg.m_chatTimes},
     }};
 }
 

@@ -24,6 +24,7 @@ public:
     bool m_showForbidden = false;
     bool m_showMoveInfo = false;
     bool m_showEnterExit = false;
+    bool m_chatTimes = false;
 
     // The lobby's command: copy the values in, run the dialog, copy them back.
     static void Run(AppState& app, QWidget* parent);
@@ -36,6 +37,7 @@ public:
     QCheckBox* ShowForbiddenBox() const { return m_showForbiddenBox; }
     QCheckBox* ShowMoveInfoBox() const { return m_showMoveInfoBox; }
     QCheckBox* ShowEnterExitBox() const { return m_showEnterExitBox; }
+    QCheckBox* ChatTimesBox() const { return m_chatTimesBox; }
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -53,6 +55,7 @@ private:
     QCheckBox* m_showForbiddenBox;
     QCheckBox* m_showMoveInfoBox;
     QCheckBox* m_showEnterExitBox;
+    QCheckBox* m_chatTimesBox;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

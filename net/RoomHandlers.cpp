@@ -58,6 +58,8 @@ void CLectornDoc::OnRoomOpenStates(const FromServer::RoomOpenStates& m) {
 void CLectornDoc::OnPublicChat(const FromServer::PublicChat& m) {
     RoomHost* page = RoomPage(m.room);
     if (!page) return;
+    if (m_app.settings.chatTimes)
+        page->AppendChatLine(m_app.ChatTimePrefixText(), kChatTimeRgb, false, false, false);
     ShowPublicChat(*page, m.name, m.level, m.text);
 }
 

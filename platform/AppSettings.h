@@ -20,6 +20,8 @@ struct AppSettings {
     bool enterSound = true;
     bool savePassword = false;
     bool bitmapBoard = true;
+    // Public and private chat lines start with the local time "hh:mm".
+    bool chatTimes = false;
     QString password;  // in memory only; where it lasts is the credential store's business
     QString server =   // "host:port"
         kDefaultServerHost + QLatin1Char(':') + QString::number(kDefaultServerPort);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 #include "platform/AppSettings.h"
@@ -10,6 +11,9 @@
 #include "platform/RecentFileList.h"
 
 class QDialog;
+
+// The colour of the time that starts a chat line.
+inline constexpr std::uint32_t kChatTimeRgb = 0x808080;
 
 struct AppState {
     QString titleText = kProductTitle;
@@ -39,6 +43,8 @@ struct AppState {
     // after 100 ms, through the normal way out, so the settings are still written.
     std::function<void()> endClient;
 
+    // The local time "hh:mm " that starts a chat line when "ChatTimes" is on.
+    QString ChatTimePrefixText() const;
     // AppFolder + relative name, with the native separators ("Sound/Move.wav" on Linux).
     QString DataPath(const QString& relative) const;
 };

@@ -135,6 +135,8 @@ void PrivateChatWindows::ShowLine(const std::string& partner, const std::string&
     bool existed = false;
     CPrivateChatDlg* dlg = Show(partner, existed);
     const std::uint32_t c = own ? kOwnRgb : kPartnerRgb;
+    if (m_doc.App().settings.chatTimes)
+        dlg->AppendPrivateLine(m_doc.App().ChatTimePrefixText(), kChatTimeRgb, false, false, false);
     dlg->AppendPrivateLine(QStringLiteral("<"), c, false, false, false);
     dlg->AppendPrivateLine(GbkCodec::Decode(from), c, true, false, false);
     dlg->AppendPrivateLine(QStringLiteral("> "), c, false, false, false);

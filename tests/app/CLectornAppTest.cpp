@@ -162,6 +162,24 @@ TEST_F(CLectornAppTest, ChatLinesIsReadWhereSetAndNeverWritten) {
     }
 }
 
+TEST_F(CLectornAppTest, ChatTimesIsOffUntilTurnedOnAndThenStoredWithTheOthers) {
+    m_platform.settings.values.clear();
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_FALSE(app.State().settings.chatTimes);
+        app.State().settings.chatTimes = true;
+    }
+    EXPECT_EQ(m_platform.settings.values["ChatTimes"].toInt(), 1);
+    {
+        CLectornApp app(m_platform.Get());
+        ASSERT_TRUE(app.Startup({"vorel"}));
+        EXPECT_TRUE(app.State().settings.chatTimes);
+        app.State().settings.chatTimes = false;  // turning it off again is kept too
+    }
+    EXPECT_EQ(m_platform.settings.values["ChatTimes"].toInt(), 0);
+}
+
 TEST_F(CLectornAppTest, StartUpDoesNotWaitForTheCredentialStore) {
     // The store answers only when the test says so, as a keyring waiting to be unlocked.
     auto& creds = m_platform.credentials;

@@ -24,6 +24,7 @@ const BoxCase kBoxes[] = {
     {u"显示禁手点", u"信息显示", nullptr, &AppSettings::showForbidden},
     {u"显示落子信息", u"信息显示", nullptr, &AppSettings::showMoveInfo},
     {u"显示学生进出教室信息", u"信息显示", nullptr, &AppSettings::showEnterExit},
+    {u"聊天内容前显示时间", u"信息显示", nullptr, &AppSettings::chatTimes},
 };
 
 class PersonalSettingsTest : public ClientFixture {
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(PersonalSettingsTest, EachBoxShowsAndEditsItsOwnValue) {
     // Alternating values, so a box bound to a neighbour's value shows the wrong state.
-    const std::vector<bool> start{true, false, true, false, true, false, true, false};
+    const std::vector<bool> start{true, false, true, false, true, false, true, false, true};
     for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
         const BoxCase& c = kBoxes[i];
         SCOPED_TRACE(QString::fromUtf16(c.caption).toStdString());
@@ -92,7 +93,7 @@ TEST_F(PersonalSettingsTest, EachBoxShowsAndEditsItsOwnValue) {
 }
 
 TEST_F(PersonalSettingsTest, CancelChangesNothing) {
-    const std::vector<bool> start{true, true, false, false, true, false, true, true};
+    const std::vector<bool> start{true, true, false, false, true, false, true, true, false};
     SetValues(start);
     ASSERT_FALSE(m_app.doNotDisturb);
     PressSettings([&](CPersonalSettingsDlg& d) {
