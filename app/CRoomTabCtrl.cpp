@@ -22,6 +22,7 @@ const QColor CRoomTabCtrl::kNormalColor(63, 63, 63);
 const QString CRoomTabCtrl::kLobbyLabel = QStringLiteral("教学大楼");
 const QString CRoomTabCtrl::kStudyRoomLabel = QStringLiteral("自习室");
 const QString CRoomTabCtrl::kRecordingRoomLabel = QStringLiteral("录制室");
+const QString CRoomTabCtrl::kUnreadLabel = QStringLiteral("%1 (%2)");
 const QString CRoomTabCtrl::kClassroomLabel = QStringLiteral("五子教室");
 const QString CRoomTabCtrl::kSeminarPrefix = QStringLiteral("研讨室 ");
 const std::array<QString, 11> CRoomTabCtrl::kRoomNumerals = {
@@ -178,6 +179,14 @@ bool CRoomTabCtrl::AppendPage(CTabPage* page, const QString& label, int key, boo
     page->hide();
     page->setGeometry(PageRect());
     page->SetTabIndex(index);
+    connect(page, &CTabPage::unreadChatChanged, this, [this, page] {
+        const int at = page->TabIndex();
+        if (PageAt(at) != page) return;
+        const QString base = m_tabBar->tabData(at).toString();
+        const int unread = page->UnreadChat();
+        m_tabBar->setTabText(at, unread > 0 ? kUnreadLabel.arg(base).arg(unread) : base);
+        update();
+    });
     connect(page, &CTabPage::closeRequested, this, [this, page] {
         // A page already removed and waiting for its deletion is no longer at its old place.
         if (PageAt(page->TabIndex()) == page) RemovePage(page->TabIndex(), true);
@@ -188,6 +197,7 @@ bool CRoomTabCtrl::AppendPage(CTabPage* page, const QString& label, int key, boo
     {
         const bool was = std::exchange(m_selecting, true);
         m_tabBar->insertTab(index, label);
+        m_tabBar->setTabData(index, label);
         m_selecting = was;
     }
     PlaceTabBar();
@@ -267,6 +277,7 @@ void CRoomTabCtrl::ActivatePage(int index) {
     const QRect r = PageRect();
     page->setGeometry(r);
     page->show();
+    page->ClearUnreadChat();
     m_current = index;
     SelectTab(index);
     UpdateCaption(index);
@@ -293,6 +304,7 @@ void CRoomTabCtrl::OnTabSelected(int index) {
     if (CTabPage* old = PageAt(m_current)) old->hide();
     m_current = index;
     next->show();
+    next->ClearUnreadChat();
     next->setFocus(Qt::MouseFocusReason);
     UpdateCaption(index);
     update();

@@ -63,6 +63,7 @@ public:
     static const QString kStudyRoomLabel;
     static const QString kRecordingRoomLabel;
     static const QString kClassroomLabel;
+    static const QString kUnreadLabel;  // %1: the tab's label, %2: unread chat lines
     static const QString kSeminarPrefix;
     static const std::array<QString, 11> kRoomNumerals;
     // "五子教室" for room 0, "研讨室 " + numeral for rooms 1..10.

@@ -61,6 +61,7 @@ void CLectornDoc::OnPublicChat(const FromServer::PublicChat& m) {
     if (m_app.settings.chatTimes)
         page->AppendChatLine(m_app.ChatTimePrefixText(), kChatTimeRgb, false, false, false);
     ShowPublicChat(*page, m.name, m.level, m.text);
+    page->ChatLineShown();
 }
 
 void CLectornDoc::OnPrivateChat(const FromServer::PrivateLine& m) {

@@ -21,6 +21,8 @@ public:
     virtual void LeaveAnalysis() = 0;
     virtual void AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
                                 bool endOfLine) = 0;
+    // A public chat line has been shown; a hidden page marks its tab.
+    virtual void ChatLineShown() {}
 
     // The classroom's lesson announcements, after the state has changed. Names are GBK bytes.
     virtual void LessonStarted(const std::string& names) = 0;           // [300]

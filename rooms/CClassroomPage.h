@@ -63,6 +63,7 @@ public:
     void UserWarned(const std::string& name) override;
 
     void RefreshControls() override;
+    void ChatLineShown() override { NoteChatLine(); }
 
     // --- For the lesson flow, the user actions and tests -----------------------------------
     QTreeView* UserList() const { return m_userList; }

@@ -28,8 +28,22 @@ public:
     // caller may go on to return).
     void RequestClose() { emit closeRequested(); }
 
+    // Chat lines that came while the page was hidden; its tab shows the count until selected.
+    int UnreadChat() const { return m_unreadChat; }
+    void NoteChatLine() {
+        if (isVisible()) return;
+        ++m_unreadChat;
+        emit unreadChatChanged();
+    }
+    void ClearUnreadChat() {
+        if (m_unreadChat == 0) return;
+        m_unreadChat = 0;
+        emit unreadChatChanged();
+    }
+
 signals:
     void closeRequested();
+    void unreadChatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -43,4 +57,5 @@ protected:
 private:
     int m_pageKey;
     int m_tabIndex = 0;
+    int m_unreadChat = 0;
 };
