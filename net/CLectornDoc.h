@@ -100,12 +100,14 @@ private:
     void OnClientTooOld(const FromServer::ClientTooOld& m);  // [405]
 
     // Presence, rooms and chat (RoomHandlers.cpp).
-    void OnServerNotice(const FromServer::Notice& m);                        // [002]
-    void OnOtherUserOnline(const FromServer::UserOnline& m);                 // [005] another user
-    void OnUserConnectionDropped(const FromServer::NamedUser& m);            // [009]
-    void OnUserLeftServer(const FromServer::NamedUser& m);                   // [010]
-    void OnRoomOpenStates(const FromServer::RoomOpenStates& m);              // [011]
-    void OnPublicChat(const FromServer::PublicChat& m);                      // [100]
+    void OnServerNotice(const FromServer::Notice& m);              // [002]
+    void OnOtherUserOnline(const FromServer::UserOnline& m);       // [005] another user
+    void OnUserConnectionDropped(const FromServer::NamedUser& m);  // [009]
+    void OnUserLeftServer(const FromServer::NamedUser& m);         // [010]
+    void OnRoomOpenStates(const FromServer::RoomOpenStates& m);    // [011]
+    void OnPublicChat(const FromServer::PublicChat& m);            // [100]
+    // A line naming this user while the client is not in front: taskbar, notification, sound.
+    void AlertUser(RoomHost& page, const std::string& sender, const QString& text);
     void OnPrivateChat(const FromServer::PrivateLine& m);                    // [101]
     void OnPrivateChatRefused(const FromServer::PrivateRefusal& m);          // [104]
     void OnPrivateChatUndelivered(const FromServer::PrivateUndelivered& m);  // [106]

@@ -1,10 +1,16 @@
 // Handlers of presence, room membership, seminar-room states, notices and chat routing.
+#include <QApplication>
+#include <QWidget>
+
+#include "board/BoardPanel.h"
 #include "net/CLectornDoc.h"
 #include "net/DocumentHost.h"
 #include "net/PrivateChatHost.h"
 #include "net/RoomHost.h"
 #include "platform/AppState.h"
 #include "platform/GbkCodec.h"
+#include "platform/Notifier.h"
+#include "platform/SoundTable.h"
 #include "records/BoardEvents.h"
 
 namespace {
@@ -62,6 +68,20 @@ void CLectornDoc::OnPublicChat(const FromServer::PublicChat& m) {
         page->AppendChatLine(m_app.ChatTimePrefixText(), kChatTimeRgb, false, false, false);
     ShowPublicChat(*page, m.name, m.level, m.text);
     page->ChatLineShown();
+    if (m_state.IsOwnName(m.name) || m_state.UserName().empty()) return;
+    // Compared as characters: a byte match could straddle two double-byte characters.
+    const QString text = GbkCodec::Decode(m.text);
+    if (text.contains(GbkCodec::Decode(m_state.UserName()))) AlertUser(*page, m.name, text);
+}
+
+void CLectornDoc::AlertUser(RoomHost& page, const std::string& sender, const QString& text) {
+    QWidget* main = m_host ? m_host->Window() : nullptr;
+    if (!main || QApplication::activeWindow() == main->window()) return;
+    if (Notifier* notifier = m_app.platform.notifier) {
+        notifier->AlertWindow(main->window());
+        notifier->Notify(GbkCodec::Decode(sender), text);
+    }
+    PlayPageSound(m_app, AppSound::System, page.Board().SoundOn());
 }
 
 void CLectornDoc::OnPrivateChat(const FromServer::PrivateLine& m) {

@@ -105,4 +105,34 @@ TEST_F(PrivateAlertTest, OnlyALineFromThePartnerWhileTheClientIsElsewhereAlertsT
     EXPECT_EQ(m_platform.notifier.alerted.size(), 1u);
 }
 
+TEST_F(PrivateAlertTest, APublicLineNamingTheUserAlertsOnlyWhileTheClientIsElsewhere) {
+    Enter(0);
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    const struct {
+        const char* name;
+        bool mainActive;
+        std::string message;
+        bool alerted;
+    } cases[] = {
+        {"names me, elsewhere", false, "[100]00{bob}(x)<1>ask me now", true},
+        {"names me, in front", true, "[100]00{bob}(x)<1>ask me now", false},
+        {"someone else", false, "[100]00{bob}(x)<1>ask him now", false},
+        {"my own line", false, "[100]00{me}(x)<1>me again", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_platform.notifier.alerted.clear();
+        m_platform.notifier.notified.clear();
+        Activate(c.mainActive ? static_cast<QWidget*>(m_frame.get()) : &elsewhere);
+        Feed(c.message);
+        EXPECT_EQ(m_platform.notifier.alerted.size(), c.alerted ? 1u : 0u);
+        EXPECT_EQ(m_platform.notifier.notified.size(), c.alerted ? 1u : 0u);
+        if (c.alerted) {
+            EXPECT_EQ(m_platform.notifier.notified[0].first, QStringLiteral("bob"));
+        }
+    }
+}
+
 }  // namespace
