@@ -153,6 +153,22 @@ TEST_F(ReconnectTest, PausesGrowUntilTheServerIsBackAndStartAfreshAfterALogin) {
     EXPECT_EQ(keeper.SecondsUntilTry(), 1);
 }
 
+TEST_F(ReconnectTest, AGuestComesBackAsAGuestWhateverNameTheServerGaveIt) {
+    PressLogin(QStringLiteral("x"), QStringLiteral("y"), true);
+    EXPECT_EQ(LastText(), "[000]{Guest}<>021");
+    m_server.SendFrame("[006]{Guest7}(x)<127.0.0.1>0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    EXPECT_EQ(m_doc->State().UserName(), "Guest7");
+    CutLink();
+    RunDueAttempt();
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    EXPECT_EQ(TextsOf(1), (std::vector<std::string>{"[000]{Guest}<>021"}));
+    m_server.SendFrame("[006]{Guest9}(x)<127.0.0.1>0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    EXPECT_EQ(m_doc->State().UserName(), "Guest9");
+}
+
 TEST_F(ReconnectTest, ARefusalOfTheNewLoginEndsTheAttemptsAndIsShown) {
     const struct {
         std::string refusal;
