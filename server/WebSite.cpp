@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "platform/GbkCodec.h"
-#include "server/ServerMain.h"
 #include "platform/SaveFile.h"
+#include "server/ServerMain.h"
 
 // The shipped templates live in this static library; a resource there must be asked for by name.
 static void LoadShippedPages() { Q_INIT_RESOURCE(web); }
@@ -142,13 +142,11 @@ QHttpServerResponse WebSite::Page(const QString& name,
     return QHttpServerResponse(kHtml, WebPages::Fill(Template(name), values));
 }
 
-QHttpServerResponse WebSite::RegisterResult(const QString& message, bool done) const {
+QHttpServerResponse WebSite::RegisterResult(const QString& message, Status status) const {
     const QString box =
         QStringLiteral("<p class=\"message\">") + Escaped(message) + QStringLiteral("</p>");
-    QHttpServerResponse r(
-        kHtml, WebPages::Fill(Template(QStringLiteral("register")), {{"message", box}}),
-        done ? QHttpServerResponder::StatusCode::Ok : QHttpServerResponder::StatusCode::BadRequest);
-    return r;
+    return QHttpServerResponse(
+        kHtml, WebPages::Fill(Template(QStringLiteral("register")), {{"message", box}}), status);
 }
 
 bool WebSite::TakeForm(const QHostAddress& from) {
@@ -160,16 +158,9 @@ bool WebSite::TakeForm(const QHostAddress& from) {
 }
 
 QHttpServerResponse WebSite::Register(const QHttpServerRequest& request) {
-    if (!TakeForm(request.remoteAddress())) {
-        QHttpServerResponse r(
-            kHtml,
-            WebPages::Fill(Template(QStringLiteral("register")),
-                           {{"message", QStringLiteral("<p class=\"message\">"
-                                                       "申请过于频繁，请稍后再试。"
-                                                       "</p>")}}),
-            QHttpServerResponder::StatusCode::TooManyRequests);
-        return r;
-    }
+    if (!TakeForm(request.remoteAddress()))
+        return RegisterResult(QStringLiteral("申请过于频繁，请稍后再试。"),
+                              Status::TooManyRequests);
     QByteArray body = request.body();
     body.replace('+', ' ');  // the form encoding's blank; QUrlQuery reads only %20
     const QUrlQuery form(QString::fromUtf8(body));
@@ -181,25 +172,25 @@ QHttpServerResponse WebSite::Register(const QHttpServerRequest& request) {
         return RegisterResult(
             QStringLiteral("用户名不能使用：用户名为1到20字节，不含空格、控制字符和"
                            " {}()<>[]|，不以 guest 开头。"),
-            false);
+            Status::BadRequest);
     const auto gbkPassword = AccountPassword(password, &error);
     if (!gbkPassword)
         return RegisterResult(QStringLiteral("密码不能使用：不能为空，不超过64字节，不含“>”。"),
-                              false);
+                              Status::BadRequest);
     if (password != Field(form, QStringLiteral("password2")))
-        return RegisterResult(QStringLiteral("两次输入的密码不一致。"), false);
+        return RegisterResult(QStringLiteral("两次输入的密码不一致。"), Status::BadRequest);
     if (m_store.Find(*name) || m_store.HasRequest(*name))
-        return RegisterResult(QStringLiteral("用户名已被使用：") + shownName, false);
+        return RegisterResult(QStringLiteral("用户名已被使用：") + shownName, Status::BadRequest);
     const qint64 now = m_options.nowSeconds ? m_options.nowSeconds() : 0;
     if (!m_store.AddRequest(*name, *gbkPassword, request.remoteAddress().toString().toStdString(),
                             now)) {
         std::fprintf(stderr, "vorel-server: cannot store the account request of %s\n",
                      qPrintable(shownName));
-        return RegisterResult(QStringLiteral("申请未能保存，请稍后再试。"), false);
+        return RegisterResult(QStringLiteral("申请未能保存，请稍后再试。"), Status::BadRequest);
     }
     std::fprintf(stderr, "vorel-server: account request for %s from %s\n", qPrintable(shownName),
                  qPrintable(request.remoteAddress().toString()));
     return RegisterResult(
         QStringLiteral("申请已提交：") + shownName + QStringLiteral("。管理员审核通过后即可登录。"),
-        true);
+        Status::Ok);
 }

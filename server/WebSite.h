@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QHttpServerResponder>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -53,7 +54,9 @@ private:
     QByteArray Template(const QString& name) const;
     QHttpServerResponse Page(const QString& name, const QHash<QByteArray, QString>& values) const;
     QHttpServerResponse Register(const QHttpServerRequest& request);
-    QHttpServerResponse RegisterResult(const QString& message, bool done) const;
+    using Status = QHttpServerResponder::StatusCode;
+    // The registration page with `message` shown as text.
+    QHttpServerResponse RegisterResult(const QString& message, Status status) const;
     bool TakeForm(const QHostAddress& from);
 
     WebSiteOptions m_options;
