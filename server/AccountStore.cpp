@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "server/CourseRecordTable.h"
+
 namespace {
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
@@ -38,6 +40,7 @@ constexpr AccountStore::Dialect kSqlite{
     nullptr,
     "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
     "INSERT OR IGNORE INTO blocks (address) VALUES (?)",
+    nullptr,
 };
 constexpr AccountStore::Dialect kPostgres{
     "BYTEA",
@@ -48,6 +51,7 @@ constexpr AccountStore::Dialect kPostgres{
     "INSERT INTO settings (key, value) VALUES (?, ?) "
     "ON CONFLICT (key) DO UPDATE SET value = EXCLUDED.value",
     "INSERT INTO blocks (address) VALUES (?) ON CONFLICT DO NOTHING",
+    "SELECT pg_advisory_xact_lock(7331002, ?)",
 };
 
 // Step N brings a database from version N-1 to N. Tables a file made before versions were
@@ -70,6 +74,8 @@ QStringList SchemaStep(int version, const AccountStore::Dialect& d) {
                                "password TEXT NOT NULL, address %1 NOT NULL, "
                                "created %2 NOT NULL)")
                     .arg(blob, QString::fromLatin1(d.bigint))};
+        case 2:
+            return CourseRecordTable::Schema(d);
         default:
             return {};
     }
@@ -83,13 +89,85 @@ AccountStore::~AccountStore() {
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-bool AccountStore::Run(QSqlQuery& q) {
-    if (q.exec()) {
-        m_lastError.clear();
-        return true;
-    }
-    m_lastError = q.lastError().text();
+bool AccountStore::IsPostgres() const { return m_dialect == &kPostgres; }
+
+void AccountStore::SetReachable(bool reachable, const QString& why) {
+    if (reachable == m_reachable) return;
+    m_reachable = reachable;
+    if (reachable)
+        qInfo("the database can be reached again");
+    else
+        qWarning("the database cannot be reached: %s", qPrintable(why));
+    emit ReachableChanged(reachable);
+}
+
+bool AccountStore::LinkAnswers() {
+    if (!m_db.isOpen()) return false;
+    QSqlQuery probe(m_db);
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+bool AccountStore::Reconnect(QString* error) {
+    m_db.close();
+    m_lastReconnect.start();
+    if (m_db.open()) return true;
+    *error = m_db.lastError().text();
     return false;
+}
+
+bool AccountStore::CheckReachable() {
+    if (!IsPostgres()) return m_db.isOpen();
+    QString error;
+    const bool ok = (m_db.isOpen() && LinkAnswers()) || Reconnect(&error);
+    SetReachable(ok, error);
+    return ok;
+}
+
+void AccountStore::WatchReachability(int periodMs) {
+    if (!IsPostgres()) return;
+    connect(&m_watch, &QTimer::timeout, this, &AccountStore::CheckReachable, Qt::UniqueConnection);
+    m_watch.start(periodMs);
+}
+
+bool AccountStore::Execute(const std::function<bool(QSqlQuery&)>& statements, bool write) {
+    constexpr qint64 kReconnectPauseMs = 1000;
+    QString error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_db.isOpen()) {
+            if (!IsPostgres()) {
+                error = QStringLiteral("the database is not open");
+                break;
+            }
+            if (m_lastReconnect.isValid() && !m_lastReconnect.hasExpired(kReconnectPauseMs)) {
+                error = QStringLiteral("the database cannot be reached");
+                break;
+            }
+            if (!Reconnect(&error)) {
+                SetReachable(false, error);
+                break;
+            }
+        }
+        QSqlQuery q(m_db);
+        const bool ok = statements(q);
+        const QSqlError failure = q.lastError();
+        // A false answer without an error is the answer (no such name), not a failure.
+        if (ok || failure.type() == QSqlError::NoError) {
+            SetReachable(true);
+            if (write) m_lastError.clear();
+            return ok;
+        }
+        error = failure.text();
+        if (!IsPostgres() || LinkAnswers()) break;
+        // The link is gone: the next round opens it again.
+        m_db.close();
+        m_lastReconnect.invalidate();
+    }
+    if (write) m_lastError = error;
+    return false;
+}
+
+void AccountStore::RollBack() {
+    if (m_db.isOpen()) QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
 }
 
 bool AccountStore::CheckWritable(QString* error) {
@@ -189,59 +267,95 @@ bool AccountStore::OpenFor(const QString& dataDir, const DatabaseAddress& databa
 }
 
 std::optional<Account> AccountStore::Find(const std::string& name) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT level, blocked FROM accounts WHERE name = ?"));
-    q.addBindValue(Bytes(name));
-    if (!q.exec() || !q.next()) return std::nullopt;
-    return Account{name, q.value(0).toInt(), q.value(1).toInt() != 0};
+    std::optional<Account> out;
+    Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("SELECT level, blocked FROM accounts WHERE name = ?"));
+            q.addBindValue(Bytes(name));
+            if (!q.exec()) return false;
+            if (q.next()) out = Account{name, q.value(0).toInt(), q.value(1).toInt() != 0};
+            return true;
+        },
+        false);
+    return out;
 }
 
 std::vector<Account> AccountStore::List() {
     std::vector<Account> out;
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT name, level, blocked FROM accounts ORDER BY name")))
-        return out;
-    while (q.next()) out.push_back({Str(q.value(0)), q.value(1).toInt(), q.value(2).toInt() != 0});
+    Execute(
+        [&](QSqlQuery& q) {
+            out.clear();
+            if (!q.exec(QStringLiteral("SELECT name, level, blocked FROM accounts ORDER BY name")))
+                return false;
+            while (q.next())
+                out.push_back({Str(q.value(0)), q.value(1).toInt(), q.value(2).toInt() != 0});
+            return true;
+        },
+        false);
     return out;
 }
 
 int AccountStore::Count() {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM accounts")) || !q.next()) return 0;
-    return q.value(0).toInt();
+    int count = 0;
+    Execute(
+        [&](QSqlQuery& q) {
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM accounts"))) return false;
+            count = q.next() ? q.value(0).toInt() : 0;
+            return true;
+        },
+        false);
+    return count;
 }
 
 bool AccountStore::Add(const std::string& name, int level, const std::string& password) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO accounts (name, level, password) VALUES (?, ?, ?)"));
-    q.addBindValue(Bytes(name));
-    q.addBindValue(level);
-    q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
-    return Run(q);
+    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password)));
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(
+                QStringLiteral("INSERT INTO accounts (name, level, password) VALUES (?, ?, ?)"));
+            q.addBindValue(Bytes(name));
+            q.addBindValue(level);
+            q.addBindValue(hash);
+            return q.exec();
+        },
+        true);
 }
 
 bool AccountStore::SetPassword(const std::string& name, const std::string& password) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE accounts SET password = ? WHERE name = ?"));
-    q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
-    q.addBindValue(Bytes(name));
-    return Run(q) && q.numRowsAffected() == 1;
+    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password)));
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("UPDATE accounts SET password = ? WHERE name = ?"));
+            q.addBindValue(hash);
+            q.addBindValue(Bytes(name));
+            return q.exec() && q.numRowsAffected() == 1;
+        },
+        true);
 }
 
 bool AccountStore::SetBlocked(const std::string& name, bool blocked) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE accounts SET blocked = ? WHERE name = ?"));
-    q.addBindValue(blocked ? 1 : 0);
-    q.addBindValue(Bytes(name));
-    return Run(q) && q.numRowsAffected() == 1;
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("UPDATE accounts SET blocked = ? WHERE name = ?"));
+            q.addBindValue(blocked ? 1 : 0);
+            q.addBindValue(Bytes(name));
+            return q.exec() && q.numRowsAffected() == 1;
+        },
+        true);
 }
 
 std::optional<PasswordHash> AccountStore::StoredHash(const std::string& name) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT password FROM accounts WHERE name = ?"));
-    q.addBindValue(Bytes(name));
-    if (!q.exec() || !q.next()) return std::nullopt;
-    return DecodeHash(q.value(0).toString().toStdString());
+    std::optional<PasswordHash> out;
+    Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("SELECT password FROM accounts WHERE name = ?"));
+            q.addBindValue(Bytes(name));
+            if (!q.exec()) return false;
+            if (q.next()) out = DecodeHash(q.value(0).toString().toStdString());
+            return true;
+        },
+        false);
+    return out;
 }
 
 bool AccountStore::CheckPassword(const std::string& name, const std::string& password) {
@@ -250,19 +364,28 @@ bool AccountStore::CheckPassword(const std::string& name, const std::string& pas
 }
 
 std::optional<std::string> AccountStore::Setting(const char* key) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
-    q.addBindValue(QString::fromLatin1(key));
-    if (!q.exec() || !q.next()) return std::nullopt;
-    return Str(q.value(0));
+    std::optional<std::string> out;
+    Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
+            q.addBindValue(QString::fromLatin1(key));
+            if (!q.exec()) return false;
+            if (q.next()) out = Str(q.value(0));
+            return true;
+        },
+        false);
+    return out;
 }
 
 bool AccountStore::SetSetting(const char* key, const std::string& value) {
-    QSqlQuery q(m_db);
-    q.prepare(QString::fromLatin1(m_dialect->upsertSetting));
-    q.addBindValue(QString::fromLatin1(key));
-    q.addBindValue(Bytes(value));
-    return Run(q);
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QString::fromLatin1(m_dialect->upsertSetting));
+            q.addBindValue(QString::fromLatin1(key));
+            q.addBindValue(Bytes(value));
+            return q.exec();
+        },
+        true);
 }
 
 bool AccountStore::HasTeacherPassword() { return Setting("teacher_password").has_value(); }
@@ -298,77 +421,111 @@ bool AccountStore::SetOpenMask(int mask) { return SetSetting("open_mask", std::t
 
 std::vector<std::string> AccountStore::PermanentBlocks() {
     std::vector<std::string> out;
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT address FROM blocks ORDER BY address"))) return out;
-    while (q.next()) out.push_back(Str(q.value(0)));
+    Execute(
+        [&](QSqlQuery& q) {
+            out.clear();
+            if (!q.exec(QStringLiteral("SELECT address FROM blocks ORDER BY address")))
+                return false;
+            while (q.next()) out.push_back(Str(q.value(0)));
+            return true;
+        },
+        false);
     return out;
 }
 
 bool AccountStore::AddPermanentBlock(const std::string& address) {
-    QSqlQuery q(m_db);
-    q.prepare(QString::fromLatin1(m_dialect->insertBlockOnce));
-    q.addBindValue(Bytes(address));
-    return Run(q);
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QString::fromLatin1(m_dialect->insertBlockOnce));
+            q.addBindValue(Bytes(address));
+            return q.exec();
+        },
+        true);
 }
 
 bool AccountStore::RemovePermanentBlock(const std::string& address) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM blocks WHERE address = ?"));
-    q.addBindValue(Bytes(address));
-    return Run(q) && q.numRowsAffected() > 0;
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("DELETE FROM blocks WHERE address = ?"));
+            q.addBindValue(Bytes(address));
+            return q.exec() && q.numRowsAffected() > 0;
+        },
+        true);
 }
 
 bool AccountStore::AddRequest(const std::string& name, const std::string& password,
                               const std::string& address, qint64 created) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO requests (name, password, address, created) VALUES (?, ?, ?, ?)"));
-    q.addBindValue(Bytes(name));
-    q.addBindValue(QString::fromStdString(EncodeHash(PasswordHash::Make(password))));
-    q.addBindValue(Bytes(address));
-    q.addBindValue(created);
-    return q.exec();
+    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password)));
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral(
+                "INSERT INTO requests (name, password, address, created) VALUES (?, ?, ?, ?)"));
+            q.addBindValue(Bytes(name));
+            q.addBindValue(hash);
+            q.addBindValue(Bytes(address));
+            q.addBindValue(created);
+            return q.exec();
+        },
+        true);
 }
 
 bool AccountStore::HasRequest(const std::string& name) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT 1 FROM requests WHERE name = ?"));
-    q.addBindValue(Bytes(name));
-    return q.exec() && q.next();
+    bool found = false;
+    Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("SELECT 1 FROM requests WHERE name = ?"));
+            q.addBindValue(Bytes(name));
+            if (!q.exec()) return false;
+            found = q.next();
+            return true;
+        },
+        false);
+    return found;
 }
 
 std::vector<AccountRequest> AccountStore::Requests() {
     std::vector<AccountRequest> out;
-    QSqlQuery q(m_db);
-    if (!q.exec(
-            QStringLiteral("SELECT name, address, created FROM requests ORDER BY created, name")))
-        return out;
-    while (q.next()) out.push_back({Str(q.value(0)), Str(q.value(1)), q.value(2).toLongLong()});
+    Execute(
+        [&](QSqlQuery& q) {
+            out.clear();
+            if (!q.exec(QStringLiteral(
+                    "SELECT name, address, created FROM requests ORDER BY created, name")))
+                return false;
+            while (q.next())
+                out.push_back({Str(q.value(0)), Str(q.value(1)), q.value(2).toLongLong()});
+            return true;
+        },
+        false);
     return out;
 }
 
 bool AccountStore::AcceptRequest(const std::string& name) {
-    if (!m_db.transaction()) return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO accounts (name, level, password) SELECT name, 1, password FROM requests "
-        "WHERE name = ?"));
-    q.addBindValue(Bytes(name));
-    bool ok = q.exec() && q.numRowsAffected() == 1;
-    if (ok) {
-        QSqlQuery d(m_db);
-        d.prepare(QStringLiteral("DELETE FROM requests WHERE name = ?"));
-        d.addBindValue(Bytes(name));
-        ok = d.exec();
-    }
-    if (ok) return m_db.commit();
-    m_db.rollback();
-    return false;
+    return Execute(
+        [&](QSqlQuery& q) {
+            if (!q.exec(QString::fromLatin1(m_dialect->begin))) return false;
+            q.prepare(QStringLiteral(
+                "INSERT INTO accounts (name, level, password) SELECT name, 1, password FROM "
+                "requests WHERE name = ?"));
+            q.addBindValue(Bytes(name));
+            bool ok = q.exec() && q.numRowsAffected() == 1;
+            if (ok) {
+                q.prepare(QStringLiteral("DELETE FROM requests WHERE name = ?"));
+                q.addBindValue(Bytes(name));
+                ok = q.exec();
+            }
+            if (ok) return q.exec(QStringLiteral("COMMIT"));
+            RollBack();
+            return false;
+        },
+        true);
 }
 
 bool AccountStore::RefuseRequest(const std::string& name) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM requests WHERE name = ?"));
-    q.addBindValue(Bytes(name));
-    return q.exec() && q.numRowsAffected() == 1;
+    return Execute(
+        [&](QSqlQuery& q) {
+            q.prepare(QStringLiteral("DELETE FROM requests WHERE name = ?"));
+            q.addBindValue(Bytes(name));
+            return q.exec() && q.numRowsAffected() == 1;
+        },
+        true);
 }

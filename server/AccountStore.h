@@ -1,10 +1,14 @@
 // What the server keeps between runs: accounts with salted password hashes, the server settings,
 // the permanent address blocks and the account requests. In one SQLite file by default, or in a
-// PostgreSQL database that several servers share.
+// PostgreSQL database that several servers share (the day's course records with them).
 #pragma once
 
+#include <QElapsedTimer>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +29,13 @@ struct Account {
     bool blocked = false;
 };
 
-class AccountStore {
+class QSqlQuery;
+
+class AccountStore : public QObject {
+    Q_OBJECT
 public:
     AccountStore() = default;
-    ~AccountStore();
+    ~AccountStore() override;
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
@@ -47,6 +54,26 @@ public:
     bool CheckWritable(QString* error);
     // Why the last write failed; empty after one that worked.
     const QString& LastError() const { return m_lastError; }
+
+    // Whether the database answered the last time it was asked: a statement's outcome, or the
+    // check below. A SQLite file is always reachable once open.
+    bool Reachable() const { return m_reachable; }
+    // Asks the database now with a light query, connecting again when the link had broken;
+    // announces a change.
+    bool CheckReachable();
+    // Checks every `periodMs` while the event loop runs, so that a server learns of a database
+    // that went away or came back without a statement of its own.
+    void WatchReachability(int periodMs);
+
+    // Runs `statements` on a fresh query of the store's connection and returns their answer.
+    // When they fail because the link to PostgreSQL broke (a restart, the network), the link is
+    // opened again and they run once more: what the broken link carried has not run, or, when
+    // it broke on the answer, runs again as a no-op or a refusal. Failures of `write`s are kept
+    // in LastError. For the tables other parts of the server keep in the same database.
+    bool Execute(const std::function<bool(QSqlQuery&)>& statements, bool write);
+    // Ends a transaction of `statements` that failed, on a query of its own, so that the failure
+    // stays on the query that met it.
+    void RollBack();
 
     std::optional<Account> Find(const std::string& name);
     std::vector<Account> List();
@@ -83,7 +110,7 @@ public:
     bool RemovePermanentBlock(const std::string& address);
 
     // The schema this server writes; a database of a later one is refused.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // What differs between the two SQL dialects; the statements are otherwise the same.
     struct Dialect {
@@ -93,16 +120,32 @@ public:
         const char* lockSchema;       // serialises servers upgrading at the same time, or null
         const char* upsertSetting;    // (key, value)
         const char* insertBlockOnce;  // (address), nothing when present
+        // Serialises the writers of one day's course record inside a transaction (day as
+        // yyyymmdd), or null where the transaction's lock does it already.
+        const char* lockRecordDay;
     };
+    const Dialect& SqlDialect() const { return *m_dialect; }
+    bool IsPostgres() const;
+
+signals:
+    void ReachableChanged(bool reachable);
 
 private:
     bool UpgradeSchema(QString* error);
     std::optional<std::string> Setting(const char* key);
     bool SetSetting(const char* key, const std::string& value);
-    bool Run(QSqlQuery& q);
+    // Opens the link again after it broke; false while the database cannot be reached.
+    bool Reconnect(QString* error);
+    bool LinkAnswers();
+    void SetReachable(bool reachable, const QString& why = {});
 
     QSqlDatabase m_db;
     const Dialect* m_dialect = nullptr;
     QString m_connection;
     QString m_lastError;
+    bool m_reachable = true;
+    // A statement waits this long after a failed reconnect before it tries again itself, so an
+    // unreachable database does not cost every statement a connection attempt.
+    QElapsedTimer m_lastReconnect;
+    QTimer m_watch;
 };

@@ -65,8 +65,12 @@ bool ClassroomServer::Start(QString* error) {
         return false;
     }
     m_blocks = std::make_unique<AddressBlocks>(m_store);
-    m_record = std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"), m_options.now,
-                                                 qint64(m_options.recordCapKb) * 1024);
+    const qint64 recordCap = qint64(m_options.recordCapKb) * 1024;
+    // Nodes sharing a database write one record there; a server of its own keeps the files.
+    m_record = database.IsPostgres()
+                   ? std::make_unique<CourseRecordLog>(m_store, m_options.now, recordCap)
+                   : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"),
+                                                       m_options.now, recordCap);
     m_openMask = (m_store.OpenMask().value_or(1) | 1) & 2047;
     m_listener.setMaxPendingConnections(1000);
     // A classroom filling up at the start of a lesson brings hundreds of connections at once.

@@ -14,7 +14,8 @@ struct ServerOptions {
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
     quint16 port = 6666;
     QString dataDir = QStringLiteral("data");
-    // Accounts, settings, blocks and requests; the records stay in dataDir.
+    // Accounts, settings, blocks and requests, and with PostgreSQL the course records too;
+    // without it the records are files in dataDir.
     DatabaseAddress database;
 
     // Clients below this version (times ten, as they send it) are told where to update.

@@ -23,19 +23,6 @@ public:
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
 
-// A fresh database in the shared cluster; fails the test when PostgreSQL cannot run here.
-DatabaseAddress FreshPostgres() {
-    QString error;
-    PostgresCluster* cluster = PostgresCluster::Shared(&error);
-    if (!cluster) {
-        ADD_FAILURE() << "PostgreSQL cannot be started: " << error.toStdString();
-        return {};
-    }
-    auto address = cluster->NewDatabase(&error);
-    if (!address) ADD_FAILURE() << "no database: " << error.toStdString();
-    return address.value_or(DatabaseAddress{});
-}
-
 const std::string kGbkName = "\xd5\xc5\xc8\xfd";  // two Chinese characters in GBK
 
 enum class Backend { Sqlite, Postgres };
@@ -199,7 +186,10 @@ TEST_P(StoreTest, SchemaIsMadeOnceAndALaterOneIsRefused) {
     AccountStore newer;
     QString error;
     EXPECT_FALSE(newer.OpenFor(m_dir.path(), m_database, &error));
-    EXPECT_NE(error.indexOf(QStringLiteral("schema version 2")), -1) << error.toStdString();
+    EXPECT_NE(
+        error.indexOf(QStringLiteral("schema version %1").arg(AccountStore::kSchemaVersion + 1)),
+        -1)
+        << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StoreTest,

@@ -1,5 +1,6 @@
 #include "PostgresCluster.h"
 
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -111,6 +112,11 @@ bool PostgresCluster::Start(QString* error) {
         }
         m_port = probe.serverPort();
     }
+    return Launch(error);
+}
+
+bool PostgresCluster::Launch(QString* error) {
+    const QString data = m_dir.filePath(QStringLiteral("data"));
     // -w waits until the server accepts connections.
     if (!Run(QStringLiteral("pg_ctl"),
              {QStringLiteral("-D"), data, QStringLiteral("-l"),
@@ -129,11 +135,29 @@ bool PostgresCluster::Start(QString* error) {
 void PostgresCluster::Stop() {
     if (!m_running) return;
     QString ignored;
-    Run(QStringLiteral("pg_ctl"),
-        {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
-         QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
-        &ignored);
+    Halt(&ignored);
+}
+
+bool PostgresCluster::Halt(QString* error) {
     m_running = false;
+    return Run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+               error);
+}
+
+bool PostgresCluster::Resume(QString* error) { return Launch(error); }
+
+DatabaseAddress FreshPostgres() {
+    QString error;
+    PostgresCluster* cluster = PostgresCluster::Shared(&error);
+    if (!cluster) {
+        ADD_FAILURE() << "PostgreSQL cannot be started: " << error.toStdString();
+        return {};
+    }
+    auto address = cluster->NewDatabase(&error);
+    if (!address) ADD_FAILURE() << "no database: " << error.toStdString();
+    return address.value_or(DatabaseAddress{});
 }
 
 std::optional<DatabaseAddress> PostgresCluster::NewDatabase(QString* error) {

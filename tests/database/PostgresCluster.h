@@ -20,12 +20,18 @@ public:
     // A new empty database in the cluster, with the address and password to reach it.
     std::optional<DatabaseAddress> NewDatabase(QString* error);
 
+    // Stops the server at once, as a crash or a restart would, and starts it again on the same
+    // port with the same data.
+    bool Halt(QString* error);
+    bool Resume(QString* error);
+
     static constexpr const char* kUser = "vorel";
     static constexpr const char* kPassword = "cluster secret";
 
 private:
     PostgresCluster() = default;
     bool Start(QString* error);
+    bool Launch(QString* error);
     void Stop();
     // Runs a server program, as the postgres system user when this process is root.
     bool Run(const QString& program, const QStringList& args, QString* error);
@@ -36,3 +42,6 @@ private:
     bool m_running = false;
     int m_databases = 0;
 };
+
+// A fresh database in the shared cluster; fails the test when PostgreSQL cannot run here.
+DatabaseAddress FreshPostgres();
