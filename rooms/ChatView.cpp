@@ -3,17 +3,57 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
-#include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 #include "platform/GbkCodec.h"
 
 namespace {
 constexpr int kFollowMargin = 5;  // the new end must lie this far above the bottom
-}
+
+// A scroll bar that repaints only when what it shows changes. The chat's range grows with every
+// line; once the text is long the handle has its smallest size and stays at the end, so most
+// lines would repaint an unchanged bar.
+class ChatScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const Look look{
+            style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+            opt.rect.size(),
+            opt.sliderValue == opt.minimum,
+            opt.sliderValue == opt.maximum,
+            opt.minimum == opt.maximum,
+            static_cast<bool>(opt.state & QStyle::State_Enabled)};
+        if (look == m_shown) return;
+        m_shown = look;
+        QScrollBar::sliderChange(change);
+    }
+
+private:
+    struct Look {
+        QRect handle;
+        QSize size;
+        bool atMinimum = false, atMaximum = false, empty = false, enabled = false;
+        bool operator==(const Look& o) const {
+            return std::tie(handle, size, atMinimum, atMaximum, empty, enabled) ==
+                   std::tie(o.handle, o.size, o.atMinimum, o.atMaximum, o.empty, o.enabled);
+        }
+    };
+    Look m_shown;
+};
+}  // namespace
 
 ChatView::ChatView(QWidget* parent) : QTextEdit(parent) {
+    setVerticalScrollBar(new ChatScrollBar(Qt::Vertical, this));
     setReadOnly(true);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
@@ -33,7 +73,13 @@ bool ChatView::Following() const { return isVisible() ? EndIsVisible() : m_follo
 
 void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
                               bool endOfLine) {
-    const bool follow = Following();
+    if (!m_lineOpen) {
+        m_lineFollows = Following();
+        m_line = QTextCursor(document());
+        m_line.movePosition(QTextCursor::End);
+        m_line.beginEditBlock();
+        m_lineOpen = true;
+    }
 
     QTextCharFormat format;
     QFont font(QStringLiteral("Arial"));
@@ -43,25 +89,45 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
     format.setFont(font);
     format.setForeground(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
 
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
+    m_line.movePosition(QTextCursor::End);
     // insertText never interprets markup, so "<b>" stays three characters.
-    cursor.insertText(text, format);
-    if (endOfLine) cursor.insertBlock(QTextBlockFormat(), format);
-    DropOldLines(!follow);
-
-    if (!follow || !isVisible()) return;
-    QScrollBar* bar = verticalScrollBar();
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    // One line at a time, as far as the scroll range reaches.
-    while (cursorRect(end).bottom() > viewport()->height() - kFollowMargin &&
-           bar->value() < bar->maximum()) {
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    m_line.insertText(text, format);
+    if (endOfLine) {
+        m_line.insertBlock(QTextBlockFormat(), format);
+        CloseLine();
+    } else if (!m_closeQueued) {
+        m_closeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_closeQueued = false;
+            CloseLine();
+        });
     }
 }
 
+void ChatView::CloseLine() {
+    if (!m_lineOpen) return;
+    m_lineOpen = false;
+    m_line.endEditBlock();
+    m_line = QTextCursor();
+    DropOldLines(!m_lineFollows);
+    if (m_lineFollows && isVisible()) FollowEnd();
+}
+
+void ChatView::FollowEnd() {
+    QScrollBar* bar = verticalScrollBar();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // Whole steps of one line, as far as the scroll range reaches, set at once: each step
+    // would scroll the view on its own.
+    const int below = cursorRect(end).bottom() - (viewport()->height() - kFollowMargin);
+    if (below <= 0 || bar->value() >= bar->maximum()) return;
+    const int step = std::max(1, bar->singleStep());
+    const int steps = (below + step - 1) / step;
+    bar->setValue(std::min(bar->maximum(), bar->value() + steps * step));
+}
+
 void ChatView::SetLineLimit(int lines) {
+    CloseLine();
     m_lineLimit = std::max(1, lines);
     DropOldLines(!Following());
 }
@@ -83,6 +149,7 @@ void ChatView::DropOldLines(bool keepView) {
 }
 
 void ChatView::hideEvent(QHideEvent* event) {
+    CloseLine();
     m_followWhileHidden = EndIsVisible();
     QTextEdit::hideEvent(event);
 }

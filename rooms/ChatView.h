@@ -3,6 +3,7 @@
 // end is in sight, and a bounded history (what is dropped leaves the display only).
 #pragma once
 
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cstdint>
 #include <string>
@@ -35,13 +36,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pieces of one line go into the document as one edit, so the document is laid out
+    // once per line instead of once per piece; a line left unfinished is closed at the end of
+    // the event-loop turn.
+    void CloseLine();
     // Drops the oldest lines once the limit is exceeded by its tenth; a reader who has scrolled
     // back keeps the same lines in sight.
     void DropOldLines(bool keepView);
+    void FollowEnd();
     bool Following() const;
 
     int m_lineLimit = kDefaultChatLines;
     // While hidden (a page in a background tab) the view has no real size to measure; it
     // follows the end if the end was in sight when it was hidden.
     bool m_followWhileHidden = true;
+    QTextCursor m_line;  // holds the open edit while a line is being written
+    bool m_lineOpen = false;
+    bool m_closeQueued = false;
+    bool m_lineFollows = false;  // the end was in sight when the line began
 };
