@@ -2,6 +2,7 @@
 #include "server/ClassroomServer.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -32,7 +33,12 @@ ClassroomServer::ClassroomServer(ServerOptions options, QObject* parent)
 ClassroomServer::~ClassroomServer() {
     // No check may post its answer to a server that is gone.
     m_hashing.waitForDone();
-    for (ClientSession* s : m_sessions) delete s;
+    for (ClientSession* s : m_sessions) {
+        m_local.erase(s->m_number);
+        delete s;
+    }
+    for (const auto& [number, s] : m_local) delete s;
+    for (const auto& [key, s] : m_remote) delete s;
 }
 
 bool ClassroomServer::Start(QString* error) {
@@ -66,29 +72,62 @@ bool ClassroomServer::Start(QString* error) {
     }
     m_blocks = std::make_unique<AddressBlocks>(m_store);
     const qint64 recordCap = qint64(m_options.recordCapKb) * 1024;
+    // A cluster node stamps an event with the time the node that took it in appended it.
+    std::function<QDateTime()> recordTime = m_options.now;
+    if (Clustered()) recordTime = [this] { return RecordTime(); };
     // Nodes sharing a database write one record there; a server of its own keeps the files.
     m_record = database.IsPostgres()
-                   ? std::make_unique<CourseRecordLog>(m_store, m_options.now, recordCap)
+                   ? std::make_unique<CourseRecordLog>(m_store, recordTime, recordCap)
                    : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"),
-                                                       m_options.now, recordCap);
+                                                       recordTime, recordCap);
     m_openMask = (m_store.OpenMask().value_or(1) | 1) & 2047;
     m_listener.setMaxPendingConnections(1000);
     // A classroom filling up at the start of a lesson brings hundreds of connections at once.
     m_listener.setListenBacklogSize(1024);
-    if (!m_listener.listen(m_options.address, m_options.port)) {
-        *error = QStringLiteral("cannot listen on %1:%2: %3")
-                     .arg(m_options.address.toString())
-                     .arg(m_options.port)
-                     .arg(m_listener.errorString());
-        return false;
+    m_port = m_options.port;
+    if (Clustered()) {
+        connect(m_log.get(), &EventLog::Arrived, this, &ClassroomServer::Apply);
+        connect(m_log.get(), &EventLog::ReachableChanged, this, &ClassroomServer::LogReachable);
+        connect(m_log.get(), &EventLog::NodeLost, this, [this](int node) {
+            ClusterEntry e;
+            e.kind = ClusterEntry::Kind::NodeLost;
+            e.node = node;
+            Append(std::move(e));
+        });
+        if (m_log->Node() == 0) {
+            // Clients are let in only once this node holds the rooms as the others do.
+            qInfo("waiting for the shared event log");
+            QEventLoop replay;
+            connect(m_log.get(), &EventLog::Ready, &replay, &QEventLoop::quit);
+            replay.exec();
+        }
+        qInfo("node %d of the cluster", m_log->Node());
     }
+    m_started = true;
     m_sweep.start(m_options.sweepMs);
-    return true;
+    if (Clustered() && !m_log->Reachable()) {
+        qWarning("the shared event log cannot be reached; no new connections until it returns");
+        return true;
+    }
+    return Listen(error);
+}
+
+bool ClassroomServer::Listen(QString* error) {
+    if (m_listener.listen(m_options.address, m_port)) {
+        m_port = m_listener.serverPort();
+        return true;
+    }
+    *error = QStringLiteral("cannot listen on %1:%2: %3")
+                 .arg(m_options.address.toString())
+                 .arg(m_port)
+                 .arg(m_listener.errorString());
+    return false;
 }
 
 void ClassroomServer::Accept() {
     for (qintptr d; (d = m_listener.NextDescriptor()) >= 0;) {
         auto* s = new ClientSession(d, m_options.maxUnsentBytes, m_outbox, this);
+        s->m_number = ++m_lastNumber;
         const auto fromSameAddress =
             std::count_if(m_sessions.begin(), m_sessions.end(),
                           [&](const ClientSession* o) { return o->Address() == s->Address(); });
@@ -120,9 +159,28 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
         return;
     }
     if (!WithinBudget(s, m->Code())) return;
-    switch (m->Code()) {
+    if (Clustered()) {
+        switch (m->Code()) {
+            // Nothing but this connection's own state.
+            case MessageCode::KeepAlive:
+            // Stored here first; the stored result goes into the log.
+            case MessageCode::SetRoomOpenStates:
+            case MessageCode::SetTeacherPassword:
+            case MessageCode::SetSystemMessage:
+            case MessageCode::BlockPermanently:
+            case MessageCode::LiftPermanentBlock:
+                break;
+            default:
+                return AppendFor(s, ClusterEntry::Kind::Request, text);
+        }
+    }
+    Handle(s, *m);
+}
+
+void ClassroomServer::Handle(ClientSession* s, const ProtocolMessage& m) {
+    switch (m.Code()) {
         case MessageCode::Logout:
-            Logout(s, *m);
+            Logout(s, m);
             break;
         case MessageCode::KeepAlive:
             // A client's own keep-alive is answered, so the client can time the round trip;
@@ -135,13 +193,13 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
             }
             break;
         case MessageCode::PublicChat:
-            PublicChat(s, *m);
+            PublicChat(s, m);
             break;
         case MessageCode::PrivateChat:
-            PrivateChat(s, *m);
+            PrivateChat(s, m);
             break;
         case MessageCode::PrivateRefused:
-            RefusePrivate(s, *m);
+            RefusePrivate(s, m);
             break;
         case MessageCode::RollCallAnswer:
             AnswerRollCall(s);
@@ -156,48 +214,48 @@ void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
         case MessageCode::ClearBoard:
         case MessageCode::JumpToMove:
         case MessageCode::SetMark:
-            BoardRequest(s, *m);
+            BoardRequest(s, m);
             break;
         case MessageCode::EnterRoom:
-            EnterRoom(s, *m);
+            EnterRoom(s, m);
             break;
         case MessageCode::LeaveRoom:
-            LeaveRoom(s, *m);
+            LeaveRoom(s, m);
             break;
         case MessageCode::StartLesson:
-            if (m->Text().size() == 5) StartLesson(s);
+            if (m.Text().size() == 5) StartLesson(s);
             break;
         case MessageCode::AllowBoardUse:
-            SetBoardPermission(s, *m, true);
+            SetBoardPermission(s, m, true);
             break;
         case MessageCode::ForbidBoardUse:
-            SetBoardPermission(s, *m, false);
+            SetBoardPermission(s, m, false);
             break;
         case MessageCode::StartRollCall:
-            if (m->Text().size() == 5) StartRollCall(s);
+            if (m.Text().size() == 5) StartRollCall(s);
             break;
         case MessageCode::EndLesson:
-            if (m->Text().size() == 5) EndLesson(s);
+            if (m.Text().size() == 5) EndLesson(s);
             break;
         case MessageCode::RemoveUser:
         case MessageCode::WarnUser:
-            Moderate(s, *m);
+            Moderate(s, m);
             break;
         case MessageCode::CourseRecord:
-            SendRecord(s, *m);
+            SendRecord(s, m);
             break;
         case MessageCode::RefreshUserDatabase:
         case MessageCode::SetRoomOpenStates:
         case MessageCode::SetTeacherPassword:
         case MessageCode::SetSystemMessage:
-            Administer(s, *m);
+            Administer(s, m);
             break;
         case MessageCode::BlockedAddresses:
         case MessageCode::BlockTemporarily:
         case MessageCode::LiftTemporaryBlock:
         case MessageCode::BlockPermanently:
         case MessageCode::LiftPermanentBlock:
-            BlockRequest(s, *m);
+            BlockRequest(s, m);
             break;
         default:
             break;
@@ -253,14 +311,16 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
         if (!digits || TextToInt(version) < m_options.minVersion)
             return Refuse(s, SM::VersionTooOld(m_options.updaterText, m_options.minVersion));
     }
-    std::string name;
-    int level = 0;
+    if (Clustered() && !m_log->Reachable()) {
+        // Without the log the login could not be confirmed; the client comes back through
+        // another node.
+        s->Abort();
+        return;
+    }
     if (IsGuestName(*user)) {
         if (m_lesson.active) return Refuse(s, SM::LoginRefused(403));
-        name = NextGuestName();
-        s->m_guestNumber = std::stoi(name.substr(5));
-        m_guestNumbers.insert(s->m_guestNumber);
-        while (m_guestNumbers.count(m_guestHint)) ++m_guestHint;
+        if (Clustered()) return AppendLogin(s, std::string(), 0);
+        return AdmitGuest(s);
     } else {
         // Every account login waits its turn behind the failures of its account and address.
         const bool exists = m_store.Find(*user).has_value();
@@ -270,7 +330,14 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
         ReleaseHeldLogins();
         return;
     }
-    Admit(s, name, level);
+}
+
+void ClassroomServer::AdmitGuest(ClientSession* s) {
+    const std::string name = NextGuestName();
+    s->m_guestNumber = std::stoi(name.substr(5));
+    m_guestNumbers.insert(s->m_guestNumber);
+    while (m_guestNumbers.count(m_guestHint)) ++m_guestHint;
+    Admit(s, name, 0);
 }
 
 void ClassroomServer::CheckLogin(const HeldLogin& h) {
@@ -351,21 +418,35 @@ void ClassroomServer::PasswordChecked(QPointer<ClientSession> s, const Account& 
     }
     QTimer::singleShot(0, this, &ClassroomServer::ReleaseHeldLogins);
     if (!s || s->m_state != ClientSession::State::Connected) return;
+    if (m_shuttingDown || !ok) {
+        s->m_checking = false;
+        s->m_held.clear();
+        return Refuse(s, SM::LoginRefused(m_shuttingDown ? 407 : 400));
+    }
+    // In a cluster the session goes on holding what it sends until its login applies.
+    if (Clustered()) return AppendLogin(s, account.name, account.level);
     s->m_checking = false;
     const std::vector<std::string> held = std::move(s->m_held);
     s->m_held.clear();
-    if (m_shuttingDown) return Refuse(s, SM::LoginRefused(407));
-    if (!ok) return Refuse(s, SM::LoginRefused(400));
-    if (ClientSession* old = Online(account.name)) {
+    AdmitAccount(s, account.name, account.level);
+    Replay(s, held);
+}
+
+void ClassroomServer::AdmitAccount(ClientSession* s, const std::string& name, int level) {
+    if (ClientSession* old = Online(name)) {
         // The newer login wins; the older client is told and leaves by itself.
         old->Send(SM::LoggedInElsewhere());
         Detach(old, false, false);
         old->m_refused = true;
         CloseAfterGrace(old);
     }
-    Admit(s, account.name, account.level);
+    Admit(s, name, level);
+}
+
+void ClassroomServer::Replay(ClientSession* s, const std::vector<std::string>& held) {
+    QPointer<ClientSession> guard(s);
     for (const std::string& text : held) {
-        if (!s || s->m_state != ClientSession::State::LoggedIn) break;
+        if (!guard || s->m_state != ClientSession::State::LoggedIn) break;
         Dispatch(s, text);
     }
 }
@@ -378,7 +459,7 @@ void ClassroomServer::Admit(ClientSession* s, const std::string& name, int level
     s->m_presence[0] = SM::PresentInRoom(0, name, level, "-").substr(head);
     s->m_presence[1] = SM::PresentInRoom(0, name, level, s->Address()).substr(head);
     m_online[name] = s;
-    StartBudget(s);
+    if (!s->IsRemote()) StartBudget(s);
     qInfo("login %s (level %d) from %s", qPrintable(Printable(name)), level, s->Address().c_str());
     const std::string own = s->m_guestNumber ? SM::LoggedInAs(name, level, OriginFor(s, s))
                                              : SM::UserOnline(name, level, OriginFor(s, s));
@@ -418,6 +499,17 @@ void ClassroomServer::Detach(ClientSession* s, bool dropped, bool announceLeave)
 }
 
 void ClassroomServer::OnGone(ClientSession* s) {
+    if (Clustered()) {
+        std::erase(m_sessions, s);
+        m_budgets.erase(s);
+        // A session the cluster knows of stays, without its socket, until its end applies.
+        if (m_local.count(s->m_number))
+            AppendFor(s, ClusterEntry::Kind::Gone);
+        else
+            s->deleteLater();
+        if (m_shuttingDown && m_sessions.empty()) Finish();
+        return;
+    }
     if (s->m_state == ClientSession::State::LoggedIn ||
         (s->m_state == ClientSession::State::Closing && Online(s->m_name) == s &&
          !s->m_name.empty()))

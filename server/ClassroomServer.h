@@ -20,7 +20,9 @@
 #include "net/MessageCode.h"
 #include "server/AccountStore.h"
 #include "server/AddressBlocks.h"
+#include "server/ClusterEntry.h"
 #include "server/CourseRecordLog.h"
+#include "server/EventLog.h"
 #include "server/Listener.h"
 #include "server/LoginThrottle.h"
 #include "server/Outbox.h"
@@ -37,7 +39,11 @@ public:
     explicit ClassroomServer(ServerOptions options, QObject* parent = nullptr);
     ~ClassroomServer() override;
 
+    // Makes this server one node of a cluster that shares `log`; before Start. Without a log the
+    // server is alone and applies every request at once.
+    void SetEventLog(std::unique_ptr<EventLog> log);
     // Opens the data folder and starts listening; false with a one-line `error` when it cannot.
+    // A cluster node first waits until it has applied every entry already in the log.
     bool Start(QString* error);
     // Refuses logins still under way with [407], closes every connection, then emits Finished.
     void Shutdown();
@@ -69,6 +75,9 @@ private:
     // Connections.
     void Accept();
     void Dispatch(ClientSession* s, const std::string& text);
+    // A request of a logged-in session: at once when alone, on its entry's turn in a cluster.
+    void Handle(ClientSession* s, const ProtocolMessage& m);
+    bool Listen(QString* error);
     void OnGone(ClientSession* s);
     void Sweep();
     void Finish();
@@ -88,6 +97,11 @@ private:
     void ReleaseHeldLogins();
     void CheckLogin(const HeldLogin& h);
     void Admit(ClientSession* s, const std::string& name, int level);
+    // An account's login, taking over from the same name online elsewhere ([007]).
+    void AdmitAccount(ClientSession* s, const std::string& name, int level);
+    void AdmitGuest(ClientSession* s);
+    // What the client sent while its login was being checked.
+    void Replay(ClientSession* s, const std::vector<std::string>& held);
     void Refuse(ClientSession* s, const std::string& answer);
     // Told why, the client hangs up by itself; if it does not, the server does after a while.
     void CloseAfterGrace(ClientSession* s);
@@ -124,6 +138,7 @@ private:
     void EndLesson(ClientSession* s);
     void SetBoardPermission(ClientSession* s, const ProtocolMessage& m, bool allow);
     void Absent(ClientSession* s);
+    void AbsenceTimeUp(const std::string& name, int level, int serial, int id);
     void Returned(ClientSession* s);
     void ClassroomEntered(ClientSession* s);
 
@@ -133,6 +148,9 @@ private:
     void Administer(ClientSession* s, const ProtocolMessage& m);
     // A change that could not be stored: logged, and the administrator is told.
     void NotStored(ClientSession* s, MessageCode code);
+    // In a cluster a change just stored reaches every node through the log, and takes effect
+    // there; true when it went that way.
+    bool Deferred(ClientSession* s, const ProtocolMessage& m);
     void SendRecord(ClientSession* s, const ProtocolMessage& m);
     void PumpRecord(ClientSession* s);
 
@@ -149,6 +167,22 @@ private:
     void Record(const RoomBoard& before, const std::string& text);
     // Teachers and administrators in the classroom; false when nobody was there to hear it.
     bool ToStaff(const std::string& text);
+
+    // The cluster (ClassroomServerCluster.cpp). In a cluster nothing changes the rooms but Apply,
+    // which every node runs on every entry in the log's order.
+    bool Clustered() const { return m_log != nullptr; }
+    void Append(ClusterEntry e);
+    void AppendFor(ClientSession* s, ClusterEntry::Kind kind, std::string text = {});
+    void AppendLogin(ClientSession* s, const std::string& name, int level);
+    void Apply(const EventLog::Entry& entry);
+    void ApplyLogin(const ClusterEntry& e, int node);
+    void ApplyGone(ClientSession* s);
+    void ApplyNodeLost(int node);
+    // A session known to the cluster by its node and number; null when there is none.
+    ClientSession* Member(int node, qint64 number) const;
+    void LogReachable(bool reachable);
+    // The wall time of the entry being applied, else the local one.
+    QDateTime RecordTime() const;
 
     ServerOptions m_options;
     // Password hashing takes tens of milliseconds; it never holds up the relays.
@@ -181,4 +215,16 @@ private:
     int m_openMask = 1;
     bool m_shuttingDown = false;
     bool m_finished = false;
+
+    std::unique_ptr<EventLog> m_log;
+    const EventLog::Entry* m_applying = nullptr;
+    const ClusterEntry* m_applyingEntry = nullptr;
+    bool m_applyingStored = false;  // the origin has written the change already
+    bool m_started = false;
+    qint64 m_lastNumber = 0;
+    quint16 m_port = 0;  // the port listened on, to listen again after a pause
+    // This node's sessions whose login went into the log, by number, until their Gone entry
+    // applies; the members on other nodes by (node, number).
+    std::unordered_map<qint64, ClientSession*> m_local;
+    std::map<std::pair<int, qint64>, ClientSession*> m_remote;
 };

@@ -45,23 +45,34 @@ void ClassroomServer::BlockRequest(ClientSession* s, const ProtocolMessage& m) {
             changed = m_blocks->RemoveTemporary(address);
             break;
         case MessageCode::BlockPermanently:
+            if (m_applyingStored) break;
             changed = AddressBlocks::ValidPattern(address) && m_blocks->AddPermanent(address);
             failed = AddressBlocks::ValidPattern(address) && !changed;
             break;
         case MessageCode::LiftPermanentBlock:
+            if (m_applyingStored) break;
             changed = m_blocks->RemovePermanent(address);
             failed = !changed && !m_store.LastError().isEmpty();
             break;
         default:
             return;
     }
+    const bool stored =
+        m.Code() == MessageCode::BlockPermanently || m.Code() == MessageCode::LiftPermanentBlock;
+    if (stored && changed && !m_applyingStored && Deferred(s, m)) return;
     // The lists that go back show what is stored, so they confirm nothing that failed.
     if (failed) NotStored(s, m.Code());
     if (m.Code() != MessageCode::BlockedAddresses && changed)
         qInfo("%s changed the blocks: [%d]%s", qPrintable(GbkCodec::Decode(s->m_name)),
               CodeNumber(m.Code()), address.c_str());
     // The dialog changes only when the lists come back, so they always do.
-    s->Send(SM::BlockLists(m_blocks->Temporary(), m_blocks->Permanent()));
+    if (!s->IsRemote()) s->Send(SM::BlockLists(m_blocks->Temporary(), m_blocks->Permanent()));
+}
+
+bool ClassroomServer::Deferred(ClientSession* s, const ProtocolMessage& m) {
+    if (!Clustered()) return false;
+    AppendFor(s, ClusterEntry::Kind::Stored, m.Text());
+    return true;
 }
 
 void ClassroomServer::NotStored(ClientSession* s, MessageCode code) {
@@ -80,7 +91,7 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
     const std::string value = m.TailAfterCode();
     switch (m.Code()) {
         case MessageCode::RefreshUserDatabase:
-            if (!value.empty()) return;
+            if (!value.empty() || s->IsRemote()) return;
             s->Send(SM::AccountsReloaded(m_store.Count(), 0));
             return;
         case MessageCode::SetRoomOpenStates: {
@@ -89,7 +100,10 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
                              [](char c) { return c >= '0' && c <= '9'; }))
                 return;
             const int mask = (TextToInt(value) | 1) & 2047;
-            if (!m_store.SetOpenMask(mask)) return NotStored(s, m.Code());
+            if (!m_applyingStored) {
+                if (!m_store.SetOpenMask(mask)) return NotStored(s, m.Code());
+                if (Deferred(s, m)) return;
+            }
             m_openMask = mask;
             s->Send(SM::Confirmed(318));
             ToEveryone(SM::OpenRooms(m_openMask));
@@ -97,12 +111,18 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
         }
         case MessageCode::SetTeacherPassword:
             if (value.empty()) return;
-            if (!m_store.SetTeacherPassword(value)) return NotStored(s, m.Code());
+            if (!m_applyingStored) {
+                if (!m_store.SetTeacherPassword(value)) return NotStored(s, m.Code());
+                if (Deferred(s, m)) return;
+            }
             qInfo("%s changed the teacher password", qPrintable(GbkCodec::Decode(s->m_name)));
             s->Send(SM::Confirmed(319));
             return;
         case MessageCode::SetSystemMessage:
-            if (!m_store.SetSystemMessage(value)) return NotStored(s, m.Code());
+            if (!m_applyingStored) {
+                if (!m_store.SetSystemMessage(value)) return NotStored(s, m.Code());
+                if (Deferred(s, m)) return;
+            }
             s->Send(SM::Confirmed(320));
             return;
         default:
@@ -111,7 +131,7 @@ void ClassroomServer::Administer(ClientSession* s, const ProtocolMessage& m) {
 }
 
 void ClassroomServer::SendRecord(ClientSession* s, const ProtocolMessage& m) {
-    if (s->m_level != 5 || !s->m_pendingRecord.empty()) return;
+    if (s->m_level != 5 || s->IsRemote() || !s->m_pendingRecord.empty()) return;
     const std::string name = m.TailAfterCode();
     const auto lines = m_record->ReadLines(name);
     if (!lines) {

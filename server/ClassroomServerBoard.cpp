@@ -19,6 +19,7 @@ bool ClassroomServer::MayDrive(const ClientSession* s, int room) const {
 }
 
 void ClassroomServer::SendBoard(ClientSession* s, int room) {
+    if (s->IsRemote()) return;
     const RoomBoard& b = m_rooms[room].board;
     s->Send(SM::WholeBoard(room, b.MoveText(), b.Current(), b.Marks()));
 }

@@ -65,7 +65,13 @@ bool ClassroomServer::ToStaff(const std::string& text) {
 
 void ClassroomServer::Record(const RoomBoard& before, const std::string& text) {
     using Result = CourseRecordLog::Result;
-    const CourseRecordLog::Outcome out = m_record->Append(before, text);
+    std::optional<CourseRecordLog::Key> key;
+    if (m_applying) {
+        // The node that appended the entry writes its line, so the record has it once.
+        if (m_applying->node != m_log->Node()) return;
+        key = CourseRecordLog::Key{m_applying->major, m_applying->minor};
+    }
+    const CourseRecordLog::Outcome out = m_record->Append(before, text, key);
     const QString path = m_record->DayPath();
     switch (out.result) {
         case Result::Written:

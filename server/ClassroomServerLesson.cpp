@@ -15,8 +15,10 @@ bool IsStudent(const ClientSession* s) { return s->m_level >= 1 && s->m_level <=
 }  // namespace
 
 void ClassroomServer::ClassroomEntered(ClientSession* s) {
-    const std::string notice = m_store.SystemMessage();
-    if (!notice.empty()) s->Send(SM::Notice(notice));
+    if (!s->IsRemote()) {
+        const std::string notice = m_store.SystemMessage();
+        if (!notice.empty()) s->Send(SM::Notice(notice));
+    }
     if (m_lesson.active && s->m_level == 4) s->Send(SM::LessonInProgress());
     // The client starts without the classroom board; tell it when it may drive, teachers and
     // administrators included, whose buttons would otherwise wait for their first lesson.
@@ -53,7 +55,14 @@ void ClassroomServer::StartRollCall(ClientSession* s) {
     m_lesson.answered.clear();
     ToRoom(0, SM::RollCallStarted());
     const int serial = m_lesson.serial;
-    QTimer::singleShot(m_options.rollCallMs, this, [this, serial] { EndRollCall(serial); });
+    QTimer::singleShot(m_options.rollCallMs, this, [this, serial] {
+        if (!Clustered()) return EndRollCall(serial);
+        // Every node's timer says so; the first entry ends the roll call, the others find it over.
+        ClusterEntry e;
+        e.kind = ClusterEntry::Kind::RollCallEnd;
+        e.serial = serial;
+        Append(std::move(e));
+    });
 }
 
 void ClassroomServer::EndRollCall(int serial) {
@@ -113,15 +122,26 @@ void ClassroomServer::Absent(ClientSession* s) {
     const int level = s->m_level;
     const int serial = m_lesson.serial;
     QTimer::singleShot(m_options.absenceMs, this, [this, name, level, serial, id] {
-        if (!m_lesson.active || m_lesson.serial != serial) return;
-        const auto it = m_lesson.absentSerial.find(name);
-        if (it == m_lesson.absentSerial.end() || it->second != id) return;
-        m_lesson.absentSerial.erase(it);
-        m_lesson.lost.insert(name);
-        const std::string text = SM::LostCredit(name, level);
-        ToRoom(0, text);
-        if (ClientSession* o = Online(name); o && !o->m_rooms[0]) o->Send(text);
+        if (!Clustered()) return AbsenceTimeUp(name, level, serial, id);
+        ClusterEntry e;
+        e.kind = ClusterEntry::Kind::AbsenceEnd;
+        e.text = name;
+        e.level = level;
+        e.serial = serial;
+        e.id = id;
+        Append(std::move(e));
     });
+}
+
+void ClassroomServer::AbsenceTimeUp(const std::string& name, int level, int serial, int id) {
+    if (!m_lesson.active || m_lesson.serial != serial) return;
+    const auto it = m_lesson.absentSerial.find(name);
+    if (it == m_lesson.absentSerial.end() || it->second != id) return;
+    m_lesson.absentSerial.erase(it);
+    m_lesson.lost.insert(name);
+    const std::string text = SM::LostCredit(name, level);
+    ToRoom(0, text);
+    if (ClientSession* o = Online(name); o && !o->m_rooms[0]) o->Send(text);
 }
 
 void ClassroomServer::Returned(ClientSession* s) { m_lesson.absentSerial.erase(s->m_name); }

@@ -30,7 +30,8 @@ void ClassroomServer::EnterRoom(ClientSession* s, const ProtocolMessage& m) {
     Room& r = m_rooms[*room];
     // A full classroom is thousands of lines for each newcomer: only the room differs.
     const std::string present = RoomCodeText(211, *room);
-    for (ClientSession* o : r.members) s->Send(present, o->m_presence[SeesOrigins(s)]);
+    if (!s->IsRemote())
+        for (ClientSession* o : r.members) s->Send(present, o->m_presence[SeesOrigins(s)]);
     if (!s->m_rooms[*room]) {
         s->m_rooms[*room] = true;
         r.members.push_back(s);

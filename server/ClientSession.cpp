@@ -48,6 +48,20 @@ ClientSession::ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& 
     connect(m_readable.get(), &QSocketNotifier::activated, this, &ClientSession::ReadFrames);
 }
 
+ClientSession::ClientSession(int node, qint64 number, std::string address, Outbox& outbox,
+                             QObject* parent)
+    : QObject(parent),
+      m_state(State::Connected),
+      m_node(node),
+      m_number(number),
+      m_fd(-1),
+      m_outbox(outbox),
+      m_address(std::move(address)),
+      m_maxUnsent(0) {
+    m_heard.start();
+    m_connected.start();
+}
+
 ClientSession::~ClientSession() {
     m_readable.reset();
     m_writable.reset();
@@ -208,6 +222,10 @@ void ClientSession::WriteBacklog() {
 }
 
 void ClientSession::Close() {
+    if (IsRemote()) {
+        m_state = State::Closing;
+        return;
+    }
     if (m_closeRequested || m_fd < 0) return;
     Flush();
     m_closeRequested = true;
@@ -218,6 +236,10 @@ void ClientSession::Close() {
 }
 
 void ClientSession::Abort() {
+    if (IsRemote()) {
+        m_state = State::Closing;
+        return;
+    }
     if (m_aborting || m_fd < 0) return;
     m_aborting = true;
     // What was said before the cut still goes out, as far as the kernel takes it now.

@@ -25,6 +25,10 @@ public:
     // Takes over `descriptor`, a connected TCP socket.
     ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& outbox,
                   QObject* parent = nullptr);
+    // A member connected to node `node` of a cluster, known there as `number`: it has no
+    // socket, what is sent to it goes nowhere, and closing it only marks it.
+    ClientSession(int node, qint64 number, std::string address, Outbox& outbox,
+                  QObject* parent = nullptr);
     ~ClientSession() override;
 
     // Queues one text, written with the rest at the end of the turn; a client whose unsent
@@ -61,8 +65,12 @@ public:
         m_probed = false;
     }
 
+    bool IsRemote() const { return m_node != 0; }
+
     State m_state = State::Connected;
-    std::string m_name;  // GBK; set by a successful login
+    int m_node = 0;       // the cluster node that holds the connection; 0 for this one
+    qint64 m_number = 0;  // its number on that node, in a cluster
+    std::string m_name;   // GBK; set by a successful login
     int m_level = 0;
     int m_guestNumber = 0;
     std::bitset<11> m_rooms;

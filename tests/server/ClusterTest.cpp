@@ -1,0 +1,371 @@
+// Three real servers in one process sharing one event log in memory, with real clients over
+// loopback spread over them: the rooms, lessons, chat, logins and blocks hold across nodes as on
+// one server.
+#include <QCoreApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <algorithm>
+
+#include "MemoryEventLog.h"
+#include "ServerFixture.h"
+#include "net/ProtocolMessage.h"
+#include "net/ServerMessages.h"
+#include "server/ClusterEntry.h"
+
+namespace {
+
+const std::string kTeacher = "(\xBD\xCC\xCA\xA6)";
+const std::string kStudent = "(\xD1\xA7\xD4\xB1)";
+
+long CountOf(const std::vector<std::string>& texts, const std::string& text) {
+    return std::count(texts.begin(), texts.end(), text);
+}
+
+bool HasPrefix(const std::vector<std::string>& texts, const std::string& prefix) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+}
+
+class ClusterTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        for (const char* name : {"Teach", "Teach2"}) AddAccount(name, 4, "pw");
+        for (const char* name : {"Ann", "Bob", "Cat"}) AddAccount(name, 1, "pw");
+        AddAccount("Admin", 5, "pw");
+    }
+
+    void StartNodes(int count = 3) {
+        for (int i = 0; i < count; ++i) {
+            auto log = m_hub.Attach();
+            m_logs.push_back(log.get());
+            auto node = std::make_unique<ClassroomServer>(m_options);
+            node->SetEventLog(std::move(log));
+            QString error;
+            ASSERT_TRUE(node->Start(&error)) << error.toStdString();
+            m_nodes.push_back(std::move(node));
+        }
+    }
+
+    std::unique_ptr<ServerTestClient> On(int node) {
+        return std::make_unique<ServerTestClient>(m_nodes[static_cast<size_t>(node)]->Port());
+    }
+
+    std::unique_ptr<ServerTestClient> InClassroomOn(int node, const std::string& name) {
+        auto c = On(node);
+        EXPECT_TRUE(c->LogIn(name, "pw")) << name;
+        c->Send("[209]0");
+        EXPECT_TRUE(c->WaitForPrefix("[200]00").has_value()) << name;
+        c->Sync(name);
+        return c;
+    }
+
+    long EntriesOf(ClusterEntry::Kind kind) const {
+        return std::count_if(m_hub.Entries().begin(), m_hub.Entries().end(),
+                             [&](const EventLog::Entry& e) {
+                                 const auto d = ClusterEntry::Decode(e.body);
+                                 return d && d->kind == kind;
+                             });
+    }
+
+    MemoryEventLogHub m_hub;  // outlives the nodes
+    std::vector<MemoryEventLog*> m_logs;
+    std::vector<std::unique_ptr<ClassroomServer>> m_nodes;
+};
+
+TEST(ClusterEntryTest, EveryFieldSurvivesAndABrokenBodyIsRefused) {
+    ClusterEntry e;
+    e.kind = ClusterEntry::Kind::AbsenceEnd;
+    e.session = (qint64(1) << 40) + 7;
+    e.wallMs = 1735000000123;
+    e.node = 3;
+    e.level = 4;
+    e.serial = -2;
+    e.id = 99;
+    e.text = std::string("a\0b}\xFF", 5);
+    e.address = "::1";
+    const std::string body = e.Encode();
+    const auto back = ClusterEntry::Decode(body);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->kind, e.kind);
+    EXPECT_EQ(back->session, e.session);
+    EXPECT_EQ(back->wallMs, e.wallMs);
+    EXPECT_EQ(std::tie(back->node, back->level, back->serial, back->id),
+              std::tie(e.node, e.level, e.serial, e.id));
+    EXPECT_EQ(back->text, e.text);
+    EXPECT_EQ(back->address, e.address);
+    for (size_t cut = 0; cut < body.size(); ++cut)
+        EXPECT_FALSE(ClusterEntry::Decode(body.substr(0, cut)).has_value()) << cut;
+    EXPECT_FALSE(ClusterEntry::Decode(body + "x").has_value());
+    std::string unknown = body;
+    unknown[1] = 100;
+    EXPECT_FALSE(ClusterEntry::Decode(unknown).has_value());
+}
+
+TEST_F(ClusterTest, MovesOnOneNodeReachTheMembersOnTheOthersInOrder) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(2, "Bob");
+    // Everyone sees everyone arrive, whatever node they came through.
+    EXPECT_TRUE(t->Expect("[209]00{Bob}" + kStudent + "<127.0.0.1>1"));
+    const std::vector<std::string> moves = {"HH", "HI", "IJ", "GG", "JK"};
+    for (const auto& mv : moves) t->Send("[202]000" + mv + "{Teach}");
+    for (auto* c : {t.get(), ann.get(), bob.get()})
+        for (const auto& mv : moves)
+            EXPECT_TRUE(c->Expect("[202]000" + mv + "{Teach}" + kTeacher)) << mv;
+    // The board of a newcomer on the third node is the one the moves made.
+    auto cat = On(2);
+    ASSERT_TRUE(cat->LogIn("Cat", "pw"));
+    cat->Send("[209]0");
+    EXPECT_TRUE(cat->Expect("[211]00{Teach}" + kTeacher + "<->4"));
+    EXPECT_TRUE(cat->Expect("[211]00{Ann}" + kStudent + "<->1"));
+    EXPECT_TRUE(cat->Expect("[211]00{Bob}" + kStudent + "<->1"));
+    EXPECT_TRUE(cat->Expect("[200]000050050HH0HI0IJ0GG0JK"));
+    // Relayed once on each node: nobody hears a move twice.
+    const auto rest = ann->Sync("Ann");
+    EXPECT_FALSE(HasPrefix(rest, "[202]")) << "a move relayed twice";
+}
+
+TEST_F(ClusterTest, ALessonStartedOnOneNodeHoldsForThoseEnteringOnAnother) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    t->Send("[300]");
+    ASSERT_TRUE(ann->Expect("[300]Ann"));
+    ASSERT_TRUE(ann->Expect("[304]"));
+    // A teacher entering on the third node is told a lesson runs; a student may not drive.
+    auto t2 = InClassroomOn(2, "Teach2");
+    EXPECT_EQ(CountOf(t2->Received(), "[313]"), 1);
+    auto bob = InClassroomOn(2, "Bob");
+    EXPECT_FALSE(HasPrefix(bob->Received(), "[312]00{Bob}"));
+    bob->Send("[202]000HH{Bob}");
+    EXPECT_FALSE(HasPrefix(bob->Sync("Bob"), "[202]"));
+    // Guests are kept out during a lesson on every node.
+    auto guest = On(1);
+    guest->Send(ToServer::Login("guest", "", "021"));
+    EXPECT_TRUE(guest->Expect("[403]"));
+    // The teacher on the first node hands Bob on the third the board; his moves then go round.
+    t->Send("[301]00{Bob}");
+    ASSERT_TRUE(bob->Expect("[301]00{Bob}"));
+    bob->Send("[202]000HH{Bob}");
+    EXPECT_TRUE(t->Expect("[202]000HH{Bob}" + kStudent));
+    t->Send("[306]");
+    EXPECT_TRUE(ann->Expect("[306]Ann"));
+    EXPECT_TRUE(bob->Expect("[303]"));
+}
+
+TEST_F(ClusterTest, ALoginOnAnotherNodeTellsAndClosesTheOlderSession) {
+    StartNodes();
+    auto watcher = InClassroomOn(2, "Teach");
+    auto first = InClassroomOn(0, "Ann");
+    auto second = On(1);
+    ASSERT_TRUE(second->LogIn("Ann", "pw"));
+    EXPECT_TRUE(first->Expect("[007]"));
+    EXPECT_TRUE(first->WaitClosed());
+    // The room lost the older session, without a broken link being announced.
+    EXPECT_TRUE(watcher->Expect("[210]00{Ann}" + kStudent));
+    second->Send("[209]0");
+    EXPECT_TRUE(watcher->Expect("[209]00{Ann}" + kStudent + "<127.0.0.1>1"));
+    const auto seen = watcher->Sync("Teach");
+    EXPECT_FALSE(HasPrefix(watcher->Received(), "[009]{Ann}"));
+    // The newer session is the one that is online everywhere.
+    watcher->Send("[101]{Ann}<Teach>hello");
+    EXPECT_TRUE(second->Expect("[101]{Ann}<Teach>hello"));
+}
+
+TEST_F(ClusterTest, PublicAndPrivateChatCrossNodes) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = On(2);
+    ASSERT_TRUE(bob->LogIn("Bob", "pw"));
+    ann->Send("[100]00{Ann}good morning");
+    EXPECT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>good morning"));
+    EXPECT_TRUE(ann->Expect("[100]00{Ann}" + kStudent + "<1>good morning"));
+    // Bob is not in the classroom: no public line for him.
+    EXPECT_FALSE(HasPrefix(bob->Sync("Bob"), "[100]"));
+    bob->Send("[101]{Teach}<Bob>a question");
+    EXPECT_TRUE(t->Expect("[101]{Teach}<Bob>a question"));
+    EXPECT_TRUE(bob->Expect("[101]{Teach}<Bob>a question"));
+    t->Send("[104]{Bob}<Teach>");
+    EXPECT_TRUE(bob->Expect("[104]{Bob}<Teach>"));
+    // To someone online nowhere, undelivered.
+    ann->Send("[101]{Nobody}<Ann>hi");
+    EXPECT_TRUE(ann->Expect("[106]{Nobody}<Ann>hi"));
+}
+
+TEST_F(ClusterTest, ALostNodeTakesItsUsersOutOfTheRooms) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(1, "Bob");
+    auto cat = InClassroomOn(2, "Cat");
+    // Two nodes notice; the second report changes nothing.
+    const int lost = m_logs[1]->Node();
+    m_hub.DeclareLost(lost);
+    EXPECT_TRUE(t->Expect("[009]{Ann}" + kStudent));
+    EXPECT_TRUE(t->Expect("[210]00{Ann}" + kStudent));
+    EXPECT_TRUE(cat->Expect("[009]{Bob}" + kStudent));
+    // The lost node closes its own connections: its users come back through another node.
+    EXPECT_TRUE(ann->WaitClosed());
+    EXPECT_TRUE(bob->WaitClosed());
+    auto back = InClassroomOn(2, "Ann");
+    EXPECT_TRUE(t->Expect("[209]00{Ann}" + kStudent + "<127.0.0.1>1"));
+    const auto seen = t->Sync("Teach");
+    EXPECT_EQ(CountOf(t->Received(), "[009]{Ann}" + kStudent), 1);
+    EXPECT_EQ(CountOf(t->Received(), "[009]{Bob}" + kStudent), 1);
+    EXPECT_EQ(EntriesOf(ClusterEntry::Kind::NodeLost), 3);
+}
+
+TEST_F(ClusterTest, GuestNamesAreUniqueAcrossNodes) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    std::vector<std::unique_ptr<ServerTestClient>> guests;
+    for (int i = 0; i < 9; ++i) {
+        guests.push_back(On(i % 3));
+        guests.back()->Send(ToServer::Login("guest", "", "021"));
+    }
+    std::vector<std::string> names;
+    for (auto& g : guests) {
+        const auto own = g->WaitForPrefix("[006]");
+        ASSERT_TRUE(own.has_value());
+        names.push_back(*ProtocolMessage::Recognise(*own)->Brace());
+    }
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 9u);
+    // A guest's number is free again on every node once the guest has gone.
+    guests[4]->Send("[209]0");
+    ASSERT_TRUE(t->WaitForPrefix("[209]00{" + names[4] + "}").has_value());
+    guests[4]->Disconnect();
+    ASSERT_TRUE(t->WaitForPrefix("[009]{" + names[4] + "}").has_value());
+    auto again = On(2);
+    again->Send(ToServer::Login("guest", "", "021"));
+    EXPECT_TRUE(again->WaitForPrefix("[006]{" + names[4] + "}").has_value());
+}
+
+TEST_F(ClusterTest, BlocksSetOnOneNodeRefuseLoginsOnTheOthers) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    t->Send("[300]");
+    t->Send("[501]127.0.0.1");
+    ASSERT_TRUE(t->Expect("[500]{127.0.0.1|}<>"));
+    for (int node : {1, 2}) {
+        auto blocked = On(node);
+        blocked->Send(ToServer::Login("Ann", "pw", "021"));
+        EXPECT_TRUE(blocked->Expect("[401]")) << node;
+    }
+    // The lesson's end lifts the temporary block on every node.
+    t->Send("[306]");
+    ASSERT_TRUE(t->WaitForPrefix("[306]").has_value());
+    auto after = On(2);
+    EXPECT_TRUE(after->LogIn("Ann", "pw"));
+    // A permanent block is stored once and holds everywhere.
+    t->Send("[503]127.0.0.*");
+    ASSERT_TRUE(t->Expect("[500]{}<127.0.0.*|>"));
+    auto refused = On(1);
+    refused->Send(ToServer::Login("Bob", "pw", "021"));
+    EXPECT_TRUE(refused->Expect("[401]"));
+    t->Send("[504]127.0.0.*");
+    ASSERT_TRUE(t->Expect("[500]{}<>"));
+    auto welcome = On(1);
+    EXPECT_TRUE(welcome->LogIn("Bob", "pw"));
+    EXPECT_EQ(EntriesOf(ClusterEntry::Kind::Stored), 2);
+}
+
+TEST_F(ClusterTest, SettingsStoredOnOneNodeApplyOnAll) {
+    StartNodes();
+    auto ann = On(2);
+    ASSERT_TRUE(ann->LogIn("Ann", "pw"));
+    auto admin = On(0);
+    ASSERT_TRUE(admin->LogIn("Admin", "pw"));
+    admin->Send("[318]6");
+    EXPECT_TRUE(admin->Expect("[318]"));
+    EXPECT_TRUE(ann->Expect(ServerMessages::OpenRooms(7)));
+    // A newcomer on another node is told the rooms as stored.
+    auto bob = On(1);
+    ASSERT_TRUE(bob->LogIn("Bob", "pw"));
+    EXPECT_TRUE(bob->Expect(ServerMessages::OpenRooms(7)));
+    admin->Send("[320]Class starts at nine");
+    ASSERT_TRUE(admin->Expect("[320]"));
+    auto t = InClassroomOn(1, "Teach");
+    EXPECT_TRUE(HasPrefix(t->Received(), "[002]{Class starts at nine}"));
+}
+
+TEST_F(ClusterTest, ARollCallEndsOnceThoughEveryNodesTimerFires) {
+    m_options.rollCallMs = 100;
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(2, "Bob");
+    t->Send("[300]");
+    t->Send("[305]");
+    ASSERT_TRUE(bob->Expect("[305]"));
+    bob->Send("[105]");
+    EXPECT_TRUE(ann->Expect("[316]Bob"));
+    // Wait for the last node's timer entry, then for what it could have caused.
+    QDeadlineTimer deadline(5000);
+    while (EntriesOf(ClusterEntry::Kind::RollCallEnd) < 3 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(EntriesOf(ClusterEntry::Kind::RollCallEnd), 3);
+    const auto rest = ann->Sync("Ann");
+    EXPECT_EQ(CountOf(ann->Received(), "[316]Bob"), 1);
+    t->Sync("Teach");
+    EXPECT_EQ(CountOf(t->Received(), "[316]Bob"), 1);
+}
+
+TEST_F(ClusterTest, TheDaysRecordHasEachEventOnceInTheLogsOrder) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(2, "Bob");
+    t->Send("[202]000HH{Teach}");
+    ann->Send("[100]00{Ann}one");
+    bob->Send("[100]00{Bob}two");
+    t->Send("[202]000HI{Teach}");
+    for (const char* line : {"<1>one", "<1>two"})
+        ASSERT_TRUE(t->WaitFor([&](const std::string& x) {
+                         return x.find(line) != std::string::npos;
+                     }).has_value());
+    ASSERT_TRUE(t->Expect("[202]000HI{Teach}" + kTeacher));
+    auto admin = On(2);
+    ASSERT_TRUE(admin->LogIn("Admin", "pw"));
+    const std::string day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    admin->Send("[309]" + day + ".lcr");
+    ASSERT_TRUE(admin->WaitForPrefix("[309]2").has_value());
+    std::vector<std::string> events;
+    while (const auto line = admin->WaitForPrefix("[309]3", 1000)) {
+        const std::string event = line->substr(16);
+        // Each node starts its part of the day's file with a snapshot of the board.
+        if (event.rfind("[300]", 0) != 0) events.push_back(event);
+        if (event.find("HI{Teach}") != std::string::npos) break;
+    }
+    const std::vector<std::string> expected = {
+        "[202]000HH{Teach}" + kTeacher, "[100]00{Ann}" + kStudent + "<1>one",
+        "[100]00{Bob}" + kStudent + "<1>two", "[202]000HI{Teach}" + kTeacher};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ClusterTest, ANodeCutOffFromTheLogTakesNoNewConnectionsUntilItIsBack) {
+    StartNodes(2);
+    LogCatcher log;
+    auto t = InClassroomOn(0, "Teach");
+    const quint16 port = m_nodes[1]->Port();
+    auto ann = InClassroomOn(1, "Ann");
+    m_logs[1]->SetReachable(false);
+    EXPECT_EQ(log.Count("cannot be reached"), 1);
+    QTcpSocket refused;
+    refused.connectToHost(QStringLiteral("127.0.0.1"), port);
+    EXPECT_FALSE(refused.waitForConnected(2000));
+    // What its users say meanwhile is kept and goes round once the log is back.
+    ann->Send("[100]00{Ann}still here");
+    m_logs[1]->SetReachable(true);
+    EXPECT_EQ(log.Count("reachable again"), 1);
+    EXPECT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>still here"));
+    EXPECT_EQ(m_nodes[1]->Port(), port);
+    auto bob = On(1);
+    EXPECT_TRUE(bob->LogIn("Bob", "pw"));
+}
+
+}  // namespace
