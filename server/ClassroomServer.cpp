@@ -70,6 +70,7 @@ bool ClassroomServer::Start(QString* error) {
         *error = QStringLiteral("cannot write the database %1: %2").arg(dbPath, dbError);
         return false;
     }
+    m_store.WatchReachability(m_options.databaseCheckMs);
     m_blocks = std::make_unique<AddressBlocks>(m_store);
     const qint64 recordCap = qint64(m_options.recordCapKb) * 1024;
     // A cluster node stamps an event with the time the node that took it in appended it.

@@ -58,6 +58,8 @@ struct ServerOptions {
 
     // How long a change waits for a database locked by another process before it fails.
     int storeBusyMs = 3000;
+    // How often a shared database is asked whether it can be reached.
+    int databaseCheckMs = 2000;
 
     // A day's course record stops growing at this size, in KiB; 0 is no cap.
     int recordCapKb = 16 * 1024;

@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <latch>
 #include <memory>
+#include <thread>
 
+#include "../server/ServerFixture.h"
 #include "../server/ServerTestClient.h"
 #include "PostgresCluster.h"
 #include "server/AccountStore.h"
@@ -123,6 +127,42 @@ TEST_F(RecordTest, TwoNodesWriteOneRecordInTheLogsOrderOpenedByOneSnapshot) {
     EXPECT_EQ(fresh->ReadLines(kDay), expected);
     EXPECT_FALSE(fresh->ReadLines("20260305.lcr")) << "a day without lines has no record";
     EXPECT_FALSE(fresh->ReadLines("../vorel.db"));
+}
+
+TEST_F(RecordTest, NodesWritingAtTheSameTimeOpenTheDayOnceAndCountOneSize) {
+    // Two nodes on threads of their own, each with its own connection, start the day together;
+    // node n writes the entries {i, n}. The cap leaves room for exactly these lines.
+    constexpr int kPerNode = 60;
+    const auto line = [](int i, int n) {
+        return "[100]00{N" + std::to_string(n) + "}(x)<1>" + std::to_string(i);
+    };
+    const std::string stamp = "<10:15:03>";
+    std::vector<std::string> expected{stamp + "[300]0010010HH"};  // the board before {0, 0}
+    for (int i = 0; i < kPerNode; ++i)
+        for (int n = 0; n < 2; ++n) expected.push_back(stamp + line(i, n));
+    qint64 cap = 0;
+    for (const std::string& l : expected) cap += static_cast<qint64>(l.size()) + 2;
+
+    std::latch start(2);
+    const auto node = [&](int n) {
+        AccountStore store;
+        QString error;
+        if (!store.OpenPostgres(m_database, &error)) return;
+        CourseRecordLog log(
+            store, [] { return kNow; }, cap);
+        RoomBoard board;
+        board.Play(n == 0 ? "0HH" : "1II");
+        start.arrive_and_wait();
+        for (int i = 0; i < kPerNode; ++i) log.Append(board, line(i, n), Key{i, n});
+    };
+    std::thread a(node, 0), b(node, 1);
+    a.join();
+    b.join();
+    auto later = DatabaseLog(cap);
+    EXPECT_EQ(later->ReadLines(kDay), expected);
+    EXPECT_EQ(later->Append(RoomBoard(), line(kPerNode, 0), Key{kPerNode, 0}).result,
+              Result::CapReached)
+        << "the size of both nodes' lines is counted";
 }
 
 TEST_F(RecordTest, WithoutKeysASingleServerWritesWhatItsFileWould) {
@@ -302,6 +342,27 @@ TEST(PostgresServerRecordTest, TheDownloadFromADatabaseIsTheFilesDownload) {
     ASSERT_EQ(fromFile.size(), 6u) << "the count, the snapshot and four events";
     EXPECT_EQ(fromFile[0], "[309]2000005");
     EXPECT_EQ(DownloadedAfterALesson(database), fromFile);
+}
+
+TEST(PostgresServerRecordTest, AServerSaysWhenItsDatabaseIsAwayAndWhenItIsBack) {
+    const DatabaseAddress database = FreshPostgres();
+    ASSERT_TRUE(database.IsPostgres());
+    QString error;
+    PostgresCluster* cluster = PostgresCluster::Shared(&error);
+    QTemporaryDir dir;
+    ServerOptions options;
+    options.port = 0;
+    options.dataDir = dir.path();
+    options.database = database;
+    options.databaseCheckMs = 20;
+    LogCatcher log;
+    ClassroomServer server(options);
+    ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+    ASSERT_TRUE(cluster->Halt(&error)) << error.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.Count("the database cannot be reached") == 1; }));
+    ASSERT_TRUE(cluster->Resume(&error)) << error.toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return log.Count("the database can be reached again") == 1; }));
 }
 
 }  // namespace
