@@ -1,0 +1,274 @@
+#include "server/RedisEventLog.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+namespace {
+
+bool ToNumber(std::string_view s, qint64* out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+// "ms-seq", as Redis numbers a stream's entries.
+bool ParseId(std::string_view id, qint64* major, qint64* minor) {
+    const size_t dash = id.find('-');
+    return dash != std::string_view::npos && ToNumber(id.substr(0, dash), major) &&
+           ToNumber(id.substr(dash + 1), minor);
+}
+
+// After Redis lost its data, the counter must not hand out a number that is still in use.
+constexpr char kRaiseCounter[] =
+    "local c = tonumber(redis.call('GET', KEYS[1]) or '0') "
+    "if c < tonumber(ARGV[1]) then redis.call('SET', KEYS[1], ARGV[1]) end return c";
+
+}  // namespace
+
+RedisEventLog::RedisEventLog(RedisLogOptions options, QObject* parent)
+    : EventLog(parent), m_options(std::move(options)) {
+    const quint64 a = QRandomGenerator::system()->generate64();
+    const quint64 b = QRandomGenerator::system()->generate64();
+    m_source = QByteArray::number(a, 16).toStdString() + QByteArray::number(b, 16).toStdString();
+    m_control.SetStallMs(m_options.stallMs);
+    m_reader.SetStallMs(m_options.blockMs + m_options.stallMs);
+    for (RedisLink* link : {&m_control, &m_reader}) {
+        connect(link, &RedisLink::Opened, this, &RedisEventLog::LinkOpened);
+        connect(link, &RedisLink::Closed, this, &RedisEventLog::LinkClosed);
+    }
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &RedisEventLog::Connect);
+    connect(&m_heartbeat, &QTimer::timeout, this, &RedisEventLog::Beat);
+}
+
+RedisEventLog::~RedisEventLog() = default;
+
+void RedisEventLog::Start() {
+    if (m_started) return;
+    m_started = true;
+    m_heartbeat.start(m_options.heartbeatMs);
+    Connect();
+}
+
+void RedisEventLog::Connect() {
+    m_control.Open(m_options.address);
+    m_reader.Open(m_options.address);
+}
+
+void RedisEventLog::LinkClosed(const QString& why) {
+    m_control.Close();
+    m_reader.Close();
+    m_sent = 0;
+    SetReachable(false);
+    if (!m_warned) {
+        m_warned = true;
+        qWarning("redis %s: %s; trying again", qPrintable(m_options.address.Shown()),
+                 qPrintable(why));
+    }
+    m_retryMs =
+        m_retryMs == 0 ? m_options.retryFirstMs : std::min(2 * m_retryMs, m_options.retryLastMs);
+    m_retry.start(m_retryMs);
+}
+
+void RedisEventLog::LinkOpened() {
+    if (!m_control.IsOpen() || !m_reader.IsOpen()) return;
+    m_retryMs = 0;
+    m_sinceConnect.start();
+    if (m_warned) {
+        m_warned = false;
+        qInfo("redis %s is reachable again", qPrintable(m_options.address.Shown()));
+    }
+    ControlReady();
+    if (!m_targetKnown)
+        m_reader.Send(
+            {"XREVRANGE", StreamKey(), "+", "-", "COUNT", "1"}, [this](const RedisReply& r) {
+                m_targetKnown = true;
+                if (r.IsArray() && !r.elements.empty() && !r.elements[0].elements.empty())
+                    ParseId(r.elements[0].elements[0].Text(), &m_targetMajor, &m_targetMinor);
+                else
+                    m_caughtUp = true;  // nothing was there
+                CheckReady();
+            });
+    Read();
+    SetReachable(true);
+}
+
+void RedisEventLog::ControlReady() {
+    if (m_node == 0) {
+        m_control.Send({"INCR", CounterKey()}, [this](const RedisReply& r) {
+            if (r.type != RedisReply::Type::Integer || r.integer <= 0 || r.integer > INT_MAX) {
+                LinkClosed(
+                    QStringLiteral("no node number from %1: %2")
+                        .arg(QString::fromStdString(CounterKey()), QString::fromStdString(r.text)));
+                return;
+            }
+            m_node = static_cast<int>(r.integer);
+            qInfo("redis %s: this is node %d", qPrintable(m_options.address.Shown()), m_node);
+            Beat();
+            SendAppends();
+            CheckReady();
+        });
+        return;
+    }
+    m_control.Send({"EVAL", kRaiseCounter, "1", CounterKey(), std::to_string(m_node)});
+    Beat();
+    SendAppends();
+}
+
+void RedisEventLog::Append(std::string body) {
+    m_unconfirmed.push_back(Pending{++m_seq, std::move(body)});
+    SendAppends();
+}
+
+void RedisEventLog::SendAppends() {
+    if (!m_control.IsOpen() || m_node == 0) return;
+    const std::string node = std::to_string(m_node);
+    for (; m_sent < m_unconfirmed.size(); ++m_sent) {
+        const Pending& p = m_unconfirmed[m_sent];
+        m_control.Send(
+            {"XADD", StreamKey(), "*", "n", node, "s", m_source, "q", std::to_string(p.seq), "b",
+             p.body},
+            [this](const RedisReply& r) {
+                if (r.IsError()) {
+                    // Sent again, with what follows it, once the link is back.
+                    LinkClosed(QStringLiteral("XADD: ") + QString::fromStdString(r.text));
+                    return;
+                }
+                m_unconfirmed.pop_front();
+                --m_sent;
+            });
+    }
+}
+
+void RedisEventLog::Beat() {
+    if (!m_control.IsOpen() || m_node == 0) return;
+    m_control.Send({"SET", HeartbeatKey(m_node), m_source, "PX",
+                    std::to_string(m_options.heartbeatTtlMs), "GET"},
+                   [this](const RedisReply& r) {
+                       // Gone after a silence as long as its lifetime: the others may have counted
+                       // this node lost. Gone after a shorter one: Redis lost its data; nobody saw
+                       // it missing.
+                       const bool expired = r.IsNil() && m_beaten &&
+                                            m_sinceBeat.elapsed() >=
+                                                m_options.heartbeatTtlMs - m_options.heartbeatMs;
+                       m_beaten = true;
+                       m_sinceBeat.start();
+                       if (expired && m_ready) {
+                           qWarning("redis %s: this node was away longer than its heartbeat lasts",
+                                    qPrintable(m_options.address.Shown()));
+                           emit NodeLost(m_node);
+                       }
+                   });
+    // The peers too: should Redis have lost the set, a peer that died meanwhile is still found.
+    std::vector<std::string> add{"SADD", NodesKey(), std::to_string(m_node)};
+    for (int peer : m_peers) add.push_back(std::to_string(peer));
+    m_control.Send(std::move(add));
+    if (m_ready) Watch();
+}
+
+void RedisEventLog::Watch() {
+    m_control.Send({"SMEMBERS", NodesKey()}, [this](const RedisReply& members) {
+        std::vector<int> others;
+        for (const RedisReply& m : members.elements) {
+            qint64 n = 0;
+            if (ToNumber(m.Text(), &n) && n > 0 && n <= INT_MAX && n != m_node)
+                others.push_back(static_cast<int>(n));
+        }
+        if (others.empty()) return;
+        std::vector<std::string> get{"MGET"};
+        for (int n : others) get.push_back(HeartbeatKey(n));
+        m_control.Send(std::move(get), [this, others](const RedisReply& beats) {
+            if (!beats.IsArray() || beats.elements.size() != others.size()) return;
+            // Just after a reconnect a missing heartbeat may be one Redis lost, not one that
+            // expired; its owner sets it again within a lifetime.
+            const bool settled = m_sinceConnect.elapsed() >= m_options.heartbeatTtlMs;
+            for (size_t i = 0; i < others.size(); ++i) {
+                const int n = others[i];
+                if (!beats.elements[i].IsNil()) {
+                    m_peers.insert(n);
+                    m_reported.erase(n);
+                } else if (settled && m_reported.insert(n).second) {
+                    qWarning("redis %s: node %d stopped answering",
+                             qPrintable(m_options.address.Shown()), n);
+                    emit NodeLost(n);
+                }
+            }
+        });
+    });
+}
+
+void RedisEventLog::Read() {
+    m_reader.Send({"XREAD", "COUNT", std::to_string(m_options.readBatch), "BLOCK",
+                   std::to_string(m_options.blockMs), "STREAMS", StreamKey(), m_lastId},
+                  [this](const RedisReply& r) { ReadArrived(r); });
+}
+
+void RedisEventLog::ReadArrived(const RedisReply& reply) {
+    if (reply.IsError()) {
+        LinkClosed(QStringLiteral("XREAD: ") + QString::fromStdString(reply.text));
+        return;
+    }
+    size_t count = 0;
+    qint64 major = 0, minor = 0;
+    if (reply.IsArray() && !reply.elements.empty() && reply.elements[0].elements.size() == 2) {
+        const std::vector<RedisReply>& entries = reply.elements[0].elements[1].elements;
+        count = entries.size();
+        for (const RedisReply& e : entries) {
+            if (e.elements.size() != 2 || !ParseId(e.elements[0].Text(), &major, &minor)) continue;
+            m_lastId = e.elements[0].text;
+            Entry entry;
+            entry.major = major;
+            entry.minor = minor;
+            std::string_view source;
+            qint64 node = 0, seq = 0;
+            bool haveBody = false;
+            const std::vector<RedisReply>& fields = e.elements[1].elements;
+            for (size_t i = 0; i + 1 < fields.size(); i += 2) {
+                const std::string_view name = fields[i].Text();
+                const RedisReply& value = fields[i + 1];
+                if (name == "n") {
+                    ToNumber(value.Text(), &node);
+                } else if (name == "s") {
+                    source = value.Text();
+                } else if (name == "q") {
+                    ToNumber(value.Text(), &seq);
+                } else if (name == "b") {
+                    entry.body = value.text;
+                    haveBody = true;
+                }
+            }
+            if (!haveBody || source.empty() || node <= 0 || node > INT_MAX || seq <= 0) {
+                qWarning("redis %s: entry %s of %s is not one of ours; skipped",
+                         qPrintable(m_options.address.Shown()), m_lastId.c_str(),
+                         StreamKey().c_str());
+                continue;
+            }
+            // An append sent again after its reply was lost.
+            qint64& last = m_seen[std::string(source)];
+            if (seq <= last) continue;
+            last = seq;
+            entry.node = static_cast<int>(node);
+            emit Arrived(entry);
+        }
+    }
+    if (!m_caughtUp && m_targetKnown &&
+        (count < static_cast<size_t>(m_options.readBatch) ||
+         std::pair(major, minor) >= std::pair(m_targetMajor, m_targetMinor)))
+        m_caughtUp = true;
+    CheckReady();
+    Read();
+}
+
+void RedisEventLog::CheckReady() {
+    if (m_ready || m_node == 0 || !m_caughtUp) return;
+    m_ready = true;
+    emit Ready();
+    Watch();
+}
+
+void RedisEventLog::SetReachable(bool reachable) {
+    if (m_reachable == reachable) return;
+    m_reachable = reachable;
+    emit ReachableChanged(reachable);
+}
