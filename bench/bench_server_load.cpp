@@ -2,8 +2,7 @@
 // or VOREL_LOAD_CLIENTS), the server's CPU for it and its memory per idle client, the latency of
 // a teacher's move relayed to all of them, and readers that stall while chat flows (100). The
 // server runs as its own process from the build tree (or VOREL_SERVER), with a throw-away data
-// folder. The load reads on several threads with epoll and scans frames in place, so that the
-// server, not the load, is the bound.
+// folder. The load reads on several threads with epoll (LoadReaders.h).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -32,13 +31,14 @@
 #include <thread>
 #include <vector>
 
+#include "LoadReaders.h"
 #include "net/Frame.h"
 
 extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using load::Clock;
 
 std::string ServerPath() {
     if (const char* p = std::getenv("VOREL_SERVER")) return p;
@@ -150,19 +150,9 @@ void SendText(int fd, const std::string& text) {
     }
 }
 
-struct Client {
-    int fd = -1;
-    std::string pending;   // bytes of a frame not complete yet; only its reader touches it
-    bool stalled = false;  // stops reading once seated
-    std::atomic<bool> ready{false};
-    std::atomic<bool> closed{false};
-    std::atomic<int> seen{0};  // relayed texts: moves, clears, chat
-    std::atomic<int64_t> lastSeenNs{0};
-};
-
 class Load {
 public:
-    Load(int clients, int readers) : m_count(clients), m_readers(readers) {}
+    Load(int clients, int readers) : m_count(clients), m_readers(clients + 1, readers) {}
     ~Load() { Stop(); }
 
     bool Start() {
@@ -186,48 +176,32 @@ public:
                       "", log);
         m_port = m_pid > 0 ? ReadPort(log) : -1;
         if (m_port <= 0) return false;
-        m_clients = std::make_unique<Client[]>(static_cast<size_t>(m_count) + 1);
-        for (int k = 0; k < m_readers; ++k) {
-            m_epolls.push_back(epoll_create1(0));
-            m_threads.emplace_back([this, k] { Read(k); });
-        }
+        m_readers.Start();
         return true;
     }
 
     void Stop() {
-        m_stop = true;
-        for (auto& t : m_threads) t.join();
-        m_threads.clear();
-        if (m_clients)
-            for (int i = 0; i <= m_count; ++i)
-                if (m_clients[i].fd >= 0) close(m_clients[i].fd);
-        m_clients.reset();
+        m_readers.Stop();
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
         }
-        for (int e : m_epolls) close(e);
-        m_epolls.clear();
         if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
         m_dir.clear();
     }
 
     long ServerRssKb() const { return RssKb(m_pid); }
     double ServerCpuMs() const { return CpuMs(m_pid); }
-    long Texts() const { return m_texts.load(); }
-    int Closed() const {
-        int n = 0;
-        for (int i = 0; i <= m_count; ++i) n += m_clients[i].closed ? 1 : 0;
-        return n;
-    }
+    long Texts() const { return m_readers.Texts(); }
+    int Closed() const { return m_readers.Closed(); }
     // Reads what the stalled clients were sent until the server's end of it; how many were
     // cut off (the others still have the connection when a second passes without data).
     int StalledCutOff() {
         int cut = 0;
         std::vector<char> buf(1 << 16);
         for (int i = 0; i < m_count; ++i) {
-            Client& c = m_clients[i];
+            load::Client& c = m_readers[i];
             if (!c.stalled) continue;
             pollfd p{c.fd, POLLIN, 0};
             while (poll(&p, 1, 1000) > 0) {
@@ -246,12 +220,12 @@ public:
     bool SeatTeacher() { return Seat(m_count, "[000]{LoadTeacher}<loadpw>021", false); }
     bool SeatGuests(int window, int stalled) {
         for (int i = 0; i < m_count; ++i) {
-            while (i - m_ready.load() >= window) {
-                if (!WaitReady(m_ready.load() + 1)) return false;
+            while (i - m_readers.Ready() >= window) {
+                if (!m_readers.WaitReady(m_readers.Ready() + 1)) return false;
             }
             if (!Seat(i, "[000]{Guest}<>021", i < stalled, false)) return false;
         }
-        return WaitReady(m_count + 1);
+        return m_readers.WaitReady(m_count + 1);
     }
 
     // Waits until nothing has arrived for a while: the server has sent what seating caused.
@@ -260,7 +234,7 @@ public:
         int still = 0;
         while (still < 4) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const long now = m_texts.load();
+            const long now = m_readers.Texts();
             still = now == last ? still + 1 : 0;
             last = now;
         }
@@ -270,128 +244,25 @@ public:
     // seen `want` relayed texts (moves, clears, chat); the latencies in microseconds.
     bool Broadcast(const std::string& text, int want, std::vector<double>* latencies) {
         const auto sent = Clock::now();
-        SendText(m_clients[m_count].fd, text);
-        const auto deadline = sent + std::chrono::seconds(20);
-        for (int i = 0; i <= m_count; ++i) {
-            Client& c = m_clients[i];
-            if (c.stalled) continue;
-            while (c.seen.load() < want) {
-                if (c.closed || Clock::now() > deadline) return false;
-                std::this_thread::yield();
-            }
-            const auto at = Clock::time_point(Clock::duration(c.lastSeenNs.load()));
-            latencies->push_back(std::chrono::duration<double, std::micro>(at - sent).count());
-        }
-        return true;
+        SendText(m_readers[m_count].fd, text);
+        return m_readers.WaitSeen(want, sent, latencies);
     }
 
 private:
     bool Seat(int i, const std::string& login, bool stalled, bool wait = true) {
-        Client& c = m_clients[i];
-        c.stalled = stalled;
-        c.fd = ConnectTo(m_port, stalled);
-        if (c.fd < 0) return false;
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u32 = static_cast<uint32_t>(i);
-        epoll_ctl(m_epolls[static_cast<size_t>(i % m_readers)], EPOLL_CTL_ADD, c.fd, &ev);
-        SendText(c.fd, login);
-        SendText(c.fd, "[209]0");
-        return !wait || WaitReady(m_ready.load() + 1);
-    }
-
-    bool WaitReady(int n) {
-        const auto deadline = Clock::now() + std::chrono::seconds(120);
-        int now;
-        while ((now = m_ready.load()) < n) {
-            if (Clock::now() > deadline) return false;
-            m_ready.wait(now);
-        }
-        return true;
-    }
-
-    void Read(int k) {
-        epoll_event events[512];
-        std::vector<char> buf(1 << 16);
-        auto lastBusy = Clock::now();
-        while (!m_stop) {
-            // While texts flow the reader polls instead of sleeping: a sleeping reader is woken
-            // by each of the server's writes, on the server's time, which a client on another
-            // machine would not cost it.
-            const bool flowing = Clock::now() - lastBusy < std::chrono::milliseconds(2);
-            const int n =
-                epoll_wait(m_epolls[static_cast<size_t>(k)], events, 512, flowing ? 0 : 20);
-            if (n > 0) lastBusy = Clock::now();
-            long texts = 0;
-            for (int e = 0; e < n; ++e) {
-                Client& c = m_clients[events[e].data.u32];
-                if (c.stalled && c.ready) {
-                    // Stops reading: the server must hold its output, then cut it off.
-                    epoll_ctl(m_epolls[static_cast<size_t>(k)], EPOLL_CTL_DEL, c.fd, nullptr);
-                    continue;
-                }
-                while (true) {
-                    const ssize_t r = read(c.fd, buf.data(), buf.size());
-                    if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) {
-                        c.closed = true;
-                        epoll_ctl(m_epolls[static_cast<size_t>(k)], EPOLL_CTL_DEL, c.fd, nullptr);
-                        break;
-                    }
-                    if (r < 0) break;
-                    c.pending.append(buf.data(), static_cast<size_t>(r));
-                }
-                texts += Scan(c);
-            }
-            if (texts) m_texts += texts;
-        }
-    }
-
-    // Takes the complete frames off the front of c.pending; returns how many.
-    long Scan(Client& c) {
-        const std::string& p = c.pending;
-        size_t at = 0;
-        long texts = 0;
-        int watched = 0;
-        bool ready = false;
-        while (p.size() - at >= 5) {
-            uint32_t count = 0;
-            std::memcpy(&count, p.data() + at, 4);  // little-endian, as this machine is
-            if (count == 0 || count > kReceiveBuffer) {
-                c.closed = true;
-                break;
-            }
-            if (p.size() - at < 4 + count) break;
-            const std::string_view text(p.data() + at + 5, count - 1);
-            if (text.starts_with("[200]00")) ready = true;
-            if (text.starts_with("[202]00") || text.starts_with("[207]00") ||
-                text.starts_with("[100]00"))
-                ++watched;
-            at += 4 + count;
-            ++texts;
-        }
-        c.pending.erase(0, at);
-        if (watched) {
-            c.lastSeenNs = Clock::now().time_since_epoch().count();
-            c.seen += watched;
-        }
-        if (ready && !c.ready.exchange(true)) {
-            ++m_ready;
-            m_ready.notify_all();
-        }
-        return texts;
+        const int fd = ConnectTo(m_port, stalled);
+        if (fd < 0) return false;
+        m_readers.Watch(i, fd, stalled);
+        SendText(fd, login);
+        SendText(fd, "[209]0");
+        return !wait || m_readers.WaitReady(m_readers.Ready() + 1);
     }
 
     int m_count;
-    int m_readers;
+    load::Readers m_readers;
     std::string m_dir;
     pid_t m_pid = -1;
     int m_port = -1;
-    std::unique_ptr<Client[]> m_clients;
-    std::vector<int> m_epolls;
-    std::vector<std::thread> m_threads;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_ready{0};
-    std::atomic<long> m_texts{0};
 };
 
 double Percentile(std::vector<double> v, double p) {
