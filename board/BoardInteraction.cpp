@@ -142,6 +142,8 @@ BoardControls BoardControls::Create(QWidget* page, bool withRefresh) {
     c.jumpField = new QSpinBox(page);
     c.jumpField->setRange(0, kJumpFieldMax);
     c.jumpField->setSingleStep(1);
+    // Opaque: it changes with every move, and its repaint would repaint the board canvas beneath.
+    c.jumpField->setAutoFillBackground(true);
     if (withRefresh) c.refresh = new QPushButton(kRefresh, page);
     c.open = new QPushButton(kOpen, page);
     c.save = new QPushButton(kSave, page);

@@ -14,28 +14,28 @@
 
 namespace {
 constexpr int kFollowMargin = 5;  // the new end must lie this far above the bottom
+}  // namespace
 
 // A scroll bar that repaints only when what it shows changes. The chat's range grows with every
 // line; once the text is long the handle has its smallest size and stays at the end, so most
-// lines would repaint an unchanged bar.
-class ChatScrollBar : public QScrollBar {
+// lines would repaint an unchanged bar. While held (a line going in and the view following it)
+// it only notes the changes, and on release repaints if the end state looks different.
+class ChatView::ScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
+    void Hold() { m_held = true; }
+    void Release() {
+        m_held = false;
+        if (m_changed) RepaintIfChanged();
+    }
+
 protected:
-    void sliderChange(SliderChange change) override {
-        QStyleOptionSlider opt;
-        initStyleOption(&opt);
-        const Look look{
-            style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
-            opt.rect.size(),
-            opt.sliderValue == opt.minimum,
-            opt.sliderValue == opt.maximum,
-            opt.minimum == opt.maximum,
-            static_cast<bool>(opt.state & QStyle::State_Enabled)};
-        if (look == m_shown) return;
-        m_shown = look;
-        QScrollBar::sliderChange(change);
+    void sliderChange(SliderChange) override {
+        if (m_held)
+            m_changed = true;
+        else
+            RepaintIfChanged();
     }
 
 private:
@@ -48,12 +48,30 @@ private:
                    std::tie(o.handle, o.size, o.atMinimum, o.atMaximum, o.empty, o.enabled);
         }
     };
+    void RepaintIfChanged() {
+        m_changed = false;
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const Look look{
+            style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+            opt.rect.size(),
+            opt.sliderValue == opt.minimum,
+            opt.sliderValue == opt.maximum,
+            opt.minimum == opt.maximum,
+            static_cast<bool>(opt.state & QStyle::State_Enabled)};
+        if (look == m_shown) return;
+        m_shown = look;
+        update();
+    }
+
     Look m_shown;
+    bool m_held = false;
+    bool m_changed = false;
 };
-}  // namespace
 
 ChatView::ChatView(QWidget* parent) : QTextEdit(parent) {
-    setVerticalScrollBar(new ChatScrollBar(Qt::Vertical, this));
+    m_bar = new ScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(m_bar);
     setReadOnly(true);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
@@ -78,6 +96,9 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
         m_line = QTextCursor(document());
         m_line.movePosition(QTextCursor::End);
         m_line.beginEditBlock();
+        // The line's shaped glyphs are kept: painting and measuring it again (each new line
+        // repaints the ones beside it) would otherwise shape its text anew every time.
+        m_line.block().layout()->setCacheEnabled(true);
         m_lineOpen = true;
     }
 
@@ -107,10 +128,12 @@ void ChatView::AppendChatLine(const QString& text, std::uint32_t rgb, bool bold,
 void ChatView::CloseLine() {
     if (!m_lineOpen) return;
     m_lineOpen = false;
+    m_bar->Hold();
     m_line.endEditBlock();
     m_line = QTextCursor();
     DropOldLines(!m_lineFollows);
     if (m_lineFollows && isVisible()) FollowEnd();
+    m_bar->Release();
 }
 
 void ChatView::FollowEnd() {

@@ -50,6 +50,8 @@ private:
     // While hidden (a page in a background tab) the view has no real size to measure; it
     // follows the end if the end was in sight when it was hidden.
     bool m_followWhileHidden = true;
+    class ScrollBar;
+    ScrollBar* m_bar;    // the vertical scroll bar, repainted only when its look changes
     QTextCursor m_line;  // holds the open edit while a line is being written
     bool m_lineOpen = false;
     bool m_closeQueued = false;
