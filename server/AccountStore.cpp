@@ -83,6 +83,7 @@ QStringList SchemaStep(int version, const AccountStore::Dialect& d) {
 }  // namespace
 
 AccountStore::~AccountStore() {
+    m_prepared.clear();
     if (m_connection.isEmpty()) return;
     m_db.close();
     m_db = QSqlDatabase();
@@ -108,6 +109,7 @@ bool AccountStore::LinkAnswers() {
 }
 
 bool AccountStore::Reconnect(QString* error) {
+    m_prepared.clear();
     m_db.close();
     m_lastReconnect.start();
     if (m_db.open()) return true;
@@ -148,8 +150,11 @@ bool AccountStore::Execute(const std::function<bool(QSqlQuery&)>& statements, bo
             }
         }
         QSqlQuery q(m_db);
+        m_lastRun = nullptr;
         const bool ok = statements(q);
-        const QSqlError failure = q.lastError();
+        QSqlError failure = q.lastError();
+        if (failure.type() == QSqlError::NoError && m_lastRun) failure = m_lastRun->lastError();
+        m_lastRun = nullptr;
         // A false answer without an error is the answer (no such name), not a failure.
         if (ok || failure.type() == QSqlError::NoError) {
             SetReachable(true);
@@ -157,6 +162,8 @@ bool AccountStore::Execute(const std::function<bool(QSqlQuery&)>& statements, bo
             return ok;
         }
         error = failure.text();
+        // A statement that failed may be left unusable; it is prepared again when needed.
+        m_prepared.clear();
         if (!IsPostgres() || LinkAnswers()) break;
         // The link is gone: the next round opens it again.
         m_db.close();
@@ -164,6 +171,19 @@ bool AccountStore::Execute(const std::function<bool(QSqlQuery&)>& statements, bo
     }
     if (write) m_lastError = error;
     return false;
+}
+
+QSqlQuery* AccountStore::Run(const QString& sql, const QVariantList& values) {
+    std::unique_ptr<QSqlQuery>& q = m_prepared[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(m_db);
+        m_lastRun = q.get();
+        if (!q->prepare(sql)) return nullptr;
+    }
+    m_lastRun = q.get();
+    q->finish();
+    for (qsizetype i = 0; i < values.size(); ++i) q->bindValue(static_cast<int>(i), values[i]);
+    return q->exec() ? q.get() : nullptr;
 }
 
 void AccountStore::RollBack() {

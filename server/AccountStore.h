@@ -6,9 +6,13 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +32,6 @@ struct Account {
     int level = 1;
     bool blocked = false;
 };
-
-class QSqlQuery;
 
 class AccountStore : public QObject {
     Q_OBJECT
@@ -74,6 +76,9 @@ public:
     // Ends a transaction of `statements` that failed, on a query of its own, so that the failure
     // stays on the query that met it.
     void RollBack();
+    // Runs `sql` with `values` inside `statements`, prepared once per connection, for the
+    // statements run often; the query holds the answer until the next run. Null when it failed.
+    QSqlQuery* Run(const QString& sql, const QVariantList& values);
 
     std::optional<Account> Find(const std::string& name);
     std::vector<Account> List();
@@ -148,4 +153,6 @@ private:
     // unreachable database does not cost every statement a connection attempt.
     QElapsedTimer m_lastReconnect;
     QTimer m_watch;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;  // on the open connection
+    QSqlQuery* m_lastRun = nullptr;  // whose error tells what failed in Execute
 };

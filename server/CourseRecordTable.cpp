@@ -10,6 +10,10 @@ namespace {
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
+std::string Str(const QVariant& v) {
+    const QByteArray b = v.toByteArray();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
 // A line counts against the cap with the CR LF that the day's file would give it.
 qint64 FileSize(const std::string& line) { return static_cast<qint64>(line.size()) + 2; }
 }  // namespace
@@ -35,13 +39,22 @@ CourseRecordLog::Outcome CourseRecordTable::Add(const QString& day, const Row& r
     using Result = CourseRecordLog::Result;
     using Key = CourseRecordLog::Key;
     const AccountStore::Dialect& d = m_store.SqlDialect();
+    // Every line of the day runs these; each is prepared once per connection.
+    static const QString kMakeDay =
+        QStringLiteral("INSERT INTO record_days (day) VALUES (?) ON CONFLICT DO NOTHING");
+    static const QString kDay = QStringLiteral(
+        "SELECT bytes, capped, first_major, first_minor FROM record_days WHERE day = ?");
+    static const QString kLine = QStringLiteral(
+        "SELECT line FROM record_lines WHERE day = ? AND major = ? AND minor = ? AND sub = ?");
+    static const QString kInsert = QStringLiteral(
+        "INSERT INTO record_lines (day, major, minor, sub, line) VALUES (?, ?, ?, ?, ?)");
+    static const QString kDelete = QStringLiteral(
+        "DELETE FROM record_lines WHERE day = ? AND major = ? AND minor = ? AND sub = ?");
+    static const QString kCap = QStringLiteral("UPDATE record_days SET capped = 1 WHERE day = ?");
+    static const QString kSize = QStringLiteral(
+        "UPDATE record_days SET bytes = ?, first_major = ?, first_minor = ? WHERE day = ?");
+
     Result result = Result::Written;
-    const auto at = [&](QSqlQuery& q, qint64 major, qint64 minor, int sub) {
-        q.addBindValue(day);
-        q.addBindValue(major);
-        q.addBindValue(minor);
-        q.addBindValue(sub);
-    };
     const bool ok = m_store.Execute(
         [&](QSqlQuery& q) {
             const auto fail = [&] {
@@ -51,36 +64,29 @@ CourseRecordLog::Outcome CourseRecordTable::Add(const QString& day, const Row& r
             // Nothing to change: the transaction ends without a trace.
             const auto done = [&](Result r) {
                 result = r;
-                q.finish();
                 m_store.RollBack();
                 return true;
             };
             if (!q.exec(QString::fromLatin1(d.begin))) return fail();
-            if (d.lockRecordDay) {
-                q.prepare(QString::fromLatin1(d.lockRecordDay));
-                q.addBindValue(day.toInt());
-                if (!q.exec()) return fail();
-            }
-            q.prepare(
-                QStringLiteral("INSERT INTO record_days (day) VALUES (?) ON CONFLICT DO NOTHING"));
-            q.addBindValue(day);
-            if (!q.exec()) return fail();
-            q.prepare(QStringLiteral(
-                "SELECT bytes, capped, first_major, first_minor FROM record_days WHERE day = ?"));
-            q.addBindValue(day);
-            if (!q.exec() || !q.next()) return fail();
-            const qint64 bytes = q.value(0).toLongLong();
-            if (q.value(1).toInt() != 0) return done(Result::Off);
+            if (d.lockRecordDay &&
+                !m_store.Run(QString::fromLatin1(d.lockRecordDay), {day.toInt()}))
+                return fail();
+            if (!m_store.Run(kMakeDay, {day})) return fail();
+            QSqlQuery* r = m_store.Run(kDay, {day});
+            if (!r || !r->next()) return fail();
+            const qint64 bytes = r->value(0).toLongLong();
+            const bool capped = r->value(1).toInt() != 0;
             std::optional<Key> first;
-            if (!q.value(2).isNull()) first = Key{q.value(2).toLongLong(), q.value(3).toLongLong()};
+            if (!r->value(2).isNull())
+                first = Key{r->value(2).toLongLong(), r->value(3).toLongLong()};
+            r->finish();
+            if (capped) return done(Result::Off);
 
-            q.prepare(
-                QStringLiteral("SELECT 1 FROM record_lines "
-                               "WHERE day = ? AND major = ? AND minor = ? AND sub = ?"));
-            at(q, row.major, row.minor, row.sub);
-            if (!q.exec()) return fail();
+            r = m_store.Run(kLine, {day, row.major, row.minor, row.sub});
+            if (!r) return fail();
             // The same event written again, by a retry or another node: it is there once.
-            if (q.next()) return done(Result::Written);
+            if (r->next()) return done(Result::Written);
+            r->finish();
 
             const Key key{row.major, row.minor};
             const bool earliest = !first || key < *first;
@@ -89,48 +95,29 @@ CourseRecordLog::Outcome CourseRecordTable::Add(const QString& day, const Row& r
             // The day's snapshot stood before an event that turns out not to be the first.
             const bool moveSnapshot = earliest && first && !row.opensRun;
             if (moveSnapshot) {
-                q.prepare(
-                    QStringLiteral("SELECT line FROM record_lines "
-                                   "WHERE day = ? AND major = ? AND minor = ? AND sub = ?"));
-                at(q, first->major, first->minor, 0);
-                if (!q.exec()) return fail();
-                if (q.next()) size -= q.value(0).toByteArray().size() + 2;
+                r = m_store.Run(kLine, {day, first->major, first->minor, 0});
+                if (!r) return fail();
+                if (r->next()) size -= FileSize(Str(r->value(0)));
+                r->finish();
             }
             if (earliest || row.opensRun) lines.emplace_back(0, snapshot());
             lines.emplace_back(row.sub, line);
             for (const auto& l : lines) size += FileSize(l.second);
 
             if (maxDayBytes > 0 && size > maxDayBytes) {
-                q.prepare(QStringLiteral("UPDATE record_days SET capped = 1 WHERE day = ?"));
-                q.addBindValue(day);
-                if (!q.exec() || !q.exec(QStringLiteral("COMMIT"))) return fail();
+                if (!m_store.Run(kCap, {day}) || !q.exec(QStringLiteral("COMMIT"))) return fail();
                 result = Result::CapReached;
                 return true;
             }
-            if (moveSnapshot) {
-                q.prepare(
-                    QStringLiteral("DELETE FROM record_lines "
-                                   "WHERE day = ? AND major = ? AND minor = ? AND sub = ?"));
-                at(q, first->major, first->minor, 0);
-                if (!q.exec()) return fail();
-            }
-            for (const auto& [sub, text] : lines) {
-                q.prepare(
-                    QStringLiteral("INSERT INTO record_lines (day, major, minor, sub, line) "
-                                   "VALUES (?, ?, ?, ?, ?)"));
-                at(q, row.major, row.minor, sub);
-                q.addBindValue(Bytes(text));
-                if (!q.exec()) return fail();
-            }
+            if (moveSnapshot && !m_store.Run(kDelete, {day, first->major, first->minor, 0}))
+                return fail();
+            for (const auto& [sub, text] : lines)
+                if (!m_store.Run(kInsert, {day, row.major, row.minor, sub, Bytes(text)}))
+                    return fail();
             const Key opening = earliest ? key : *first;
-            q.prepare(
-                QStringLiteral("UPDATE record_days SET bytes = ?, first_major = ?, "
-                               "first_minor = ? WHERE day = ?"));
-            q.addBindValue(size);
-            q.addBindValue(opening.major);
-            q.addBindValue(opening.minor);
-            q.addBindValue(day);
-            if (!q.exec() || !q.exec(QStringLiteral("COMMIT"))) return fail();
+            if (!m_store.Run(kSize, {size, opening.major, opening.minor, day}) ||
+                !q.exec(QStringLiteral("COMMIT")))
+                return fail();
             result = Result::Written;
             return true;
         },
