@@ -79,8 +79,8 @@ bool ClassroomServer::Start(QString* error) {
     // Nodes sharing a database write one record there; a server of its own keeps the files.
     m_record = database.IsPostgres()
                    ? std::make_unique<CourseRecordLog>(m_store, recordTime, recordCap)
-                   : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"),
-                                                       recordTime, recordCap);
+                   : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"), recordTime,
+                                                       recordCap);
     m_openMask = (m_store.OpenMask().value_or(1) | 1) & 2047;
     m_listener.setMaxPendingConnections(1000);
     // A classroom filling up at the start of a lesson brings hundreds of connections at once.
@@ -88,7 +88,8 @@ bool ClassroomServer::Start(QString* error) {
     m_port = m_options.port;
     if (Clustered()) {
         connect(m_log.get(), &EventLog::Arrived, this, &ClassroomServer::Apply);
-        connect(m_log.get(), &EventLog::ReachableChanged, this, &ClassroomServer::LogReachable);
+        connect(m_log.get(), &EventLog::ReachableChanged, this, &ClassroomServer::Reachability);
+        connect(&m_store, &AccountStore::ReachableChanged, this, &ClassroomServer::Reachability);
         connect(m_log.get(), &EventLog::NodeLost, this, [this](int node) {
             ClusterEntry e;
             e.kind = ClusterEntry::Kind::NodeLost;
@@ -106,8 +107,8 @@ bool ClassroomServer::Start(QString* error) {
     }
     m_started = true;
     m_sweep.start(m_options.sweepMs);
-    if (Clustered() && !m_log->Reachable()) {
-        qWarning("the shared event log cannot be reached; no new connections until it returns");
+    if (Clustered() && !Reachable()) {
+        qWarning("%s", kNotAccepting);
         return true;
     }
     return Listen(error);
@@ -312,9 +313,9 @@ void ClassroomServer::Login(ClientSession* s, const ProtocolMessage& m) {
         if (!digits || TextToInt(version) < m_options.minVersion)
             return Refuse(s, SM::VersionTooOld(m_options.updaterText, m_options.minVersion));
     }
-    if (Clustered() && !m_log->Reachable()) {
-        // Without the log the login could not be confirmed; the client comes back through
-        // another node.
+    if (Clustered() && !Reachable()) {
+        // Without the log or the database the login could not be confirmed; the client comes
+        // back through another node.
         s->Abort();
         return;
     }

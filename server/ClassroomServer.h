@@ -180,7 +180,13 @@ private:
     void ApplyNodeLost(int node);
     // A session known to the cluster by its node and number; null when there is none.
     ClientSession* Member(int node, qint64 number) const;
-    void LogReachable(bool reachable);
+    // Whether the shared log and the database can both be reached; new connections are taken
+    // only then.
+    bool Reachable() const { return m_log->Reachable() && m_store.Reachable(); }
+    void Reachability();
+    static constexpr const char* kNotAccepting =
+        "the shared event log or the database cannot be reached; no new connections until both "
+        "can";
     // The wall time of the entry being applied, else the local one.
     QDateTime RecordTime() const;
 

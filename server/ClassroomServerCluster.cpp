@@ -70,8 +70,10 @@ void ClassroomServer::Apply(const EventLog::Entry& entry) {
         case Kind::Request:
         case Kind::Stored: {
             ClientSession* s = Member(entry.node, e->session);
-            // A request that the sender's removal overtook is not heard, on any node.
-            if (!s || s->m_name.empty() || Online(s->m_name) != s) break;
+            if (!s || s->m_name.empty()) break;
+            // A request that the sender's removal overtook is not heard, on any node; a change
+            // already stored takes effect all the same, so that memory follows the database.
+            if (e->kind == Kind::Request && Online(s->m_name) != s) break;
             const auto m = ProtocolMessage::Recognise(e->text);
             if (!m) break;
             m_applyingStored = e->kind == Kind::Stored;
@@ -161,18 +163,23 @@ void ClassroomServer::ApplyNodeLost(int node) {
     if (dropped > 0) qInfo("node %d is lost; %d of its users dropped", node, dropped);
 }
 
-void ClassroomServer::LogReachable(bool reachable) {
+void ClassroomServer::Reachability() {
+    const bool reachable = Reachable();
     if (!m_started || m_shuttingDown || reachable == m_listener.isListening()) return;
     if (!reachable) {
-        // A balancer in front sees the refused connections and sends new ones elsewhere; the
-        // logged-in clients stay, and what they ask for waits in the log.
-        qWarning("the shared event log cannot be reached; no new connections until it returns");
+        // A balancer in front sees the refused connections and sends new ones elsewhere, and a
+        // client's reconnect tries again; a refusal would end its attempts. The logged-in
+        // clients stay, and what they ask for waits in the log.
+        qWarning("%s", kNotAccepting);
         m_listener.close();
         return;
     }
     QString error;
     if (Listen(&error))
-        qInfo("the shared event log is reachable again; accepting connections on port %u", m_port);
+        qInfo(
+            "the shared event log and the database can be reached again; accepting "
+            "connections on port %u",
+            m_port);
     else
         qWarning("%s", qPrintable(error));
 }

@@ -176,6 +176,34 @@ TEST_F(ClusterTest, ALoginOnAnotherNodeTellsAndClosesTheOlderSession) {
     EXPECT_TRUE(second->Expect("[101]{Ann}<Teach>hello"));
 }
 
+TEST_F(ClusterTest, WhatAClientSendsBeforeItsLoginIsConfirmedFollowsIt) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = On(1);
+    ann->Send(ToServer::Login("Ann", "pw", "021"));
+    ann->Send("[209]0");
+    ann->Send("[100]00{Ann}first words");
+    EXPECT_TRUE(ann->Expect("[005]{Ann}" + kStudent + "<->1"));
+    EXPECT_TRUE(ann->WaitForPrefix("[200]00").has_value());
+    EXPECT_TRUE(t->Expect("[209]00{Ann}" + kStudent + "<127.0.0.1>1"));
+    EXPECT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>first words"));
+}
+
+TEST_F(ClusterTest, ATeacherRemovesAStudentOnAnotherNode) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(2, "Bob");
+    t->Send("[307]00{Ann}");
+    EXPECT_TRUE(ann->Expect("[307]00{Ann}"));
+    EXPECT_TRUE(bob->Expect("[307]00{Ann}"));
+    EXPECT_TRUE(bob->Expect("[210]00{Ann}" + kStudent));
+    EXPECT_TRUE(ann->WaitClosed());
+    // Gone everywhere: a private line to her is undelivered on every node.
+    bob->Send("[101]{Ann}<Bob>still there?");
+    EXPECT_TRUE(bob->Expect("[106]{Ann}<Bob>still there?"));
+}
+
 TEST_F(ClusterTest, PublicAndPrivateChatCrossNodes) {
     StartNodes();
     auto t = InClassroomOn(0, "Teach");
@@ -361,7 +389,7 @@ TEST_F(ClusterTest, ANodeCutOffFromTheLogTakesNoNewConnectionsUntilItIsBack) {
     // What its users say meanwhile is kept and goes round once the log is back.
     ann->Send("[100]00{Ann}still here");
     m_logs[1]->SetReachable(true);
-    EXPECT_EQ(log.Count("reachable again"), 1);
+    EXPECT_EQ(log.Count("reached again"), 1);
     EXPECT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>still here"));
     EXPECT_EQ(m_nodes[1]->Port(), port);
     auto bob = On(1);
