@@ -1,11 +1,8 @@
 // Three real servers in one process sharing one event log in memory, with real clients over
 // loopback spread over them: the rooms, lessons, chat, logins and blocks hold across nodes as on
 // one server.
-#include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QFile>
+#include <QTest>
 #include <algorithm>
 
 #include "MemoryEventLog.h"
@@ -333,10 +330,8 @@ TEST_F(ClusterTest, ARollCallEndsOnceThoughEveryNodesTimerFires) {
     bob->Send("[105]");
     EXPECT_TRUE(ann->Expect("[316]Bob"));
     // Wait for the last node's timer entry, then for what it could have caused.
-    QDeadlineTimer deadline(5000);
-    while (EntriesOf(ClusterEntry::Kind::RollCallEnd) < 3 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_EQ(EntriesOf(ClusterEntry::Kind::RollCallEnd), 3);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return EntriesOf(ClusterEntry::Kind::RollCallEnd) == 3; }, 5000));
     const auto rest = ann->Sync("Ann");
     EXPECT_EQ(CountOf(ann->Received(), "[316]Bob"), 1);
     t->Sync("Teach");
