@@ -9,7 +9,7 @@ FUZZ_SECONDS   ?= 60
 FUZZ_TARGETS   ?=
 SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all deps configure build test run bench package fuzz test-sanitize clean
+.PHONY: all deps configure build test run cluster bench package fuzz test-sanitize clean
 
 all: build
 
@@ -31,6 +31,12 @@ test: build
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vorel vorel-server vorel_run_sounds
 	@scripts/run-local $(BUILD)
+
+# Three vorel-server nodes on 127.0.0.1:6671-6673 sharing PostgreSQL and Redis, all in a
+# temporary folder; Ctrl+C stops them.
+cluster: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vorel-server
+	@scripts/cluster $(BUILD)
 
 # Debian packages of the client and the server, in $(BUILD)/packages.
 package: build

@@ -15,6 +15,7 @@
 #include "platform/GbkCodec.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
+#include "server/RedisEventLog.h"
 #include "server/WebSite.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr char kUsage[] =
     "usage: vorel-server [--listen HOST:PORT] [--data DIR] [--min-version N] [--update-text TEXT]\n"
     "                    [--max-per-address N] [--max-clients N] [LIMIT OPTIONS]\n"
     "                    [--database postgresql://USER@HOST:PORT/DBNAME]\n"
-    "                    [--database-password-file FILE]\n"
+    "                    [--database-password-file FILE] [--redis redis://HOST:PORT[/DB]]\n"
     "       vorel-server [--data DIR] user add NAME --level N\n"
     "       vorel-server [--data DIR] user list | block NAME | unblock NAME | passwd NAME\n"
     "Passwords are read from the terminal, or from standard input when it is not a terminal.\n"
@@ -193,6 +194,16 @@ CommandLine ParseCommandLine(const QStringList& args) {
                 return cl;
             }
             cl.options.database = *database;
+        } else if (a == QLatin1String("--redis")) {
+            const auto v = value();
+            const auto redis = v ? ParseRedisUrl(*v, &cl.error) : std::nullopt;
+            if (!redis) {
+                if (cl.error.isEmpty())
+                    cl.error =
+                        QStringLiteral("--redis needs redis://HOST:PORT or redis://HOST:PORT/DB");
+                return cl;
+            }
+            cl.redis = *redis;
         } else if (a == QLatin1String("--database-password-file")) {
             const auto v = value();
             if (!v || v->isEmpty()) {
@@ -241,6 +252,12 @@ CommandLine ParseCommandLine(const QStringList& args) {
     }
     if (!passwordFile.isEmpty() && !cl.options.database.IsPostgres()) {
         cl.error = QStringLiteral("--database-password-file belongs to --database");
+        return cl;
+    }
+    // The nodes of a cluster must see the same accounts, settings and blocks.
+    if (cl.redis.IsSet() && !cl.options.database.IsPostgres()) {
+        cl.error = QStringLiteral(
+            "--redis needs --database postgresql://...: the nodes share one database");
         return cl;
     }
     if (cl.options.database.IsPostgres()) {
@@ -420,6 +437,15 @@ int RunServerMain(QCoreApplication& app) {
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     ClassroomServer server(cl.options);
+    if (cl.redis.IsSet()) {
+        RedisLogOptions logOptions;
+        logOptions.address = cl.redis;
+        auto log = std::make_unique<RedisEventLog>(logOptions);
+        log->Start();
+        std::fprintf(stderr, "vorel-server: joining the cluster on %s\n",
+                     qPrintable(cl.redis.Shown()));
+        server.SetEventLog(std::move(log));
+    }
     QString error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "vorel-server: %s\n", qPrintable(error));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "server/RedisAddress.h"
 #include "server/ServerOptions.h"
 
 struct CommandLine {
@@ -16,6 +17,8 @@ struct CommandLine {
     QHostAddress httpAddress;
     quint16 httpPort = 0;
     int formsPerHour = 5;
+    // This server is one node of a cluster whose shared event log is in this Redis.
+    RedisAddress redis;
     QStringList userCommand;  // empty to run the server; else "add NAME", "list", ...
     int level = 0;            // --level of `user add`
     QString error;            // set when the command line is not understood

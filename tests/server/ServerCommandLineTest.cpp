@@ -52,6 +52,44 @@ TEST(ServerCommandLineTest, DefaultsAndOptions) {
         EXPECT_FALSE(Parse(bad).error.isEmpty()) << bad.join(' ').toStdString();
 }
 
+TEST(ServerCommandLineTest, RedisAddressesOfAClusterNode) {
+    const QString db = QStringLiteral("postgresql://vorel@127.0.0.1:5432/vorel");
+    const struct {
+        const char* url;
+        const char* host;
+        int port, db;
+    } good[] = {
+        {"redis://127.0.0.1:6379", "127.0.0.1", 6379, 0},
+        {"redis://127.0.0.1:7000/", "127.0.0.1", 7000, 0},
+        {"redis://localhost:7001/3", "localhost", 7001, 3},
+        {"redis://cache.school.lan/15", "cache.school.lan", 6379, 15},
+        {"redis://[::1]:6380/1", "::1", 6380, 1},
+    };
+    for (const auto& g : good) {
+        const CommandLine cl = Parse({"--database", db, "--redis", g.url});
+        EXPECT_TRUE(cl.error.isEmpty()) << g.url << ": " << cl.error.toStdString();
+        EXPECT_EQ(cl.redis.host.toStdString(), g.host) << g.url;
+        EXPECT_EQ(cl.redis.port, g.port) << g.url;
+        EXPECT_EQ(cl.redis.db, g.db) << g.url;
+    }
+    EXPECT_EQ(Parse({"--database", db, "--redis", "redis://[::1]:6380/1"}).redis.Shown(),
+              QStringLiteral("redis://[::1]:6380/1"));
+    EXPECT_FALSE(Parse({}).redis.IsSet()) << "one process, no cluster, unless asked";
+    for (const char* bad :
+         {"", "redis://", "127.0.0.1:6379", "http://127.0.0.1:6379", "rediss://127.0.0.1:6379",
+          "redis://127.0.0.1:0", "redis://127.0.0.1:99999", "redis://127.0.0.1:", "redis://h:1/x",
+          "redis://h:1/-1", "redis://h:1/1/2", "redis://h:1/99999", "redis://:secret@h:1",
+          "redis://user@h:1", "redis://h:1?db=2", "redis://h:1#x"}) {
+        const CommandLine cl = Parse({"--database", db, "--redis", bad});
+        EXPECT_FALSE(cl.error.isEmpty()) << bad;
+        EXPECT_FALSE(cl.error.contains(QLatin1Char('\n'))) << "one line: " << bad;
+    }
+    EXPECT_FALSE(Parse({"--database", db, "--redis"}).error.isEmpty());
+    EXPECT_TRUE(
+        Parse({"--redis", "redis://127.0.0.1:6379"}).error.contains(QStringLiteral("--database")))
+        << "nodes that do not share one database would not share their accounts";
+}
+
 TEST(ServerCommandLineTest, AccountNames) {
     QString error;
     EXPECT_EQ(AccountName(QStringLiteral("五子教室"), &error),
