@@ -544,6 +544,13 @@ void ClassroomServer::Shutdown() {
     m_shuttingDown = true;
     m_listener.close();
     m_sweep.stop();
+    if (Clustered() && m_log->Node() != 0) {
+        // The others drop this node's users now rather than when its heartbeat runs out.
+        ClusterEntry e;
+        e.kind = ClusterEntry::Kind::NodeLost;
+        e.node = m_log->Node();
+        Append(std::move(e));
+    }
     for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) {
         if (s->m_state == ClientSession::State::Connected && !s->m_refused)
             s->Send(SM::LoginRefused(407));

@@ -141,11 +141,13 @@ void ClassroomServer::ApplyGone(ClientSession* s) {
 
 void ClassroomServer::ApplyNodeLost(int node) {
     if (node == m_log->Node()) {
+        for (const auto& [number, s] : std::unordered_map(m_local))
+            if (!s->m_name.empty() && Online(s->m_name) == s) Detach(s, true, false);
+        // Shutting down, the connections are being closed already, each told why.
+        if (m_shuttingDown) return;
         // The others have taken this node's users out; they come back through another node.
         qWarning("this node was declared lost by the cluster; closing its %zu connections",
                  m_sessions.size());
-        for (const auto& [number, s] : std::unordered_map(m_local))
-            if (!s->m_name.empty() && Online(s->m_name) == s) Detach(s, true, false);
         for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) s->Abort();
         return;
     }

@@ -2,6 +2,7 @@
 // loopback spread over them: the rooms, lessons, chat, logins and blocks hold across nodes as on
 // one server.
 #include <QDate>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -243,6 +244,20 @@ TEST_F(ClusterTest, ALostNodeTakesItsUsersOutOfTheRooms) {
     EXPECT_EQ(CountOf(t->Received(), "[009]{Ann}" + kStudent), 1);
     EXPECT_EQ(CountOf(t->Received(), "[009]{Bob}" + kStudent), 1);
     EXPECT_EQ(EntriesOf(ClusterEntry::Kind::NodeLost), 3);
+}
+
+TEST_F(ClusterTest, ANodeShuttingDownTellsTheOthersItsUsersAreGone) {
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    QSignalSpy finished(m_nodes[1].get(), &ClassroomServer::Finished);
+    m_nodes[1]->Shutdown();
+    EXPECT_TRUE(t->Expect("[009]{Ann}" + kStudent));
+    EXPECT_TRUE(ann->WaitClosed());
+    EXPECT_TRUE(finished.count() == 1 || finished.wait(5000));
+    EXPECT_EQ(EntriesOf(ClusterEntry::Kind::NodeLost), 1);
+    t->Sync("Teach");
+    EXPECT_EQ(CountOf(t->Received(), "[009]{Ann}" + kStudent), 1);
 }
 
 TEST_F(ClusterTest, GuestNamesAreUniqueAcrossNodes) {
