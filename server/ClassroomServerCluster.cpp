@@ -132,10 +132,13 @@ void ClassroomServer::ApplyLogin(const ClusterEntry& e, int node) {
 
 void ClassroomServer::ApplyGone(ClientSession* s) {
     if (!s->m_name.empty() && Online(s->m_name) == s) Detach(s, true, false);
-    if (s->IsRemote())
+    if (s->IsRemote()) {
         m_remote.erase({s->m_node, s->m_number});
-    else
+    } else {
         m_local.erase(s->m_number);
+        // Its login may have applied after the connection went.
+        m_budgets.erase(s);
+    }
     s->deleteLater();
 }
 
