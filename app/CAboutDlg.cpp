@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/AppPictures.h"
 #include "board/BoardTools.h"
 
 const QString CAboutDlg::kCaption = QStringLiteral("关于Vorel客户程序");
@@ -15,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kCaption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* icon = new QLabel(this);
-    icon->setPixmap(QPixmap(QStringLiteral(":/app/about_icon.png")));
+    icon->setPixmap(QPixmap::fromImage(AppPictures::Icon()));
     auto* text = new QLabel(kProductText, this);
     m_keys = new QLabel(BoardTools::kKeysHelp, this);
     m_keys->setWordWrap(true);

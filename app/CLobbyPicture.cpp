@@ -2,9 +2,15 @@
 
 #include <QPainter>
 
+// The pixels of res/app/lobby@2x.png, made into an array by the build (vorel_pixel_array): the
+// image uses them in place, where decoding the PNG took longer than the rest of the start.
+extern const int kLobbyPictureWidth;
+extern const int kLobbyPictureHeight;
+extern const unsigned char kLobbyPicturePixels[];
+
 CLobbyPicture::CLobbyPicture(QWidget* parent)
-    : QWidget(parent), m_source(QStringLiteral(":/app/lobby@2x.png")) {
-    if (m_source.isNull()) m_source = QImage(QStringLiteral(":/app/lobby.png"));
+    : QWidget(parent),
+      m_source(kLobbyPicturePixels, kLobbyPictureWidth, kLobbyPictureHeight, QImage::Format_RGB32) {
 }
 
 QRect CLobbyPicture::PictureRect() const {

@@ -1,5 +1,5 @@
-// The lobby's picture: drawn in its own proportions, centred in its rectangle, from the largest
-// source there is, scaled to the device pixels once per size so it stays sharp.
+// The lobby's picture: drawn in its own proportions, centred in its rectangle, from its double-size
+// source, scaled to the device pixels once per size so it stays sharp.
 #pragma once
 
 #include <QImage>

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "app/AppPictures.h"
 #include "app/CConnectionIndicator.h"
 #include "app/CLectornView.h"
 #include "net/CLectornDoc.h"
@@ -28,7 +29,7 @@ CMainFrame::CMainFrame(CLectornDoc& doc, AppState& app, QWidget* parent)
       m_app(app),
       m_view((InitAppResources(), new CLectornView(doc, app, this))) {
     setWindowTitle(m_app.titleText);
-    setWindowIcon(QIcon(QStringLiteral(":/app/about_icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(AppPictures::Icon())));
     setCentralWidget(m_view);
     // The link's state stays in sight without a box while the client comes back by itself.
     m_indicator = new CConnectionIndicator(doc, this);
