@@ -353,6 +353,27 @@ TEST_F(ClusterTest, ARollCallEndsOnceThoughEveryNodesTimerFires) {
     EXPECT_EQ(CountOf(t->Received(), "[316]Bob"), 1);
 }
 
+TEST_F(ClusterTest, AStudentAwayTooLongLosesTheCreditOnceThoughEveryNodesTimerFires) {
+    m_options.absenceMs = 100;
+    StartNodes();
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(2, "Bob");
+    t->Send("[300]");
+    ASSERT_TRUE(bob->Expect("[300]Ann Bob"));
+    bob->Send("[210]0");
+    EXPECT_TRUE(ann->WaitForPrefix("[008]{Bob}").has_value());
+    EXPECT_TRUE(bob->WaitForPrefix("[008]{Bob}").has_value());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return EntriesOf(ClusterEntry::Kind::AbsenceEnd) == 3; }, 5000));
+    ann->Sync("Ann");
+    EXPECT_EQ(std::count_if(ann->Received().begin(), ann->Received().end(),
+                            [](const std::string& x) { return x.rfind("[008]{Bob}", 0) == 0; }),
+              1);
+    t->Send("[306]");
+    EXPECT_TRUE(ann->Expect("[306]Ann"));
+}
+
 TEST_F(ClusterTest, TheDaysRecordHasEachEventOnceInTheLogsOrder) {
     StartNodes();
     auto t = InClassroomOn(0, "Teach");
