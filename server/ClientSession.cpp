@@ -35,7 +35,6 @@ ClientSession::ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& 
                              QObject* parent)
     : QObject(parent),
       m_fd(static_cast<int>(descriptor)),
-      m_readable(std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read)),
       m_outbox(outbox),
       m_address(PeerText(m_fd)),
       m_maxUnsent(maxUnsentBytes) {
@@ -45,7 +44,7 @@ ClientSession::ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& 
     setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_heard.start();
     m_connected.start();
-    connect(m_readable.get(), &QSocketNotifier::activated, this, &ClientSession::ReadFrames);
+    m_outbox.Reads().Watch(m_fd, [this] { ReadFrames(); });
 }
 
 ClientSession::ClientSession(int node, qint64 number, std::string address, Outbox& outbox,
@@ -63,9 +62,11 @@ ClientSession::ClientSession(int node, qint64 number, std::string address, Outbo
 }
 
 ClientSession::~ClientSession() {
-    m_readable.reset();
     m_writable.reset();
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) {
+        m_outbox.Reads().Forget(m_fd);
+        ::close(m_fd);
+    }
 }
 
 void ClientSession::ReadFrames() {
@@ -231,7 +232,7 @@ void ClientSession::Close() {
     m_closeRequested = true;
     m_state = State::Closing;
     // Nothing more is read; the socket closes once the kernel has taken everything.
-    m_readable->setEnabled(false);
+    m_outbox.Reads().Forget(m_fd);
     if (Backlog() == 0) Shut();
 }
 
@@ -248,7 +249,7 @@ void ClientSession::Abort() {
     m_backlog.clear();
     m_backlogAt = 0;
     m_state = State::Closing;
-    m_readable->setEnabled(false);
+    m_outbox.Reads().Forget(m_fd);
     if (m_writable) m_writable->setEnabled(false);
     // The caller may be in the middle of a broadcast; the session is gone in the next turn.
     QTimer::singleShot(0, this, &ClientSession::Shut);
@@ -256,7 +257,7 @@ void ClientSession::Abort() {
 
 void ClientSession::Shut() {
     if (m_fd >= 0) {
-        m_readable->setEnabled(false);
+        m_outbox.Reads().Forget(m_fd);
         if (m_writable) m_writable->setEnabled(false);
         ::close(m_fd);
         m_fd = -1;

@@ -103,7 +103,6 @@ private:
     void Shut();
 
     int m_fd;
-    std::unique_ptr<QSocketNotifier> m_readable;
     std::unique_ptr<QSocketNotifier> m_writable;  // made when the kernel first refuses output
     Outbox& m_outbox;
     QByteArray m_out;      // queued in this turn, not yet written

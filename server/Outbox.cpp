@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "server/ClientSession.h"
+#include "server/SocketWrites.h"
 
 namespace {
 // Below this many connections in a turn the writes are not worth handing to other threads.
@@ -30,36 +31,33 @@ void Outbox::WriteAll() {
     // Writing may queue more output (a record download refills); that waits for the next turn.
     const std::vector<QPointer<ClientSession>> waiting = std::move(m_waiting);
     m_waiting.clear();
-    struct Write {
-        ClientSession* session;
-        int fd;
-        QByteArray bytes;
-        qsizetype sent = 0;
-    };
-    std::vector<Write> writes;
+    std::vector<ClientSession*> sessions;
+    std::vector<QByteArray> bytes;
+    std::vector<SocketWrite> writes;
+    sessions.reserve(waiting.size());
+    bytes.reserve(waiting.size());
     writes.reserve(waiting.size());
     for (const auto& s : waiting) {
         if (!s) continue;
         s->m_inOutbox = false;
-        QByteArray bytes = s->TakeForWrite();
-        if (!bytes.isEmpty()) writes.push_back({s, s->Descriptor(), std::move(bytes)});
+        QByteArray out = s->TakeForWrite();
+        if (out.isEmpty()) continue;
+        writes.push_back({s->Descriptor(), out.constData(), out.size()});
+        sessions.push_back(s);
+        bytes.push_back(std::move(out));
     }
     // The other threads only write to descriptors; everything else stays on this one, which
     // waits for them.
-    const auto writeRange = [&writes](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            writes[i].sent = ClientSession::WriteNow(writes[i].fd, writes[i].bytes.constData(),
-                                                     writes[i].bytes.size());
-    };
     const size_t parts =
         writes.size() < kShareFrom ? 1 : static_cast<size_t>(m_writers.maxThreadCount()) + 1;
     const size_t step = (writes.size() + parts - 1) / parts;
+    const std::span<SocketWrite> all(writes);
     for (size_t p = 1; p < parts; ++p) {
         const size_t from = std::min(writes.size(), p * step);
         const size_t to = std::min(writes.size(), from + step);
-        if (from < to) m_writers.start([&writeRange, from, to] { writeRange(from, to); });
+        if (from < to) m_writers.start([part = all.subspan(from, to - from)] { WriteEach(part); });
     }
-    writeRange(0, std::min(writes.size(), step));
+    WriteEach(all.first(std::min(writes.size(), step)));
     m_writers.waitForDone();
-    for (const Write& w : writes) w.session->Written(w.bytes, w.sent);
+    for (size_t i = 0; i < writes.size(); ++i) sessions[i]->Written(bytes[i], writes[i].sent);
 }

@@ -170,4 +170,40 @@ TEST_F(RobustnessTest, AClientThatStopsReadingIsCutOffAndTheOthersGoOn) {
     EXPECT_TRUE(t->IsConnected());
 }
 
+TEST_F(RobustnessTest, AStalledReaderInACrowdIsCutOffWhileTheOthersGetEveryLineInOrder) {
+    // Enough readers that a relay is written as one batch.
+    constexpr int kGuests = 10;
+    m_options.maxUnsentBytes = 64 * 1024;
+    m_options.maxPerAddress = kGuests + 5;
+    StartServer();
+    auto t = InClassroom("Teach");
+    std::vector<std::unique_ptr<ServerTestClient>> guests;
+    for (int i = 0; i < kGuests; ++i) {
+        guests.push_back(Connect());
+        ASSERT_TRUE(guests.back()->LogIn("Guest", "")) << i;
+        guests.back()->Send("[209]0");
+        ASSERT_TRUE(guests.back()->WaitForPrefix("[200]00").has_value()) << i;
+    }
+    auto slow = InClassroom("Ann");
+    slow->StopReading();
+    const int everyone = kGuests + 2;
+    ASSERT_EQ(m_server->SessionCount(), everyone);
+    int sent = 0;
+    const auto body = [](int i) { return std::to_string(i) + std::string(900, 'z'); };
+    while (m_server->SessionCount() == everyone && sent < 20000) {
+        t->Send("[100]00{Teach}" + body(sent++));
+        if (sent % 50 == 0) t->Sync("Teach");
+    }
+    ASSERT_EQ(m_server->SessionCount(), everyone - 1);
+    // The crowd goes on after the cut.
+    for (int i = 0; i < 20; ++i) t->Send("[100]00{Teach}" + body(sent++));
+    t->Sync("Teach");
+    for (int g = 0; g < kGuests; ++g)
+        for (int i = 0; i < sent; ++i) {
+            const auto got = guests[g]->WaitForPrefix("[100]00{Teach}");
+            ASSERT_TRUE(got.has_value()) << g << " " << i;
+            ASSERT_EQ(got->substr(got->find('>') + 1), body(i)) << g;
+        }
+}
+
 }  // namespace
