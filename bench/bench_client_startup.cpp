@@ -58,15 +58,22 @@ protected:
     }
 };
 
-// The bare window: a tab with 12 buttons, the main window's size.
-std::unique_ptr<QWidget> BareWindow() {
+// The bare window: a tab with 12 buttons, the main window's size. Its captions are Chinese like
+// the lobby's (showing them loads the CJK font, which Latin captions never need), or Latin.
+std::unique_ptr<QWidget> BareWindow(bool chinese) {
+    static const char* const kChinese[12] = {"教室主页", "学员注册", "学员列表", "课堂作业",
+                                             "老师介绍", "资料下载", "登录教室", "离开教室",
+                                             "课程回放", "课程录制", "个人设置", "程序说明"};
     auto window = std::make_unique<QWidget>();
     auto* tabs = new QTabWidget(window.get());
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    for (int i = 0; i < 12; ++i)
-        grid->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i + 1)), i / 4, i % 4);
-    tabs->addTab(page, QStringLiteral("Page"));
+    for (int i = 0; i < 12; ++i) {
+        const QString caption =
+            chinese ? QString::fromUtf8(kChinese[i]) : QStringLiteral("Button %1").arg(i + 1);
+        grid->addWidget(new QPushButton(caption), i / 4, i % 4);
+    }
+    tabs->addTab(page, chinese ? QString::fromUtf8("教学大楼") : QStringLiteral("Page"));
     (new QVBoxLayout(window.get()))->addWidget(tabs);
     window->resize(1024, 768);
     window->show();
@@ -83,8 +90,8 @@ int RunChild(int argc, char** argv, const char* kind, double entry) {
     std::unique_ptr<RealPlatform> platform;
     std::unique_ptr<CLectornApp> app;
     std::unique_ptr<SingleInstance> instance;
-    if (std::strcmp(kind, "bare") == 0) {
-        bare = BareWindow();
+    if (std::strcmp(kind, "bare") == 0 || std::strcmp(kind, "bare-latin") == 0) {
+        bare = BareWindow(std::strcmp(kind, "bare") == 0);
     } else {
         // As the client's main() starts it.
         const QString socket = SingleInstance::DefaultSocketPath();
@@ -114,11 +121,17 @@ struct Start {
 // type, the settings file), which a warm-up start does before any start is counted.
 class Starter {
 public:
-    explicit Starter(const char* kind) : m_kind(kind) {
+    explicit Starter(const char* kind)
+        : m_kind(kind),
+          // The runtime folder is a tmpfs on desktops (/run/user/...); the client's single-instance
+          // socket is made there, which on a disk file system costs more than the rest of a start.
+          m_runtime(QDir(QStringLiteral("/dev/shm")).exists()
+                        ? QStringLiteral("/dev/shm/vorel-start-XXXXXX")
+                        : QDir::tempPath() + QStringLiteral("/vorel-start-XXXXXX")) {
         const QDir root(m_home.path());
-        for (const char* sub : {"config", "data", "cache", "runtime", "run/Sound"})
+        for (const char* sub : {"config", "data", "cache", "run/Sound"})
             root.mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+        QFile::setPermissions(m_runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QDir sounds(QStringLiteral(VOREL_SOURCE_DIR "/res/Sound"));
         for (const QString& name : sounds.entryList({QStringLiteral("*.wav")}, QDir::Files))
@@ -133,7 +146,7 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         // No keyring is ever asked on the way to the window; without a bus none is there.
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
@@ -161,6 +174,7 @@ public:
 private:
     const char* m_kind;
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
 };
 
 double Median(std::vector<double> v) {
@@ -169,32 +183,39 @@ double Median(std::vector<double> v) {
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-// One bare start and one client start per iteration; the iteration's time is the client's.
+// Per iteration one start of each kind, in turn; the iteration's time is the client's. The ratio
+// is the median of the client's start over the bare window's with Chinese captions in the same
+// iteration; ratio_latin the same against Latin captions.
 void BM_StartUpAgainstBareWindow(benchmark::State& state) {
-    std::vector<double> bare, client, ratio, bareExec, clientExec;
-    Starter bareStarter("bare"), clientStarter("client");
+    std::vector<double> bare, latin, client, ratio, ratioLatin, bareExec, clientExec;
+    Starter bareStarter("bare"), latinStarter("bare-latin"), clientStarter("client");
     std::string error;
-    if (!bareStarter.Run(&error) || !clientStarter.Run(&error)) {
+    if (!bareStarter.Run(&error) || !latinStarter.Run(&error) || !clientStarter.Run(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     for (auto _ : state) {
         const auto b = bareStarter.Run(&error);
-        const auto c = b ? clientStarter.Run(&error) : std::nullopt;
-        if (!b || !c) {
+        const auto l = b ? latinStarter.Run(&error) : std::nullopt;
+        const auto c = l ? clientStarter.Run(&error) : std::nullopt;
+        if (!c) {
             state.SkipWithError(error.c_str());
             return;
         }
         state.SetIterationTime(c->fromMain);
         bare.push_back(b->fromMain);
+        latin.push_back(l->fromMain);
         client.push_back(c->fromMain);
         ratio.push_back(c->fromMain / b->fromMain);
+        ratioLatin.push_back(c->fromMain / l->fromMain);
         bareExec.push_back(b->fromExec);
         clientExec.push_back(c->fromExec);
     }
     state.counters["bare_ms"] = Median(bare) * 1e3;
+    state.counters["bare_latin_ms"] = Median(latin) * 1e3;
     state.counters["client_ms"] = Median(client) * 1e3;
     state.counters["ratio"] = Median(ratio);
+    state.counters["ratio_latin"] = Median(ratioLatin);
     state.counters["bare_exec_ms"] = Median(bareExec) * 1e3;
     state.counters["client_exec_ms"] = Median(clientExec) * 1e3;
 }
