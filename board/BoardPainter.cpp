@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "board/BoardArtCache.h"
 #include "board/BoardGeometry.h"
@@ -53,6 +55,28 @@ void DrawDisc(QPainter& p, int l, int t, int r, int b, const QColor& pen, const 
     p.drawEllipse(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
 }
 
+// DrawDisc's disc at the origin of an image of `size` logical pixels at `dpr`, drawn once per
+// size, colours and ratio and kept: the indicator's circles and the plain board's stones are
+// repainted with every move. The images outlive the application object, as QImages may.
+const QImage& CachedDisc(int size, const QColor& pen, const QColor& fill, qreal dpr) {
+    using Key = std::tuple<int, QRgb, QRgb, int>;
+    static std::map<Key, QImage> cache;
+    const Key key{size, pen.rgba(), fill.rgba(), static_cast<int>(std::lround(dpr * 100))};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const int device = static_cast<int>(std::ceil(size * dpr));
+        QImage img(device, device, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        DrawDisc(p, 0, 0, size, size, pen, fill);
+        p.end();
+        it = cache.emplace(key, std::move(img)).first;
+    }
+    return it->second;
+}
+
 // What one paint shows: the panel's switches and geometry on a page, or a picture's own.
 struct BoardView {
     BoardGeometry geo;
@@ -61,6 +85,9 @@ struct BoardView {
     bool showNumbers = false;
     bool showForbidden = false;
     QRect paper;  // what the plain board fills
+    // Discs from the kept images (the screen); a picture draws them, so a vector file keeps
+    // them as shapes.
+    bool cachedDiscs = false;
 };
 
 class Painter {
@@ -103,6 +130,17 @@ private:
         return m_view.analysis ? BoardColours::kAnalysisPaper : BoardColours::kPaper;
     }
     void HLine(int x0, int x1, int y, const QColor& c) { m_p.fillRect(x0, y, x1 - x0, 1, c); }
+    // DrawDisc with antialiasing, from the kept images where the view allows.
+    void Disc(int l, int t, int r, int b, const QColor& pen, const QColor& fill) {
+        // A whole ratio only: at 1.25 the box's corner falls between device pixels.
+        if (m_view.cachedDiscs && r - l == b - t && m_dpr == std::floor(m_dpr)) {
+            m_p.drawImage(QPoint(l, t), CachedDisc(r - l, pen, fill, m_dpr));
+            return;
+        }
+        m_p.setRenderHint(QPainter::Antialiasing, true);
+        DrawDisc(m_p, l, t, r, b, pen, fill);
+        m_p.setRenderHint(QPainter::Antialiasing, false);
+    }
     void VLine(int x, int y0, int y1, const QColor& c) { m_p.fillRect(x, y0, 1, y1 - y0, c); }
 
     QPainter& m_p;
@@ -119,13 +157,11 @@ void Painter::Indicator() {
     const QRect box = ToQRect(m_geo.Indicator(m_w));
     if (!Dirty(box)) return;
     const int state = std::clamp<int>(m_panel.MoveControlState(), 0, 3);
-    m_p.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < 4; ++i) {
         const int l = m_w - m_l - kIndicatorLefts[i];
-        DrawDisc(m_p, l, kIndicatorTop, l + kIndicatorDiameter, kIndicatorTop + kIndicatorDiameter,
-                 Qt::black, kIndicatorBlack[state][i] ? Qt::black : Qt::white);
+        Disc(l, kIndicatorTop, l + kIndicatorDiameter, kIndicatorTop + kIndicatorDiameter,
+             Qt::black, kIndicatorBlack[state][i] ? Qt::black : Qt::white);
     }
-    m_p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void Painter::Background() {
@@ -232,10 +268,8 @@ void Painter::Stones() {
             // Alpha blending lets the texture show around the stone.
             m_p.drawImage(cell, *stone);
         } else {
-            m_p.setRenderHint(QPainter::Antialiasing, true);
-            DrawDisc(m_p, cell.left() + 1, cell.top() + 1, cell.left() + m_c - 1,
-                     cell.top() + m_c - 1, Qt::black, black ? Qt::black : Qt::white);
-            m_p.setRenderHint(QPainter::Antialiasing, false);
+            Disc(cell.left() + 1, cell.top() + 1, cell.left() + m_c - 1, cell.top() + m_c - 1,
+                 Qt::black, black ? Qt::black : Qt::white);
         }
         const int x = m_l + m.x * m_c - m_half;
         const int y = m_t + m.y * m_c - m_half;
@@ -338,7 +372,8 @@ void BoardPainter::Paint(QPainter& p, const BoardPanel& panel, QSize client,
                          panel.BitmapBoard(),
                          panel.ShowNumbers(),
                          panel.ShowForbidden(),
-                         QRect(0, 0, client.width() - geo.left - 300, client.height() - 35)};
+                         QRect(0, 0, client.width() - geo.left - 300, client.height() - 35),
+                         true};
     PaintView(p, panel, view, client, watermark, dirty, line, true);
 }
 
