@@ -25,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Client {
     int fd = -1;
-    std::string pending;   // bytes of a frame not complete yet; only its reader touches it
-    bool stalled = false;  // stops reading once seated
+    std::string pending;  // bytes of a frame not complete yet; only its reader touches it
+    std::atomic<bool> stalled{false};  // stops reading once seated (or its server is gone)
     std::atomic<bool> ready{false};
     std::atomic<bool> closed{false};
     std::atomic<int> seen{0};  // relayed texts: moves, clears, chat
