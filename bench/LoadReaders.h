@@ -67,6 +67,7 @@ public:
         m_epolls.clear();
     }
 
+    void SetWait(Wait wait) { m_wait = wait; }
     int Count() const { return m_count; }
     Client& operator[](int i) { return m_clients[static_cast<size_t>(i)]; }
     long Texts() const { return m_texts.load(); }
@@ -188,7 +189,7 @@ private:
 
     int m_count;
     int m_threads;
-    Wait m_wait;
+    std::atomic<Wait> m_wait;
     std::unique_ptr<Client[]> m_clients;
     std::vector<int> m_epolls;
     std::vector<std::thread> m_running;

@@ -33,16 +33,25 @@ using load::Clock;
 
 // What one round writes with; every iteration writes one round of each, in turn, to the same
 // connections, so that the figures are paired and a busy machine shifts them all alike.
-enum class Way { Send, SendNoFlags, SendFourThreads, Uring, UringFixed, ZeroCopy, Count };
-constexpr const char* kWayNames[] = {"send",  "send_no_flags",     "send_4_threads",
-                                     "uring", "uring_fixed_files", "zero_copy"};
+enum class Way {
+    Send,
+    SendNoFlags,
+    SendNagle,
+    SendReadersAsleep,
+    SendFourThreads,
+    SendFourThreadsReadersAsleep,
+    Uring,
+    UringFixed,
+    ZeroCopy,
+    Count
+};
+constexpr const char* kWayNames[] = {"send",           "send_no_flags",
+                                     "send_nagle",     "send_readers_asleep",
+                                     "send_4_threads", "send_4_threads_readers_asleep",
+                                     "uring",          "uring_fixed_files",
+                                     "zero_copy"};
 constexpr int kWays = static_cast<int>(Way::Count);
 constexpr int kServerFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
-
-struct Setup {
-    bool lowDelay = true;  // TCP_NODELAY on the writing side, as the server sets it
-    load::Readers::Wait wait = load::Readers::Wait::Polling;
-};
 
 int Clients() {
     const char* v = std::getenv("VOREL_LOAD_CLIENTS");
@@ -57,7 +66,7 @@ double ThreadCpuUs() {
 
 // `count` connected pairs: the accepted ends (the server's side) and the load's ends, watched by
 // `readers`.
-bool Connect(int count, bool lowDelay, load::Readers& readers, std::vector<int>* accepted) {
+bool Connect(int count, load::Readers& readers, std::vector<int>* accepted) {
     rlimit l{};
     getrlimit(RLIMIT_NOFILE, &l);
     l.rlim_cur = l.rlim_max;
@@ -90,7 +99,8 @@ bool Connect(int count, bool lowDelay, load::Readers& readers, std::vector<int>*
             return false;
         }
         fcntl(server, F_SETFL, O_NONBLOCK);
-        if (lowDelay) setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // Low delay, as the server sets it.
+        setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         accepted->push_back(server);
         readers.Watch(i, fd, false);
     }
@@ -191,12 +201,22 @@ double Median(std::vector<double> v) {
 }
 
 // The iteration time is the slowest reader's latency in the round of plain server writes.
-void BM_SendFloor(benchmark::State& state, Setup setup) {
+void LowDelay(const std::vector<int>& fds, int on) {
+    for (int fd : fds) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+// Readers that sleep until data comes, from a moment after this on; or that poll again.
+void ReadersAsleep(load::Readers& readers, bool asleep) {
+    readers.SetWait(asleep ? load::Readers::Wait::Sleeping : load::Readers::Wait::Polling);
+    if (asleep) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void BM_SendFloor(benchmark::State& state) {
     const int count = Clients();
-    load::Readers readers(count, 6, setup.wait);
+    load::Readers readers(count, 6);
     readers.Start();
     std::vector<int> fds;
-    if (!Connect(count, setup.lowDelay, readers, &fds)) {
+    if (!Connect(count, readers, &fds)) {
         state.SkipWithError("could not connect the load");
         return;
     }
@@ -225,17 +245,25 @@ void BM_SendFloor(benchmark::State& state, Setup setup) {
             // Each iteration starts with another way, so none always follows the same one.
             const int w = (k + n) % kWays;
             if (skip[w]) continue;
+            const Way way = static_cast<Way>(w);
+            if (way == Way::SendNagle) LowDelay(fds, 0);
+            const bool asleep =
+                way == Way::SendReadersAsleep || way == Way::SendFourThreadsReadersAsleep;
+            if (asleep) ReadersAsleep(readers, true);
             const auto sent = Clock::now();
             double used = 0;
             const double before = ThreadCpuUs();
-            switch (static_cast<Way>(w)) {
+            switch (way) {
                 case Way::Send:
+                case Way::SendNagle:
+                case Way::SendReadersAsleep:
                     short_ += SendRange(fds, 0, fds.size(), frame, kServerFlags);
                     break;
                 case Way::SendNoFlags:
                     short_ += SendRange(fds, 0, fds.size(), frame, 0);
                     break;
                 case Way::SendFourThreads:
+                case Way::SendFourThreadsReadersAsleep:
                     short_ += SendThreads(fds, frame, 4, &used);
                     break;
 #ifdef VOREL_BENCH_URING
@@ -252,13 +280,16 @@ void BM_SendFloor(benchmark::State& state, Setup setup) {
                 default:
                     break;
             }
-            if (static_cast<Way>(w) != Way::SendFourThreads) used = ThreadCpuUs() - before;
+            if (way != Way::SendFourThreads && way != Way::SendFourThreadsReadersAsleep)
+                used = ThreadCpuUs() - before;
             cpu[w].push_back(used / count);
             std::vector<double> round;
             if (!readers.WaitSeen(++rounds, sent, &round)) {
                 state.SkipWithError("a frame did not reach every reader in time");
                 break;
             }
+            if (way == Way::SendNagle) LowDelay(fds, 1);
+            if (asleep) ReadersAsleep(readers, false);
             if (static_cast<Way>(w) == Way::Send) {
                 state.SetIterationTime(*std::max_element(round.begin(), round.end()) / 1e6);
                 latencies.insert(latencies.end(), round.begin(), round.end());
@@ -290,19 +321,7 @@ void BM_SendFloor(benchmark::State& state, Setup setup) {
     }
 }
 
-using W = load::Readers::Wait;
-BENCHMARK_CAPTURE(BM_SendFloor, low_delay, Setup{})
-    ->Iterations(100)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SendFloor, nagle, Setup{false})
-    ->Iterations(50)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SendFloor, readers_sleep, Setup{true, W::Sleeping})
-    ->Iterations(30)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendFloor)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
