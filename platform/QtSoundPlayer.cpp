@@ -7,10 +7,29 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
+#include <utility>
 
-QtSoundPlayer::QtSoundPlayer() : m_silent(QMediaDevices::audioOutputs().isEmpty()) {}
+QtSoundPlayer::QtSoundPlayer() {
+    m_preloadTimer.setSingleShot(true);
+    m_preloadTimer.setInterval(kPreloadDelayMs);
+    QObject::connect(&m_preloadTimer, &QTimer::timeout, [this] { LoadPending(); });
+}
 
 QtSoundPlayer::~QtSoundPlayer() { qDeleteAll(m_effects); }
+
+bool QtSoundPlayer::Silent() {
+    if (!m_silent) m_silent = QMediaDevices::audioOutputs().isEmpty();
+    return *m_silent;
+}
+
+void QtSoundPlayer::LoadPending() {
+    m_preloadTimer.stop();
+    const QStringList pending = std::exchange(m_pending, {});
+    if (pending.isEmpty() || Silent()) return;
+    for (const QString& path : pending) {
+        if (QFileInfo::exists(path)) EffectFor(path);
+    }
+}
 
 QSoundEffect* QtSoundPlayer::EffectFor(const QString& path) {
     // One effect per file however the path was spelt.
@@ -23,12 +42,13 @@ QSoundEffect* QtSoundPlayer::EffectFor(const QString& path) {
 }
 
 void QtSoundPlayer::Preload(const QString& path) {
-    if (m_silent || !QFileInfo::exists(path)) return;
-    EffectFor(path);
+    m_pending.append(path);
+    if (!m_preloadTimer.isActive()) m_preloadTimer.start();
 }
 
 void QtSoundPlayer::Play(const QString& path) {
-    if (m_silent) return;
+    LoadPending();
+    if (Silent()) return;
     if (!QFileInfo::exists(path)) {
         QApplication::beep();  // the system's default sound stands in for a missing file
         return;
