@@ -35,7 +35,9 @@ void ReadWatch::Watch(int fd, std::function<void()> readable) {
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP;
     ev.data.u64 = (static_cast<uint64_t>(e.generation) << 32) | static_cast<uint32_t>(fd);
-    epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev);
+    // Watched again without a Forget: the new owner takes it over.
+    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0 && errno == EEXIST)
+        epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev);
 }
 
 void ReadWatch::Forget(int fd) {
