@@ -39,14 +39,21 @@ RedisEventLog::RedisEventLog(RedisLogOptions options, QObject* parent)
     }
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &RedisEventLog::Connect);
-    connect(&m_heartbeat, &QTimer::timeout, this, &RedisEventLog::Beat);
+    connect(&m_heartbeat, &QTimer::timeout, this, &RedisEventLog::Tick);
 }
 
-RedisEventLog::~RedisEventLog() = default;
+RedisEventLog::~RedisEventLog() {
+    if (!m_beat) return;
+    QMetaObject::invokeMethod(
+        m_beat, [beat = m_beat] { delete beat; }, Qt::BlockingQueuedConnection);
+    m_beatThread.quit();
+    m_beatThread.wait();
+}
 
 void RedisEventLog::Start() {
     if (m_started) return;
     m_started = true;
+    m_turned = RedisHeartbeat::NowMs();
     m_heartbeat.start(m_options.heartbeatMs);
     Connect();
 }
@@ -105,14 +112,14 @@ void RedisEventLog::ControlReady() {
             }
             m_node = static_cast<int>(r.integer);
             qInfo("redis %s: this is node %d", qPrintable(m_options.address.Shown()), m_node);
-            Beat();
+            StartHeartbeat();
             SendAppends();
             CheckReady();
         });
         return;
     }
     m_control.Send({"EVAL", kRaiseCounter, "1", CounterKey(), std::to_string(m_node)});
-    Beat();
+    Tick();
     SendAppends();
 }
 
@@ -141,29 +148,40 @@ void RedisEventLog::SendAppends() {
     }
 }
 
-void RedisEventLog::Beat() {
+void RedisEventLog::StartHeartbeat() {
+    RedisHeartbeat::Settings beat;
+    beat.address = m_options.address;
+    beat.key = HeartbeatKey(m_node);
+    beat.token = m_source;
+    beat.nodesKey = NodesKey();
+    beat.node = m_node;
+    beat.periodMs = m_options.heartbeatMs;
+    beat.ttlMs = m_options.heartbeatTtlMs;
+    beat.stuckMs = m_options.stuckMs;
+    beat.retryFirstMs = m_options.retryFirstMs;
+    beat.retryLastMs = m_options.retryLastMs;
+    beat.stallMs = m_options.stallMs;
+    m_beat = new RedisHeartbeat(beat, &m_turned);
+    m_beat->moveToThread(&m_beatThread);
+    connect(m_beat, &RedisHeartbeat::Expired, this, [this] {
+        if (!m_ready) return;
+        qWarning("redis %s: this node was away longer than its heartbeat lasts",
+                 qPrintable(m_options.address.Shown()));
+        emit NodeLost(m_node);
+    });
+    m_beatThread.start();
+    QMetaObject::invokeMethod(m_beat, &RedisHeartbeat::Start, Qt::QueuedConnection);
+}
+
+void RedisEventLog::Tick() {
+    m_turned = RedisHeartbeat::NowMs();
     if (!m_control.IsOpen() || m_node == 0) return;
-    m_control.Send({"SET", HeartbeatKey(m_node), m_source, "PX",
-                    std::to_string(m_options.heartbeatTtlMs), "GET"},
-                   [this](const RedisReply& r) {
-                       // Gone after a silence as long as its lifetime: the others may have counted
-                       // this node lost. Gone after a shorter one: Redis lost its data; nobody saw
-                       // it missing.
-                       const bool expired = r.IsNil() && m_beaten &&
-                                            m_sinceBeat.elapsed() >=
-                                                m_options.heartbeatTtlMs - m_options.heartbeatMs;
-                       m_beaten = true;
-                       m_sinceBeat.start();
-                       if (expired && m_ready) {
-                           qWarning("redis %s: this node was away longer than its heartbeat lasts",
-                                    qPrintable(m_options.address.Shown()));
-                           emit NodeLost(m_node);
-                       }
-                   });
-    // The peers too: should Redis have lost the set, a peer that died meanwhile is still found.
-    std::vector<std::string> add{"SADD", NodesKey(), std::to_string(m_node)};
-    for (int peer : m_peers) add.push_back(std::to_string(peer));
-    m_control.Send(std::move(add));
+    // Should Redis have lost the set, a peer that died meanwhile is still found.
+    if (!m_peers.empty()) {
+        std::vector<std::string> add{"SADD", NodesKey()};
+        for (int peer : m_peers) add.push_back(std::to_string(peer));
+        m_control.Send(std::move(add));
+    }
     if (m_ready) Watch();
 }
 

@@ -4,14 +4,17 @@
 // appending instance and its running number, so an append sent again after a broken link (its
 // reply lost) is recognised by every reader and handed over once.
 //
-// Liveness: each node refreshes a heartbeat key with a lifetime and is listed in a set of nodes;
+// Liveness: each node refreshes a heartbeat key with a lifetime (from a thread of its own, see
+// RedisHeartbeat) and is listed in a set of nodes;
 // a listed node whose heartbeat has expired is reported lost once (and again if it comes back
 // and is lost again). A node that was away itself for longer than the lifetime reports its own
 // number: the others will have counted it lost.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <set>
@@ -19,6 +22,7 @@
 
 #include "server/EventLog.h"
 #include "server/RedisAddress.h"
+#include "server/RedisHeartbeat.h"
 #include "server/RedisLink.h"
 
 struct RedisLogOptions {
@@ -32,6 +36,8 @@ struct RedisLogOptions {
     int readBatch = 1000;  // entries per read
     int blockMs = 1000;    // a read waits this long for new entries
     int stallMs = 3000;    // a connection silent this long while it owes a reply is broken
+    // A node whose event loop has not turned for this long lets its heartbeat run out.
+    int stuckMs = 30000;
 };
 
 class RedisEventLog : public EventLog {
@@ -63,7 +69,8 @@ private:
     void LinkOpened();
     void ControlReady();
     void SendAppends();
-    void Beat();
+    void StartHeartbeat();
+    void Tick();
     void Watch();
     void Read();
     void ReadArrived(const RedisReply& reply);
@@ -99,8 +106,9 @@ private:
     std::map<std::string, qint64> m_seen;           // source -> last running number handed over
 
     // Liveness.
-    QElapsedTimer m_sinceBeat;  // since the last heartbeat that Redis confirmed
-    bool m_beaten = false;
+    std::atomic<qint64> m_turned{0};  // when this thread's event loop last turned
+    QThread m_beatThread;
+    RedisHeartbeat* m_beat = nullptr;  // lives in m_beatThread
     QElapsedTimer m_sinceConnect;
     std::set<int> m_peers;     // nodes seen alive
     std::set<int> m_reported;  // nodes reported lost and not seen again since

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <map>
 #include <memory>
 #include <set>
@@ -241,6 +242,42 @@ TEST_F(RedisEventLogTest, ANodeCutOffForLongIsLostToTheOthersAndToItselfAndResen
     ASSERT_TRUE(WaitEntries(*a, 10));
     a.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return b->lost.size() == 2; }, 5000));
+}
+
+TEST_F(RedisEventLogTest, AHeldEventLoopKeepsItsHeartbeatUntilTheNodeCountsAsStuck) {
+    const struct {
+        int stuckMs;
+        bool alive;
+    } cases[] = {{30000, true}, {100, false}};
+    for (const auto& c : cases) {
+        RedisLogOptions o = Options();
+        o.prefix = "held" + std::to_string(c.stuckMs) + ":";
+        o.heartbeatMs = 50;
+        o.heartbeatTtlMs = 300;
+        o.stuckMs = c.stuckMs;
+        auto a = StartNode(o);
+        ASSERT_TRUE(WaitReady(*a));
+        const std::string key = a->log.HeartbeatKey(a->log.Node());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto ttl = m_redis.Call({"PTTL", key});
+                return ttl && ttl->integer > 0;
+            },
+            5000));
+        // A turn of the event loop far longer than the heartbeat's lifetime, as applying the
+        // departure of thousands can take; holding it is the point, not a wait.
+        QThread::msleep(3 * o.heartbeatTtlMs);
+        const auto ttl = m_redis.CallHolding({"PTTL", key});
+        ASSERT_TRUE(ttl);
+        EXPECT_EQ(ttl->integer > 0, c.alive) << "stuck after " << c.stuckMs << " ms";
+        if (!c.alive) {
+            // Turning again, the node knows the others may have counted it lost.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !a->lost.empty(); }, 5000));
+            EXPECT_EQ(a->lost, std::vector<int>{a->log.Node()});
+        } else {
+            EXPECT_TRUE(a->lost.empty());
+        }
+    }
 }
 
 class RedisRestartTest : public RedisEventLogTest, public ::testing::WithParamInterface<bool> {};

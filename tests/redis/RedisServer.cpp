@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <csignal>
 
@@ -100,4 +101,21 @@ std::optional<RedisReply> RedisServer::Call(std::vector<std::string> args) {
     link.Open(Address());
     loop.exec();
     return answer;
+}
+
+std::optional<RedisReply> RedisServer::CallHolding(const std::vector<std::string>& args) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    if (!socket.waitForConnected(5000)) return std::nullopt;
+    std::string out;
+    EncodeRedisCommand(args, &out);
+    socket.write(out.data(), static_cast<qint64>(out.size()));
+    RedisReplyReader reader;
+    RedisReply reply;
+    while (socket.waitForReadyRead(5000)) {
+        const QByteArray bytes = socket.readAll();
+        reader.Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (reader.Next(&reply) == RedisReplyReader::Result::Reply) return reply;
+    }
+    return std::nullopt;
 }

@@ -29,6 +29,8 @@ public:
     RedisAddress Address() const;
     // One command on a connection of its own; nullopt when there is no reply within seconds.
     std::optional<RedisReply> Call(std::vector<std::string> args);
+    // The same without turning the event loop, for a test that holds it.
+    std::optional<RedisReply> CallHolding(const std::vector<std::string>& args);
 
 private:
     bool Launch(QString* error);
