@@ -11,20 +11,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "../database/PostgresCluster.h"
-#include "../redis/RedisServer.h"
 #include "../server/ServerTestClient.h"
-#include "server/AccountStore.h"
+#include "ClusterProcesses.h"
 
 namespace {
 
-const QString kServer = QStringLiteral(VOREL_BINARY_DIR "/server/vorel-server");
 const std::string kTeacher = "(\xBD\xCC\xCA\xA6)";
 const std::string kStudent = "(\xD1\xA7\xD4\xB1)";
 
 class PostgresEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override { PostgresCluster::StopShared(); }
+    void TearDown() override { ClusterProcesses::StopShared(); }
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
@@ -42,59 +39,20 @@ bool SeenIn(const ServerTestClient& c, const std::string& part) {
 class ClusterEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(kServer)) << "vorel-server is not built";
-        ASSERT_TRUE(m_dir.isValid());
         QString error;
-        PostgresCluster* postgres = PostgresCluster::Shared(&error);
-        ASSERT_TRUE(postgres) << "PostgreSQL cannot be started: " << error.toStdString();
-        const auto database = postgres->NewDatabase(&error);
-        ASSERT_TRUE(database) << error.toStdString();
-        m_database = *database;
-        ASSERT_TRUE(m_redis.Start(&error)) << error.toStdString();
-        AccountStore store;
-        ASSERT_TRUE(store.OpenPostgres(m_database, &error)) << error.toStdString();
-        for (const char* name : {"Teach"}) ASSERT_TRUE(store.Add(name, 4, "pw"));
-        for (const char* name : {"Ann", "Bob", "Cat"}) ASSERT_TRUE(store.Add(name, 1, "pw"));
-        ASSERT_TRUE(store.Add("Admin", 5, "pw"));
-    }
-    void TearDown() override {
-        for (auto& p : m_nodes) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(10000)) p->kill();
-        }
+        ASSERT_TRUE(m_cluster.Prepare({{"Teach", 4, "pw"},
+                                       {"Ann", 1, "pw"},
+                                       {"Bob", 1, "pw"},
+                                       {"Cat", 1, "pw"},
+                                       {"Admin", 5, "pw"}},
+                                      &error))
+            << error.toStdString();
     }
 
-    // Starts node `i` (the i-th process) and waits until it listens; its port, or 0.
     quint16 StartNode() {
-        const int i = static_cast<int>(m_nodes.size());
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), m_database.password);
-        p->setProcessEnvironment(env);
-        p->start(kServer, {"--listen", "127.0.0.1:0", "--data", m_dir.filePath(QString::number(i)),
-                           "--database",
-                           QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
-                               .arg(m_database.user)
-                               .arg(m_database.port)
-                               .arg(m_database.name),
-                           "--redis", m_redis.Address().Shown(), "--login-delay", "0"});
-        QByteArray err;
-        const bool up = QTest::qWaitFor(
-            [&] {
-                err += p->readAllStandardError();
-                return err.contains("listening on") || p->state() == QProcess::NotRunning;
-            },
-            20000);
-        m_logs.push_back(err);
-        m_nodes.push_back(std::move(p));
-        if (!up || !err.contains("listening on")) {
-            ADD_FAILURE() << "node " << i << " did not start: " << err.toStdString();
-            return 0;
-        }
-        const int at = static_cast<int>(err.indexOf("listening on 127.0.0.1:")) + 23;
-        const quint16 port = static_cast<quint16>(err.mid(at, err.indexOf(',', at) - at).toInt());
-        m_ports.push_back(port);
+        QString error;
+        const quint16 port = m_cluster.StartNode(&error);
+        EXPECT_NE(port, 0) << error.toStdString();
         return port;
     }
     void StartNodes(int count) {
@@ -102,7 +60,7 @@ protected:
     }
 
     std::unique_ptr<ServerTestClient> On(int node) {
-        return std::make_unique<ServerTestClient>(m_ports[static_cast<size_t>(node)]);
+        return std::make_unique<ServerTestClient>(m_cluster.Port(node));
     }
     std::unique_ptr<ServerTestClient> InClassroomOn(int node, const std::string& name) {
         auto c = On(node);
@@ -136,12 +94,7 @@ protected:
         return events;
     }
 
-    QTemporaryDir m_dir;
-    DatabaseAddress m_database;
-    RedisServer m_redis;
-    std::vector<std::unique_ptr<QProcess>> m_nodes;
-    std::vector<QByteArray> m_logs;
-    std::vector<quint16> m_ports;
+    ClusterProcesses m_cluster;
 };
 
 TEST_F(ClusterEndToEndTest, ALessonWithItsMembersOnThreeNodesIsOneLessonAndOneRecord) {
@@ -227,7 +180,7 @@ TEST_F(ClusterEndToEndTest, ANodeKilledMidLessonLosesOnlyItsUsersWhoComeBackThro
     t->Send("[202]000HH{Teach}");
     ASSERT_TRUE(ann->Expect("[202]000HH{Teach}" + kTeacher));
 
-    m_nodes[1]->kill();
+    m_cluster.Kill(1);
     EXPECT_TRUE(ann->WaitClosed());
     // Once its heartbeat has run out, the others take its user out of the room.
     for (auto* c : {t.get(), bob.get()})

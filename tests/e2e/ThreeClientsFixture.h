@@ -62,6 +62,8 @@ class ThreeClientsFixture : public ::testing::Test {
 protected:
     // Lets a test shorten the server's timers.
     virtual void Configure(ServerOptions&) {}
+    // The port the next client logs in to: this server's, or a cluster node's.
+    virtual quint16 PortFor(size_t /*client*/) const { return m_server->Port(); }
 
     void SetUp() override {
         ASSERT_TRUE(m_data.isValid());
@@ -105,7 +107,8 @@ protected:
     E2eClient& StartLogIn(const QString& name, const QString& password,
                           const QString& localAddress = QString()) {
         auto c = std::make_unique<E2eClient>();
-        const QString server = QStringLiteral("127.0.0.1:") + QString::number(m_server->Port());
+        const QString server =
+            QStringLiteral("127.0.0.1:") + QString::number(PortFor(m_clients.size()));
         c->app.platform = c->platform.Get();
         c->app.appFolder = c->folder.path() + QLatin1Char('/');
         c->app.credentialStoreAvailable = true;
