@@ -1,8 +1,19 @@
 #include "server/RedisLink.h"
 
+#include <sys/ioctl.h>
+
 RedisLink::RedisLink(QObject* parent) : QObject(parent) {
     m_stall.setSingleShot(true);
     connect(&m_stall, &QTimer::timeout, this, [this] {
+        // A long turn of the event loop is no silence of the server: what came meanwhile is
+        // still to be read, and reading it restarts the watch.
+        int waiting = 0;
+        if (m_open && m_socket &&
+            ::ioctl(static_cast<int>(m_socket->socketDescriptor()), FIONREAD, &waiting) == 0 &&
+            waiting > 0) {
+            m_stall.start(m_stallMs);
+            return;
+        }
         Fail(m_open ? QStringLiteral("no answer for %1 ms").arg(m_stallMs)
                     : QStringLiteral("no connection within %1 ms").arg(m_stallMs));
     });

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include "RedisServer.h"
 #include "server/RedisLink.h"
@@ -58,6 +59,23 @@ TEST_F(RedisLinkTest, PipelinedCommandsGetTheirOwnRepliesInOrder) {
     EXPECT_EQ(after->text, "2000") << "an error reply leaves the link open";
     EXPECT_TRUE(link.IsOpen());
     EXPECT_EQ(link.Waiting(), 0u);
+}
+
+TEST_F(RedisLinkTest, AReplyThatCameDuringALongTurnIsNoStall) {
+    RedisLink link;
+    link.SetStallMs(200);
+    OpenLink(link);
+    QSignalSpy closed(&link, &RedisLink::Closed);
+    bool answered = false;
+    link.Send({"PING"}, [&](const RedisReply&) { answered = true; });
+    // The reply comes at once but waits while this turn of the event loop lasts longer than
+    // the stall limit; holding the loop is the point, not a wait.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // written out
+    QThread::msleep(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered || !closed.isEmpty(); }, 5000));
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(closed.isEmpty()) << closed.first().first().toString().toStdString();
+    EXPECT_TRUE(link.IsOpen());
 }
 
 TEST_F(RedisLinkTest, TheAddressSelectsItsDatabase) {
