@@ -52,12 +52,20 @@ void Outbox::WriteAll() {
         writes.size() < kShareFrom ? 1 : static_cast<size_t>(m_writers.maxThreadCount()) + 1;
     const size_t step = (writes.size() + parts - 1) / parts;
     const std::span<SocketWrite> all(writes);
+    int started = 0;
     for (size_t p = 1; p < parts; ++p) {
         const size_t from = std::min(writes.size(), p * step);
         const size_t to = std::min(writes.size(), from + step);
-        if (from < to) m_writers.start([part = all.subspan(from, to - from)] { WriteEach(part); });
+        if (from >= to) continue;
+        m_writers.start([this, part = all.subspan(from, to - from)] {
+            WriteEach(part);
+            m_written.release();
+        });
+        ++started;
     }
     WriteEach(all.first(std::min(writes.size(), step)));
-    m_writers.waitForDone();
+    // Not waitForDone(): that ends the threads, and each turn would start new ones, each with
+    // a new ring.
+    m_written.acquire(started);
     for (size_t i = 0; i < writes.size(); ++i) sessions[i]->Written(bytes[i], writes[i].sent);
 }

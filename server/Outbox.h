@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <vector>
 
@@ -30,5 +31,6 @@ private:
     std::vector<QPointer<ClientSession>> m_waiting;
     bool m_posted = false;
     QThreadPool m_writers;
+    QSemaphore m_written;  // a release for each part another thread has written
     ReadWatch m_reads;
 };
