@@ -481,23 +481,50 @@ void ClassroomServer::Logout(ClientSession* s, const ProtocolMessage& m) {
 }
 
 void ClassroomServer::Detach(ClientSession* s, bool dropped, bool announceLeave) {
-    if (s->m_state != ClientSession::State::LoggedIn && s->m_state != ClientSession::State::Closing)
-        return;
-    if (Online(s->m_name) != s) return;
-    qInfo("%s %s", dropped ? "dropped" : "logout", qPrintable(Printable(s->m_name)));
+    DetachAll({s}, dropped, announceLeave);
+}
+
+void ClassroomServer::DetachAll(const std::vector<ClientSession*>& sessions, bool dropped,
+                                bool announceLeave) {
+    std::vector<ClientSession*> gone;
+    gone.reserve(sessions.size());
+    for (ClientSession* s : sessions) {
+        if (s->m_state != ClientSession::State::LoggedIn &&
+            s->m_state != ClientSession::State::Closing)
+            continue;
+        if (Online(s->m_name) != s) continue;
+        qInfo("%s %s", dropped ? "dropped" : "logout", qPrintable(Printable(s->m_name)));
+        gone.push_back(s);
+    }
     for (int room = 0; room <= kMaxRoom; ++room) {
-        if (!s->m_rooms[room]) continue;
-        RemoveFromRoom(s, room, false);
-        if (dropped) ToRoom(room, SM::ConnectionDropped(s->m_name, s->m_level));
-        ToRoom(room, SM::LeftRoom(room, s->m_name, s->m_level));
+        // What the room hears of them, in their order, goes to each member as one piece: a
+        // node lost takes thousands out at once.
+        QByteArray heard;
+        std::vector<ClientSession*> left;
+        for (ClientSession* s : gone) {
+            if (!s->m_rooms[room]) continue;
+            s->m_rooms[room] = false;
+            left.push_back(s);
+            if (dropped)
+                heard += ClientSession::Frame(SM::ConnectionDropped(s->m_name, s->m_level));
+            heard += ClientSession::Frame(SM::LeftRoom(room, s->m_name, s->m_level));
+        }
+        if (left.empty()) continue;
+        std::erase_if(m_rooms[room].members,
+                      [room](const ClientSession* m) { return !m->m_rooms[room]; });
+        if (room == 0)
+            for (ClientSession* s : left) Absent(s);
+        for (ClientSession* m : m_rooms[room].members) m->SendFrame(heard);
     }
-    m_online.erase(s->m_name);
-    if (s->m_guestNumber) {
-        m_guestNumbers.erase(s->m_guestNumber);
-        m_guestHint = std::min(m_guestHint, s->m_guestNumber);
+    for (ClientSession* s : gone) {
+        m_online.erase(s->m_name);
+        if (s->m_guestNumber) {
+            m_guestNumbers.erase(s->m_guestNumber);
+            m_guestHint = std::min(m_guestHint, s->m_guestNumber);
+        }
+        if (announceLeave) ToEveryone(SM::UserLeft(s->m_name), s);
+        s->m_state = ClientSession::State::Closing;
     }
-    if (announceLeave) ToEveryone(SM::UserLeft(s->m_name), s);
-    s->m_state = ClientSession::State::Closing;
 }
 
 void ClassroomServer::OnGone(ClientSession* s) {

@@ -109,6 +109,8 @@ private:
     // Takes a logged-in session out of the rooms and the name table; `dropped` says whether the
     // rooms hear [009] (the connection broke) instead of [010] (the user left).
     void Detach(ClientSession* s, bool dropped, bool announceLeave);
+    // Several at once, each room told of them in one piece per member.
+    void DetachAll(const std::vector<ClientSession*>& sessions, bool dropped, bool announceLeave);
     std::string NextGuestName();
     bool IsGuestName(const std::string& name) const;
     ClientSession* Online(const std::string& name) const;

@@ -2,6 +2,7 @@
 // the log, this node's own included, is applied here in the log's order by the same handlers a
 // single server runs at once. Members on other nodes are sessions without a socket.
 #include <QTimer>
+#include <algorithm>
 
 #include "net/ProtocolMessage.h"
 #include "net/ServerMessages.h"
@@ -143,9 +144,15 @@ void ClassroomServer::ApplyGone(ClientSession* s) {
 }
 
 void ClassroomServer::ApplyNodeLost(int node) {
+    std::vector<ClientSession*> members;
     if (node == m_log->Node()) {
-        for (const auto& [number, s] : std::unordered_map(m_local))
-            if (!s->m_name.empty() && Online(s->m_name) == s) Detach(s, true, false);
+        for (const auto& [number, s] : m_local) members.push_back(s);
+        // In the order the other nodes hold them, so that the absences are numbered alike.
+        std::sort(members.begin(), members.end(),
+                  [](const ClientSession* a, const ClientSession* b) {
+                      return a->m_number < b->m_number;
+                  });
+        DetachAll(members, true, false);
         // Shutting down, the connections are being closed already, each told why.
         if (m_shuttingDown) return;
         // The others have taken this node's users out; they come back through another node.
@@ -154,18 +161,14 @@ void ClassroomServer::ApplyNodeLost(int node) {
         for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) s->Abort();
         return;
     }
-    int dropped = 0;
-    for (auto it = m_remote.lower_bound({node, 0});
-         it != m_remote.end() && it->first.first == node;) {
-        ClientSession* s = it->second;
-        it = m_remote.erase(it);
-        if (!s->m_name.empty() && Online(s->m_name) == s) {
-            Detach(s, true, false);
-            ++dropped;
-        }
-        s->deleteLater();
-    }
-    if (dropped > 0) qInfo("node %d is lost; %d of its users dropped", node, dropped);
+    const auto first = m_remote.lower_bound({node, 0});
+    auto end = first;
+    for (; end != m_remote.end() && end->first.first == node; ++end) members.push_back(end->second);
+    m_remote.erase(first, end);
+    if (members.empty()) return;
+    DetachAll(members, true, false);
+    for (ClientSession* s : members) s->deleteLater();
+    qInfo("node %d is lost; %zu of its users dropped", node, members.size());
 }
 
 void ClassroomServer::Reachability() {
