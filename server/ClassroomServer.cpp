@@ -87,7 +87,7 @@ bool ClassroomServer::Start(QString* error) {
     m_listener.setListenBacklogSize(1024);
     m_port = m_options.port;
     if (Clustered()) {
-        connect(m_log.get(), &EventLog::Arrived, this, &ClassroomServer::Apply);
+        connect(m_log.get(), &EventLog::Arrived, this, &ClassroomServer::Arrived);
         connect(m_log.get(), &EventLog::ReachableChanged, this, &ClassroomServer::Reachability);
         connect(&m_store, &AccountStore::ReachableChanged, this, &ClassroomServer::Reachability);
         connect(m_log.get(), &EventLog::NodeLost, this, [this](int node) {
@@ -103,6 +103,7 @@ bool ClassroomServer::Start(QString* error) {
             connect(m_log.get(), &EventLog::Ready, &replay, &QEventLoop::quit);
             replay.exec();
         }
+        ApplyArrived(-1);
         qInfo("node %d of the cluster", m_log->Node());
     }
     m_started = true;

@@ -176,6 +176,12 @@ private:
     void Append(ClusterEntry e);
     void AppendFor(ClientSession* s, ClusterEntry::Kind kind, std::string text = {});
     void AppendLogin(ClientSession* s, const std::string& name, int level);
+    // Entries wait their turn here; they are applied in slices of the event loop's time, so
+    // that a burst (a lost node, a crowd arriving) leaves room for the heartbeat and the writes.
+    void Arrived(const EventLog::Entry& entry);
+    // For at most `sliceMs` (all, when negative), then the rest on a later turn.
+    void ApplyArrived(int sliceMs);
+    static constexpr int kApplySliceMs = 20;
     void Apply(const EventLog::Entry& entry);
     void ApplyLogin(const ClusterEntry& e, int node);
     void ApplyGone(ClientSession* s);
@@ -225,6 +231,8 @@ private:
     bool m_finished = false;
 
     std::unique_ptr<EventLog> m_log;
+    std::deque<EventLog::Entry> m_arrived;
+    bool m_applyPosted = false;
     const EventLog::Entry* m_applying = nullptr;
     const ClusterEntry* m_applyingEntry = nullptr;
     bool m_applyingStored = false;  // the origin has written the change already

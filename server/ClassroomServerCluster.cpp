@@ -1,6 +1,7 @@
 // One node of a cluster: what its clients ask for goes into the shared log, and every entry of
 // the log, this node's own included, is applied here in the log's order by the same handlers a
 // single server runs at once. Members on other nodes are sessions without a socket.
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 
@@ -55,6 +56,31 @@ ClientSession* ClassroomServer::Member(int node, qint64 number) const {
     }
     const auto it = m_remote.find({node, number});
     return it == m_remote.end() ? nullptr : it->second;
+}
+
+void ClassroomServer::Arrived(const EventLog::Entry& entry) {
+    m_arrived.push_back(entry);
+    if (m_applyPosted) return;
+    m_applyPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyArrived(kApplySliceMs); }, Qt::QueuedConnection);
+}
+
+void ClassroomServer::ApplyArrived(int sliceMs) {
+    m_applyPosted = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_arrived.empty()) {
+        if (sliceMs >= 0 && slice.elapsed() >= sliceMs) {
+            m_applyPosted = true;
+            QMetaObject::invokeMethod(
+                this, [this] { ApplyArrived(kApplySliceMs); }, Qt::QueuedConnection);
+            return;
+        }
+        const EventLog::Entry entry = std::move(m_arrived.front());
+        m_arrived.pop_front();
+        Apply(entry);
+    }
 }
 
 void ClassroomServer::Apply(const EventLog::Entry& entry) {
