@@ -3,6 +3,7 @@
 // in ClassroomServer*.cpp.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -181,6 +182,7 @@ private:
     void Arrived(const EventLog::Entry& entry);
     // For at most `sliceMs` (all, when negative), then the rest on a later turn.
     void ApplyArrived(int sliceMs);
+    void PostApply();
     static constexpr int kApplySliceMs = 20;
     void Apply(const EventLog::Entry& entry);
     void ApplyLogin(const ClusterEntry& e, int node);
@@ -233,6 +235,7 @@ private:
     std::unique_ptr<EventLog> m_log;
     std::deque<EventLog::Entry> m_arrived;
     bool m_applyPosted = false;
+    QElapsedTimer m_slice;  // since this turn began applying
     const EventLog::Entry* m_applying = nullptr;
     const ClusterEntry* m_applyingEntry = nullptr;
     bool m_applyingStored = false;  // the origin has written the change already

@@ -59,7 +59,21 @@ ClientSession* ClassroomServer::Member(int node, qint64 number) const {
 }
 
 void ClassroomServer::Arrived(const EventLog::Entry& entry) {
-    m_arrived.push_back(entry);
+    // At once while this turn's applying stays within its slice; behind the waiting ones else.
+    if (!m_arrived.empty() || (m_slice.isValid() && m_slice.elapsed() >= kApplySliceMs)) {
+        m_arrived.push_back(entry);
+        PostApply();
+        return;
+    }
+    if (!m_slice.isValid()) {
+        m_slice.start();
+        QMetaObject::invokeMethod(
+            this, [this] { m_slice.invalidate(); }, Qt::QueuedConnection);
+    }
+    Apply(entry);
+}
+
+void ClassroomServer::PostApply() {
     if (m_applyPosted) return;
     m_applyPosted = true;
     QMetaObject::invokeMethod(
@@ -71,12 +85,7 @@ void ClassroomServer::ApplyArrived(int sliceMs) {
     QElapsedTimer slice;
     slice.start();
     while (!m_arrived.empty()) {
-        if (sliceMs >= 0 && slice.elapsed() >= sliceMs) {
-            m_applyPosted = true;
-            QMetaObject::invokeMethod(
-                this, [this] { ApplyArrived(kApplySliceMs); }, Qt::QueuedConnection);
-            return;
-        }
+        if (sliceMs >= 0 && slice.elapsed() >= sliceMs) return PostApply();
         const EventLog::Entry entry = std::move(m_arrived.front());
         m_arrived.pop_front();
         Apply(entry);
