@@ -96,12 +96,21 @@ bool ClassroomServer::Start(QString* error) {
             e.node = node;
             Append(std::move(e));
         });
+        connect(m_log.get(), &EventLog::Restore, this, [this](const std::string& state) {
+            if (!RestoreState(state)) m_restoreFailed = true;
+        });
         if (m_log->Node() == 0) {
             // Clients are let in only once this node holds the rooms as the others do.
             qInfo("waiting for the shared event log");
             QEventLoop replay;
             connect(m_log.get(), &EventLog::Ready, &replay, &QEventLoop::quit);
             replay.exec();
+        }
+        if (m_restoreFailed) {
+            *error = QStringLiteral(
+                "the rooms' state kept in the shared event log is not understood; this node "
+                "cannot hold them as the others do");
+            return false;
         }
         ApplyArrived(-1);
         qInfo("node %d of the cluster", m_log->Node());

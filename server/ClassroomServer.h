@@ -50,6 +50,9 @@ public:
     void Shutdown();
     quint16 Port() const { return m_listener.serverPort(); }
     int SessionCount() const { return static_cast<int>(m_sessions.size()); }
+    // In a cluster, everything the log's entries change, the same bytes on every node that has
+    // applied the same entries; a new node starts from it.
+    std::string ReplicatedState() const;
 
 signals:
     void Finished();
@@ -188,6 +191,11 @@ private:
     void ApplyLogin(const ClusterEntry& e, int node);
     void ApplyGone(ClientSession* s);
     void ApplyNodeLost(int node);
+    // Takes over ReplicatedState() bytes of another node, every member a remote one; false,
+    // changing nothing, for bytes that are not such a state.
+    bool RestoreState(const std::string& state);
+    bool m_restoreFailed = false;
+    int m_sinceSnapshot = 0;  // entries applied since the last snapshot
     // A session known to the cluster by its node and number; null when there is none.
     ClientSession* Member(int node, qint64 number) const;
     // Whether the shared log and the database can both be reached; new connections are taken

@@ -28,10 +28,21 @@ public:
     virtual void Append(std::string body) = 0;
     // Whether the log can be reached now; appends made while it cannot are kept and sent on return.
     virtual bool Reachable() const = 0;
+    // The state every node holds once the entry (major, minor) is applied: a new node may start
+    // from it instead of the entries up to it, which the log may then drop. A log that keeps no
+    // state ignores it.
+    virtual void Snapshot(qint64 major, qint64 minor, std::string state) {
+        Q_UNUSED(major);
+        Q_UNUSED(minor);
+        Q_UNUSED(state);
+    }
 
 signals:
     // This node has its number and has been handed every entry already in the log.
     void Ready();
+    // Before any entry, on a new node only: the state to start from; the entries handed after
+    // it are those after the last it covers.
+    void Restore(const std::string& state);
     // Each entry once, in the log's order, this node's own included.
     void Arrived(const EventLog::Entry& entry);
     void ReachableChanged(bool reachable);

@@ -116,3 +116,15 @@ bool RoomBoard::Mark(std::string_view r) {
     m_marks.emplace_back(r);
     return true;
 }
+
+bool RoomBoard::Restore(std::string_view moves, int current, std::vector<std::string> marks) {
+    RoomBoard b;
+    if (!b.Load(moves) || current < 0 || current > b.Total() ||
+        static_cast<int>(marks.size()) > kMaxMarks ||
+        !std::all_of(marks.begin(), marks.end(), [](const std::string& m) { return ValidMark(m); }))
+        return false;
+    b.m_current = current;
+    b.m_marks = std::move(marks);
+    *this = std::move(b);
+    return true;
+}

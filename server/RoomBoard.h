@@ -31,6 +31,8 @@ public:
     void GoLast();
     void JumpTo(int n);
     bool Mark(std::string_view record);
+    // The board exactly as another node held it: its moves, position shown and marks.
+    bool Restore(std::string_view moves, int current, std::vector<std::string> marks);
 
 private:
     bool Occupied(char column, char row) const;

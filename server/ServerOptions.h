@@ -60,6 +60,9 @@ struct ServerOptions {
     int storeBusyMs = 3000;
     // How often a shared database is asked whether it can be reached.
     int databaseCheckMs = 2000;
+    // A cluster node hands the log the rooms' state after this many entries, so that a new
+    // node starts from it instead of the whole log.
+    int snapshotEvery = 5000;
 
     // A day's course record stops growing at this size, in KiB; 0 is no cap.
     int recordCapKb = 16 * 1024;

@@ -36,15 +36,36 @@ protected:
     }
 
     void StartNodes(int count = 3) {
-        for (int i = 0; i < count; ++i) {
-            auto log = m_hub.Attach();
-            m_logs.push_back(log.get());
-            auto node = std::make_unique<ClassroomServer>(m_options);
-            node->SetEventLog(std::move(log));
-            QString error;
-            ASSERT_TRUE(node->Start(&error)) << error.toStdString();
-            m_nodes.push_back(std::move(node));
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(StartNode(true));
+    }
+
+    // A node joining now: from the latest state the nodes handed the log, or from the log's
+    // first entry.
+    bool StartNode(bool fromState, QString* error = nullptr) {
+        auto log = m_hub.Attach(fromState);
+        auto* raw = log.get();
+        auto node = std::make_unique<ClassroomServer>(m_options);
+        node->SetEventLog(std::move(log));
+        QString why;
+        if (!node->Start(&why)) {
+            if (error) *error = why;
+            return false;
         }
+        m_logs.push_back(raw);
+        m_nodes.push_back(std::move(node));
+        return true;
+    }
+
+    // Until the nodes hold the same state; a newcomer on another node is then shown the same.
+    void ExpectSameState(const std::vector<int>& nodes) {
+        for (int n : nodes)
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return m_nodes[size_t(n)]->ReplicatedState() ==
+                           m_nodes[size_t(nodes[0])]->ReplicatedState();
+                },
+                5000))
+                << "node " << n << " holds other rooms than node " << nodes[0];
     }
 
     std::unique_ptr<ServerTestClient> On(int node) {
@@ -425,6 +446,102 @@ TEST_F(ClusterTest, ANodeCutOffFromTheLogTakesNoNewConnectionsUntilItIsBack) {
     EXPECT_EQ(m_nodes[1]->Port(), port);
     auto bob = On(1);
     EXPECT_TRUE(bob->LogIn("Bob", "pw"));
+}
+
+TEST_F(ClusterTest, ANodeStartedFromTheStateHoldsWhatOneReplayingTheWholeLogHolds) {
+    // Every node hands the log its state after each entry.
+    m_options.snapshotEvery = 1;
+    StartNodes();
+    auto guest = On(2);
+    guest->Send(ToServer::Login("guest", "", "021"));
+    const auto guestName = ProtocolMessage::Recognise(*guest->WaitForPrefix("[006]"))->Brace();
+    ASSERT_TRUE(guestName.has_value());
+    guest->Send("[209]0");
+    auto t = InClassroomOn(0, "Teach");
+    auto ann = InClassroomOn(1, "Ann");
+    auto bob = InClassroomOn(1, "Bob");
+    auto cat = InClassroomOn(2, "Cat");
+    for (const char* request : {"[202]000HH{Teach}", "[202]000HI{Teach}", "[202]000IJ{Teach}",
+                                "[203]00{Teach}", "[212]00002HHA{Teach}"})
+        t->Send(request);
+    ASSERT_TRUE(cat->Expect("[212]00002HHA{Teach}" + kTeacher));
+    ann->Send("[100]00{Ann}morning");
+    bob->Send("[101]{Teach}<Bob>a question");
+    ASSERT_TRUE(t->Expect("[101]{Teach}<Bob>a question"));
+    t->Send("[300]");
+    t->Send("[301]00{Cat}");
+    t->Send("[501]10.1.2.3");
+    ASSERT_TRUE(cat->Expect("[301]00{Cat}"));
+    // Ann and Bob go with their node; Ann comes back through another, Bob stays away.
+    m_hub.DeclareLost(m_logs[1]->Node());
+    ASSERT_TRUE(t->Expect("[009]{Bob}" + kStudent));
+    auto back = InClassroomOn(2, "Ann");
+    ASSERT_TRUE(t->Expect("[209]00{Ann}" + kStudent + "<127.0.0.1>1"));
+    t->Sync("Teach");
+    ExpectSameState({0, 2});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_hub.StateCovers() == m_hub.Entries().size(); }));
+    const size_t covered = m_hub.StateCovers();
+
+    ASSERT_TRUE(StartNode(true));   // node 3
+    ASSERT_TRUE(StartNode(false));  // node 4
+    EXPECT_EQ(m_nodes[3]->ReplicatedState(), m_nodes[4]->ReplicatedState());
+    ExpectSameState({0, 2, 3, 4});
+    // The entries after the state apply alike on both.
+    t->Send("[202]000JK{Teach}");
+    cat->Send("[202]000KL{Cat}");
+    back->Send("[100]00{Ann}back again");
+    ASSERT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>back again"));
+    ExpectSameState({0, 2, 3, 4});
+    EXPECT_GT(m_hub.Entries().size(), covered);
+
+    // A newcomer is shown the same room on either, and reaches the members on the others.
+    std::vector<std::vector<std::string>> shown;
+    for (int node : {3, 4}) {
+        auto c = On(node);
+        ASSERT_TRUE(c->LogIn("Teach2", "pw"));
+        c->Send("[209]0");
+        ASSERT_TRUE(c->WaitForPrefix("[200]00").has_value()) << node;
+        shown.push_back(c->Received());
+        c->Send("[101]{Ann}<Teach2>from node " + std::to_string(node));
+        EXPECT_TRUE(back->Expect("[101]{Ann}<Teach2>from node " + std::to_string(node)));
+        c->Disconnect();
+        ASSERT_TRUE(t->WaitForPrefix("[009]{Teach2}").has_value()) << node;
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(CountOf(shown[0], "[200]000040040HH0HI0JK0KL"), 1);
+    EXPECT_EQ(CountOf(shown[0], "[211]00{Teach}" + kTeacher + "<127.0.0.1>4"), 1);
+    EXPECT_EQ(CountOf(shown[0], "[211]00{" + *guestName + "}(\xB9\xFD\xBF\xCD)<127.0.0.1>0"), 1);
+    EXPECT_EQ(CountOf(shown[0], "[211]00{Bob}" + kStudent + "<127.0.0.1>1"), 0);
+
+    // The members restored on the new nodes are known by their own node: lost with it.
+    m_hub.DeclareLost(m_logs[0]->Node());
+    EXPECT_TRUE(cat->Expect("[009]{Teach}" + kTeacher));
+    cat->Sync("Cat");
+    ExpectSameState({2, 3, 4});
+}
+
+TEST_F(ClusterTest, ANodeRefusesToStartFromAStateItDoesNotUnderstand) {
+    StartNodes(1);
+    auto t = InClassroomOn(0, "Teach");
+    t->Send("[202]000HH{Teach}");
+    ASSERT_TRUE(t->Expect("[202]000HH{Teach}" + kTeacher));
+    const std::string state = m_nodes[0]->ReplicatedState();
+    const std::vector<std::string> broken = {std::string(),
+                                             std::string(1, '\x7f') + state.substr(1),
+                                             state.substr(0, 1),
+                                             state.substr(0, state.size() / 2),
+                                             state.substr(0, state.size() - 1),
+                                             state + "x"};
+    for (size_t i = 0; i < broken.size(); ++i) {
+        m_logs[0]->Snapshot(qint64(m_hub.Entries().size() + i + 1), 0, broken[i]);
+        QString error;
+        EXPECT_FALSE(StartNode(true, &error)) << i;
+        EXPECT_NE(error.indexOf(QStringLiteral("not understood")), -1) << i;
+    }
+    // The state as it was still starts a node.
+    m_logs[0]->Snapshot(qint64(m_hub.Entries().size() + broken.size() + 1), 0, state);
+    ASSERT_TRUE(StartNode(true));
+    EXPECT_EQ(m_nodes[1]->ReplicatedState(), state);
 }
 
 }  // namespace

@@ -7,9 +7,13 @@ MemoryEventLogHub::~MemoryEventLogHub() {
     for (MemoryEventLog* log : m_logs) log->m_hub = nullptr;
 }
 
-std::unique_ptr<MemoryEventLog> MemoryEventLogHub::Attach() {
+std::unique_ptr<MemoryEventLog> MemoryEventLogHub::Attach(bool fromState) {
     auto log = std::make_unique<MemoryEventLog>(*this, ++m_lastNode);
     m_logs.push_back(log.get());
+    if (fromState && m_stateCovers > 0) {
+        log->m_next = m_stateCovers;
+        log->m_restore = m_state;
+    }
     log->Post();
     return log;
 }
@@ -39,6 +43,14 @@ void MemoryEventLog::Append(std::string body) {
     m_hub->Add(m_node, std::move(body));
 }
 
+void MemoryEventLog::Snapshot(qint64 major, qint64 minor, std::string state) {
+    Q_UNUSED(minor);
+    // Entry n has major n; every node hands the same state for it, the first is kept.
+    if (!m_hub || static_cast<size_t>(major) <= m_hub->m_stateCovers) return;
+    m_hub->m_state = std::move(state);
+    m_hub->m_stateCovers = static_cast<size_t>(major);
+}
+
 void MemoryEventLog::SetReachable(bool reachable) {
     if (reachable == m_reachable) return;
     m_reachable = reachable;
@@ -59,6 +71,11 @@ void MemoryEventLog::Post() {
 void MemoryEventLog::Deliver() {
     m_posted = false;
     if (!m_hub || !m_reachable) return;
+    if (m_restore) {
+        const std::string state = std::move(*m_restore);
+        m_restore.reset();
+        emit Restore(state);
+    }
     // Applying an entry may append more; they are handed in this same pass, in order.
     while (m_hub && m_next < m_hub->m_entries.size()) {
         const EventLog::Entry e = m_hub->m_entries[m_next++];
