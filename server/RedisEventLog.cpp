@@ -24,6 +24,25 @@ constexpr char kRaiseCounter[] =
     "local c = tonumber(redis.call('GET', KEYS[1]) or '0') "
     "if c < tonumber(ARGV[1]) then redis.call('SET', KEYS[1], ARGV[1]) end return c";
 
+// Keeps the newer state only, then trims the stream to the older of the state it replaces and
+// the least any node still counted has reported applied. KEYS: state, stream, applied.
+constexpr char kStoreState[] =
+    "local function id(s) local a, b = string.match(s or '', '^(%d+)-(%d+)$') "
+    "  if not a then return nil end return {tonumber(a), tonumber(b)} end "
+    "local function older(x, y) return x[1] < y[1] or (x[1] == y[1] and x[2] < y[2]) end "
+    "local new = id(ARGV[1]) "
+    "local cutText = redis.call('HGET', KEYS[1], 'id') "
+    "local cut = id(cutText) "
+    "if cut and not older(cut, new) then return 0 end "
+    "redis.call('HSET', KEYS[1], 'id', ARGV[1], 'b', ARGV[2]) "
+    "if not cut then return 1 end "
+    "for _, t in ipairs(redis.call('HVALS', KEYS[3])) do "
+    "  local a = id(t) "
+    "  if a and older(a, cut) then cut, cutText = a, t end "
+    "end "
+    "redis.call('XTRIM', KEYS[2], 'MINID', cutText) "
+    "return 1";
+
 }  // namespace
 
 RedisEventLog::RedisEventLog(RedisLogOptions options, QObject* parent)
@@ -87,6 +106,63 @@ void RedisEventLog::LinkOpened() {
         qInfo("redis %s is reachable again", qPrintable(m_options.address.Shown()));
     }
     ControlReady();
+    if (!m_stateLoaded) {
+        LoadState();
+    } else {
+        FindTarget();
+        Read();
+    }
+    SetReachable(true);
+}
+
+void RedisEventLog::LoadState() {
+    m_reader.Send({"HMGET", StateKey(), "id", "b"}, [this](const RedisReply& r) {
+        qint64 major = 0, minor = 0;
+        if (r.IsArray() && r.elements.size() == 2 && !r.elements[0].IsNil() &&
+            !r.elements[1].IsNil()) {
+            if (!ParseId(r.elements[0].Text(), &major, &minor)) {
+                LinkClosed(QStringLiteral("the state kept in %1 has no entry id")
+                               .arg(QString::fromStdString(StateKey())));
+                return;
+            }
+            m_lastId = r.elements[0].text;
+            qInfo("redis %s: starting from the state after entry %s",
+                  qPrintable(m_options.address.Shown()), m_lastId.c_str());
+            emit Restore(r.elements[1].text);
+            ReportStart();
+        } else if (r.IsError()) {
+            LinkClosed(QStringLiteral("HMGET: ") + QString::fromStdString(r.text));
+            return;
+        }
+        m_stateLoaded = true;
+        FindTarget();
+        Read();
+    });
+}
+
+void RedisEventLog::Snapshot(qint64 major, qint64 minor, std::string state) {
+    if (!m_control.IsOpen() || !m_ready) return;
+    const std::string id = std::to_string(major) + "-" + std::to_string(minor);
+    m_control.Send({"HSET", AppliedKey(), std::to_string(m_node), id});
+    // Stored by the lowest-numbered live node; should two think so, the older state is refused.
+    for (int peer : m_peers)
+        if (peer < m_node && !m_reported.count(peer)) return;
+    m_control.Send(
+        {"EVAL", kStoreState, "3", StateKey(), StreamKey(), AppliedKey(), id, std::move(state)},
+        [this](const RedisReply& r) {
+            if (r.IsError())
+                qWarning("redis %s: the state could not be stored: %s",
+                         qPrintable(m_options.address.Shown()), r.text.c_str());
+        });
+}
+
+void RedisEventLog::ReportStart() {
+    // Until its first snapshot, a node started from a state holds the trimming at that state.
+    if (m_node != 0 && m_lastId != "0-0" && m_control.IsOpen())
+        m_control.Send({"HSET", AppliedKey(), std::to_string(m_node), m_lastId});
+}
+
+void RedisEventLog::FindTarget() {
     if (!m_targetKnown)
         m_reader.Send(
             {"XREVRANGE", StreamKey(), "+", "-", "COUNT", "1"}, [this](const RedisReply& r) {
@@ -95,10 +171,13 @@ void RedisEventLog::LinkOpened() {
                     ParseId(r.elements[0].elements[0].Text(), &m_targetMajor, &m_targetMinor);
                 else
                     m_caughtUp = true;  // nothing was there
+                // Nothing after the state: caught up already.
+                qint64 major = 0, minor = 0;
+                if (!m_caughtUp && ParseId(m_lastId, &major, &minor) &&
+                    std::pair(m_targetMajor, m_targetMinor) <= std::pair(major, minor))
+                    m_caughtUp = true;
                 CheckReady();
             });
-    Read();
-    SetReachable(true);
 }
 
 void RedisEventLog::ControlReady() {
@@ -111,6 +190,7 @@ void RedisEventLog::ControlReady() {
                 return;
             }
             m_node = static_cast<int>(r.integer);
+            ReportStart();
             qInfo("redis %s: this is node %d", qPrintable(m_options.address.Shown()), m_node);
             StartHeartbeat();
             SendAppends();
@@ -209,6 +289,8 @@ void RedisEventLog::Watch() {
                 } else if (settled && m_reported.insert(n).second) {
                     qWarning("redis %s: node %d stopped answering",
                              qPrintable(m_options.address.Shown()), n);
+                    // What it had applied no longer holds back the trimming of the stream.
+                    m_control.Send({"HDEL", AppliedKey(), std::to_string(n)});
                     emit NodeLost(n);
                 }
             }

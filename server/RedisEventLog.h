@@ -9,6 +9,11 @@
 // a listed node whose heartbeat has expired is reported lost once (and again if it comes back
 // and is lost again). A node that was away itself for longer than the lifetime reports its own
 // number: the others will have counted it lost.
+//
+// Snapshots: every node tells at each snapshot how far it has applied; the lowest-numbered live
+// node also stores the state with the id of the last entry it covers, and trims the stream to
+// the older of the previous state's id and what every node not counted lost has reported
+// applied. A new node starts from the stored state and reads the stream after its id.
 #pragma once
 
 #include <QElapsedTimer>
@@ -53,12 +58,17 @@ public:
     int Node() const override { return m_ready ? m_node : 0; }
     void Append(std::string body) override;
     bool Reachable() const override { return m_reachable; }
+    void Snapshot(qint64 major, qint64 minor, std::string state) override;
 
     const RedisLogOptions& Options() const { return m_options; }
     // The keys, for tests and tools.
     std::string StreamKey() const { return m_options.prefix + "log"; }
     std::string CounterKey() const { return m_options.prefix + "node-counter"; }
     std::string NodesKey() const { return m_options.prefix + "nodes"; }
+    // A hash: "id" the last entry the state covers, "b" the state.
+    std::string StateKey() const { return m_options.prefix + "state"; }
+    // A hash: node -> the id of the last entry it had applied at its last snapshot.
+    std::string AppliedKey() const { return m_options.prefix + "applied"; }
     std::string HeartbeatKey(int node) const {
         return m_options.prefix + "alive:" + std::to_string(node);
     }
@@ -73,6 +83,10 @@ private:
     void Tick();
     void Watch();
     void Read();
+    // The stored state, once, before the first read of the stream.
+    void LoadState();
+    void FindTarget();
+    void ReportStart();
     void ReadArrived(const RedisReply& reply);
     void CheckReady();
     void SetReachable(bool reachable);
@@ -100,6 +114,7 @@ private:
 
     // Reading.
     std::string m_lastId = "0-0";
+    bool m_stateLoaded = false;
     bool m_targetKnown = false;
     bool m_caughtUp = false;
     qint64 m_targetMajor = -1, m_targetMinor = -1;  // the last entry at start, if any

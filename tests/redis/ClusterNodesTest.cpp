@@ -106,4 +106,34 @@ TEST_F(ClusterNodesTest, ANodeThatDiesTakesOutOnlyItsUsersWhoComeBackThroughAnot
     EXPECT_TRUE(back->Expect("[306]Ann Bob"));
 }
 
+TEST_F(ClusterNodesTest, ANodeJoiningLateStartsFromTheStateAndTheLogIsTrimmedBehindIt) {
+    m_options.snapshotEvery = 4;
+    StartNodes(2);
+    auto t = InClassroomOn(0, "Teach");
+    const auto firstEntry = [&] {
+        const auto r = m_redis.Call({"XRANGE", "vorel:log", "-", "+", "COUNT", "1"});
+        return r && !r->elements.empty() ? r->elements[0].elements[0].text : std::string();
+    };
+    const std::string first = firstEntry();
+    ASSERT_FALSE(first.empty());
+    auto ann = InClassroomOn(1, "Ann");
+    const std::vector<std::string> moves = {"HH", "HI", "IJ", "GG", "JK", "KL", "LM", "MN"};
+    for (const auto& mv : moves) t->Send("[202]000" + mv + "{Teach}");
+    ann->Send("[100]00{Ann}hello");
+    ASSERT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>hello"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstEntry() != first; }, 5000))
+        << "the log was never trimmed";
+    StartNodes(1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_nodes[2]->ReplicatedState() == m_nodes[0]->ReplicatedState(); }, 5000));
+    auto bob = std::make_unique<ServerTestClient>(m_nodes[2]->Port());
+    ASSERT_TRUE(bob->LogIn("Bob", "pw"));
+    bob->Send("[209]0");
+    EXPECT_TRUE(bob->Expect("[211]00{Teach}" + kTeacher + "<->4"));
+    EXPECT_TRUE(bob->Expect("[211]00{Ann}" + kStudent + "<->1"));
+    EXPECT_TRUE(bob->Expect("[200]000080080HH0HI0IJ0GG0JK0KL0LM0MN"));
+    bob->Send("[100]00{Bob}from the new node");
+    EXPECT_TRUE(ann->Expect("[100]00{Bob}" + kStudent + "<1>from the new node"));
+}
+
 }  // namespace

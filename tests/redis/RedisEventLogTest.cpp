@@ -29,6 +29,10 @@ struct Node {
         QObject::connect(&log, &EventLog::ReachableChanged,
                          [this](bool r) { reachability.push_back(r); });
         QObject::connect(&log, &EventLog::Ready, [this] { ++ready; });
+        QObject::connect(&log, &EventLog::Restore, [this](const std::string& state) {
+            restored.push_back(state);
+            entriesAtRestore = entries.size();
+        });
     }
     std::vector<std::string> Bodies() const {
         std::vector<std::string> b;
@@ -42,6 +46,8 @@ struct Node {
     std::vector<int> lost;
     std::vector<bool> reachability;
     int ready = 0;
+    std::vector<std::string> restored;
+    size_t entriesAtRestore = 0;
 };
 
 class RedisEventLogTest : public ::testing::Test {
@@ -322,5 +328,93 @@ TEST_P(RedisRestartTest, AppendsMadeWhileRedisIsAwayArriveOnceInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmptyOrSaved, RedisRestartTest, ::testing::Bool());
+
+// The id of a stream entry as Redis writes it.
+std::string IdOf(const Entry& e) { return std::to_string(e.major) + "-" + std::to_string(e.minor); }
+
+TEST_F(RedisEventLogTest, ANewNodeStartsFromTheStoredStateAndIsHandedOnlyWhatFollows) {
+    auto a = StartNode();
+    ASSERT_TRUE(WaitReady(*a));
+    for (int i = 0; i < 5; ++i) a->log.Append(Body(1, i));
+    ASSERT_TRUE(WaitEntries(*a, 5));
+    const std::string state = "\0state\r\n\xff"s;
+    a->log.Snapshot(a->entries[2].major, a->entries[2].minor, state);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto r = m_redis.Call({"HGET", "test:state", "id"});
+        return r && r->text == IdOf(a->entries[2]);
+    }));
+    // An older state handed later does not replace it.
+    a->log.Snapshot(a->entries[1].major, a->entries[1].minor, "older");
+    a->log.Append("after");
+    ASSERT_TRUE(WaitEntries(*a, 6));
+
+    auto b = StartNode();
+    ASSERT_TRUE(WaitReady(*b));
+    ASSERT_EQ(b->restored, std::vector<std::string>{state});
+    EXPECT_EQ(b->entriesAtRestore, 0u) << "the state comes before any entry";
+    EXPECT_EQ(b->Bodies(), (std::vector<std::string>{Body(1, 3), Body(1, 4), "after"}));
+    // A state that covers the whole stream leaves nothing to wait for.
+    b->log.Snapshot(b->entries.back().major, b->entries.back().minor, "all");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto r = m_redis.Call({"HGET", "test:state", "id"});
+        return r && r->text == IdOf(b->entries.back());
+    }));
+    auto c = StartNode();
+    ASSERT_TRUE(WaitReady(*c));
+    EXPECT_EQ(c->restored, std::vector<std::string>{"all"});
+    EXPECT_TRUE(c->entries.empty());
+}
+
+TEST_F(RedisEventLogTest, TrimmingKeepsEveryEntryALiveNodeHasNotReportedApplied) {
+    auto a = StartNode();
+    auto b = StartNode();
+    for (Node* n : {a.get(), b.get()}) ASSERT_TRUE(WaitReady(*n));
+    for (int i = 0; i < 10; ++i) a->log.Append(Body(1, i));
+    ExpectOneOrder({a.get(), b.get()}, 10);
+    const std::vector<Entry> e = a->entries;
+    const auto call = [&](std::vector<std::string> args) {
+        const auto r = m_redis.Call(std::move(args));
+        return r ? r->text : std::string();
+    };
+    const auto firstId = [&] {
+        const auto r = m_redis.Call({"XRANGE", "test:log", "-", "+", "COUNT", "1"});
+        return r && !r->elements.empty() ? r->elements[0].elements[0].text : std::string();
+    };
+    const auto length = [&] {
+        const auto r = m_redis.Call({"XLEN", "test:log"});
+        return r ? r->integer : -1;
+    };
+    // The first state trims nothing: a node may be reading from the start.
+    a->log.Snapshot(e[1].major, e[1].minor, "s1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call({"HGET", "test:state", "id"}) == IdOf(e[1]); }));
+    EXPECT_EQ(length(), 10);
+    // The second node has applied up to the fourth entry only.
+    b->log.Snapshot(e[3].major, e[3].minor, "s3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call({"HGET", "test:applied", "2"}) == IdOf(e[3]); }));
+    a->log.Snapshot(e[7].major, e[7].minor, "s7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call({"HGET", "test:state", "id"}) == IdOf(e[7]); }));
+    // Trimmed behind the older state, never past what the second node has applied.
+    const std::string first = firstId();
+    EXPECT_TRUE(first == IdOf(e[1]) || first == IdOf(e[3])) << first;
+    EXPECT_LT(length(), 10);
+    // Once the second node is lost, it no longer holds the trimming back.
+    b.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a->lost.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto r = m_redis.Call({"HEXISTS", "test:applied", "2"});
+        return r && r->integer == 0;
+    }));
+    a->log.Snapshot(e[9].major, e[9].minor, "s9");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call({"HGET", "test:state", "id"}) == IdOf(e[9]); }));
+    EXPECT_EQ(firstId(), IdOf(e[7]));
+    EXPECT_EQ(length(), 3);
+    // A node starting now gets the whole picture: the state, then what follows it.
+    auto c = StartNode();
+    ASSERT_TRUE(WaitReady(*c));
+    EXPECT_EQ(c->restored, std::vector<std::string>{"s9"});
+    a->log.Append("next");
+    ASSERT_TRUE(WaitEntries(*c, 1));
+    EXPECT_EQ(c->Bodies(), std::vector<std::string>{"next"});
+}
 
 }  // namespace
