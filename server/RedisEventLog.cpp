@@ -25,7 +25,9 @@ constexpr char kRaiseCounter[] =
     "if c < tonumber(ARGV[1]) then redis.call('SET', KEYS[1], ARGV[1]) end return c";
 
 // Keeps the newer state only, then trims the stream to the older of the state it replaces and
-// the least any node still counted has reported applied. KEYS: state, stream, applied.
+// the least any node whose heartbeat lasts has reported applied; the others' reports are
+// dropped, so that a dead node holds nothing back. KEYS: state, stream, applied; ARGV: the id,
+// the state, the prefix of the heartbeat keys.
 constexpr char kStoreState[] =
     "local function id(s) local a, b = string.match(s or '', '^(%d+)-(%d+)$') "
     "  if not a then return nil end return {tonumber(a), tonumber(b)} end "
@@ -36,9 +38,14 @@ constexpr char kStoreState[] =
     "if cut and not older(cut, new) then return 0 end "
     "redis.call('HSET', KEYS[1], 'id', ARGV[1], 'b', ARGV[2]) "
     "if not cut then return 1 end "
-    "for _, t in ipairs(redis.call('HVALS', KEYS[3])) do "
-    "  local a = id(t) "
-    "  if a and older(a, cut) then cut, cutText = a, t end "
+    "local applied = redis.call('HGETALL', KEYS[3]) "
+    "for i = 1, #applied, 2 do "
+    "  if redis.call('EXISTS', ARGV[3] .. applied[i]) == 0 then "
+    "    redis.call('HDEL', KEYS[3], applied[i]) "
+    "  else "
+    "    local a = id(applied[i + 1]) "
+    "    if a and older(a, cut) then cut, cutText = a, applied[i + 1] end "
+    "  end "
     "end "
     "redis.call('XTRIM', KEYS[2], 'MINID', cutText) "
     "return 1";
@@ -147,18 +154,18 @@ void RedisEventLog::Snapshot(qint64 major, qint64 minor, std::string state) {
     // Stored by the lowest-numbered live node; should two think so, the older state is refused.
     for (int peer : m_peers)
         if (peer < m_node && !m_reported.count(peer)) return;
-    m_control.Send(
-        {"EVAL", kStoreState, "3", StateKey(), StreamKey(), AppliedKey(), id, std::move(state)},
-        [this](const RedisReply& r) {
-            if (r.IsError())
-                qWarning("redis %s: the state could not be stored: %s",
-                         qPrintable(m_options.address.Shown()), r.text.c_str());
-        });
+    m_control.Send({"EVAL", kStoreState, "3", StateKey(), StreamKey(), AppliedKey(), id,
+                    std::move(state), HeartbeatPrefix()},
+                   [this](const RedisReply& r) {
+                       if (r.IsError())
+                           qWarning("redis %s: the state could not be stored: %s",
+                                    qPrintable(m_options.address.Shown()), r.text.c_str());
+                   });
 }
 
 void RedisEventLog::ReportStart() {
-    // Until its first snapshot, a node started from a state holds the trimming at that state.
-    if (m_node != 0 && m_lastId != "0-0" && m_control.IsOpen())
+    // Until its first snapshot, a new node holds the trimming where it began reading.
+    if (m_node != 0 && m_control.IsOpen())
         m_control.Send({"HSET", AppliedKey(), std::to_string(m_node), m_lastId});
 }
 
@@ -289,8 +296,6 @@ void RedisEventLog::Watch() {
                 } else if (settled && m_reported.insert(n).second) {
                     qWarning("redis %s: node %d stopped answering",
                              qPrintable(m_options.address.Shown()), n);
-                    // What it had applied no longer holds back the trimming of the stream.
-                    m_control.Send({"HDEL", AppliedKey(), std::to_string(n)});
                     emit NodeLost(n);
                 }
             }

@@ -12,7 +12,7 @@
 //
 // Snapshots: every node tells at each snapshot how far it has applied; the lowest-numbered live
 // node also stores the state with the id of the last entry it covers, and trims the stream to
-// the older of the previous state's id and what every node not counted lost has reported
+// the older of the previous state's id and what every node whose heartbeat lasts has reported
 // applied. A new node starts from the stored state and reads the stream after its id.
 #pragma once
 
@@ -69,9 +69,8 @@ public:
     std::string StateKey() const { return m_options.prefix + "state"; }
     // A hash: node -> the id of the last entry it had applied at its last snapshot.
     std::string AppliedKey() const { return m_options.prefix + "applied"; }
-    std::string HeartbeatKey(int node) const {
-        return m_options.prefix + "alive:" + std::to_string(node);
-    }
+    std::string HeartbeatPrefix() const { return m_options.prefix + "alive:"; }
+    std::string HeartbeatKey(int node) const { return HeartbeatPrefix() + std::to_string(node); }
 
 private:
     void Connect();

@@ -397,17 +397,16 @@ TEST_F(RedisEventLogTest, TrimmingKeepsEveryEntryALiveNodeHasNotReportedApplied)
     const std::string first = firstId();
     EXPECT_TRUE(first == IdOf(e[1]) || first == IdOf(e[3])) << first;
     EXPECT_LT(length(), 10);
-    // Once the second node is lost, it no longer holds the trimming back.
+    // Once the second node's heartbeat has run out, it no longer holds the trimming back.
     b.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a->lost.empty(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto r = m_redis.Call({"HEXISTS", "test:applied", "2"});
-        return r && r->integer == 0;
-    }));
     a->log.Snapshot(e[9].major, e[9].minor, "s9");
     ASSERT_TRUE(QTest::qWaitFor([&] { return call({"HGET", "test:state", "id"}) == IdOf(e[9]); }));
     EXPECT_EQ(firstId(), IdOf(e[7]));
     EXPECT_EQ(length(), 3);
+    const auto reported = m_redis.Call({"HEXISTS", "test:applied", "2"});
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_EQ(reported->integer, 0) << "a dead node's report is dropped";
     // A node starting now gets the whole picture: the state, then what follows it.
     auto c = StartNode();
     ASSERT_TRUE(WaitReady(*c));
