@@ -273,11 +273,12 @@ std::string ClassroomServer::ReplicatedState() const {
     const auto keyOf = [own](const ClientSession* s) {
         return Key{s->IsRemote() ? s->m_node : own, s->m_number};
     };
-    // The members the whole cluster knows of: this node's count once their login applied.
+    // The members the whole cluster knows of: this node's count once their login applied and
+    // named them (a connection may have gone, or a guest been refused, before).
     std::vector<std::pair<Key, const ClientSession*>> members;
     for (const auto& [key, s] : m_remote) members.emplace_back(key, s);
     for (const auto& [number, s] : m_local)
-        if (s->m_state != ClientSession::State::Connected) members.emplace_back(keyOf(s), s);
+        if (!s->m_name.empty()) members.emplace_back(keyOf(s), s);
     std::sort(members.begin(), members.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
