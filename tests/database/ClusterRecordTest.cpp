@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "../server/MemoryEventLog.h"
+#include "../server/RecordedExchange.h"
 #include "../server/ServerTestClient.h"
 #include "PostgresCluster.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
 
 namespace {
-
-const std::string kTeacher = "(\xBD\xCC\xCA\xA6)";
-const std::string kStudent = "(\xD1\xA7\xD4\xB1)";
 
 TEST(ClusterRecordTest, ThreeNodesWriteTheDaysRecordOnceInTheLogsOrder) {
     const DatabaseAddress database = FreshPostgres();
@@ -58,20 +56,11 @@ TEST(ClusterRecordTest, ThreeNodesWriteTheDaysRecordOnceInTheLogsOrder) {
     auto t = inClassroom(0, "Teach");
     auto ann = inClassroom(1, "Ann");
     auto bob = inClassroom(2, "Bob");
-    t->Send("[202]000HH{Teach}");
-    ann->Send("[100]00{Ann}one");
-    bob->Send("[100]00{Bob}two");
-    t->Send("[202]000HI{Teach}");
-    for (const char* line : {"<1>one", "<1>two"})
-        ASSERT_TRUE(t->WaitFor([&](const std::string& x) {
-                         return x.find(line) != std::string::npos;
-                     }).has_value());
-    ASSERT_TRUE(t->Expect("[202]000HI{Teach}" + kTeacher));
+    ASSERT_NO_FATAL_FAILURE(recorded_exchange::Play(*t, *ann, *bob));
 
     const std::string day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
-    const std::vector<std::string> expected = {
-        "[300]000000", "[202]000HH{Teach}" + kTeacher, "[100]00{Ann}" + kStudent + "<1>one",
-        "[100]00{Bob}" + kStudent + "<1>two", "[202]000HI{Teach}" + kTeacher};
+    std::vector<std::string> expected = recorded_exchange::Events();
+    expected.insert(expected.begin(), "[300]000000");
     for (int node = 0; node < 3; ++node) {
         ServerTestClient admin(nodes[static_cast<size_t>(node)]->Port());
         ASSERT_TRUE(admin.LogIn("Admin", "pw"));

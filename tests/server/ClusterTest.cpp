@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "MemoryEventLog.h"
+#include "RecordedExchange.h"
 #include "ServerFixture.h"
 #include "net/ProtocolMessage.h"
 #include "net/ServerMessages.h"
@@ -400,15 +401,7 @@ TEST_F(ClusterTest, TheDaysRecordHasEachEventOnceInTheLogsOrder) {
     auto t = InClassroomOn(0, "Teach");
     auto ann = InClassroomOn(1, "Ann");
     auto bob = InClassroomOn(2, "Bob");
-    t->Send("[202]000HH{Teach}");
-    ann->Send("[100]00{Ann}one");
-    bob->Send("[100]00{Bob}two");
-    t->Send("[202]000HI{Teach}");
-    for (const char* line : {"<1>one", "<1>two"})
-        ASSERT_TRUE(t->WaitFor([&](const std::string& x) {
-                         return x.find(line) != std::string::npos;
-                     }).has_value());
-    ASSERT_TRUE(t->Expect("[202]000HI{Teach}" + kTeacher));
+    ASSERT_NO_FATAL_FAILURE(recorded_exchange::Play(*t, *ann, *bob));
     auto admin = On(2);
     ASSERT_TRUE(admin->LogIn("Admin", "pw"));
     const std::string day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
@@ -421,10 +414,7 @@ TEST_F(ClusterTest, TheDaysRecordHasEachEventOnceInTheLogsOrder) {
         if (event.rfind("[300]", 0) != 0) events.push_back(event);
         if (event.find("HI{Teach}") != std::string::npos) break;
     }
-    const std::vector<std::string> expected = {
-        "[202]000HH{Teach}" + kTeacher, "[100]00{Ann}" + kStudent + "<1>one",
-        "[100]00{Bob}" + kStudent + "<1>two", "[202]000HI{Teach}" + kTeacher};
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(events, recorded_exchange::Events());
 }
 
 TEST_F(ClusterTest, ANodeCutOffFromTheLogTakesNoNewConnectionsUntilItIsBack) {
