@@ -9,15 +9,11 @@
 #include <cstdlib>
 
 #include "server/CourseRecordTable.h"
+#include "server/SqlBytes.h"
 
 namespace {
-QByteArray Bytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::string Str(const QVariant& v) {
-    const QByteArray b = v.toByteArray();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
+using SqlBytes::Bytes;
+using SqlBytes::Str;
 std::string EncodeHash(const PasswordHash& h) {
     return std::to_string(h.iterations) + ":" + h.salt.toHex().toStdString() + ":" +
            h.hash.toHex().toStdString();

@@ -5,15 +5,11 @@
 #include <QVariant>
 
 #include "records/CourseRecord.h"
+#include "server/SqlBytes.h"
 
 namespace {
-QByteArray Bytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::string Str(const QVariant& v) {
-    const QByteArray b = v.toByteArray();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
+using SqlBytes::Bytes;
+using SqlBytes::Str;
 // A line counts against the cap with the CR LF that the day's file would give it.
 qint64 FileSize(const std::string& line) { return static_cast<qint64>(line.size()) + 2; }
 }  // namespace
