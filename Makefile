@@ -2,6 +2,7 @@
 BUILD       ?= build
 BUILD_TYPE  ?= RelWithDebInfo
 VOREL_WERROR ?= $(if $(CI),ON,OFF)
+VOREL_STRICT_DEPS ?= $(if $(CI),ON,OFF)
 JOBS        ?= $(shell nproc)
 
 FUZZ_BUILD     ?= build-fuzz
@@ -17,7 +18,8 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVOREL_WERROR=$(VOREL_WERROR)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVOREL_WERROR=$(VOREL_WERROR) \
+	  -DVOREL_STRICT_DEPS=$(VOREL_STRICT_DEPS)
 
 configure: deps $(BUILD)/build.ninja
 

@@ -104,7 +104,12 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
 # `make test` checks the packages as they would be built now.
-find_program(DPKG_DEB dpkg-deb)
+if(VOREL_STRICT_DEPS)
+  find_program(DPKG_DEB dpkg-deb REQUIRED)
+  find_program(LINTIAN lintian REQUIRED)
+else()
+  find_program(DPKG_DEB dpkg-deb)
+endif()
 if(VOREL_BUILD_TESTS AND DPKG_DEB)
   add_test(NAME PackageContents
     COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-packages ${CMAKE_BINARY_DIR})
