@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppPictures.h"
-#include "board/BoardTools.h"
+#include "ui/board/BoardTools.h"
 
 const QString CAboutDlg::kCaption = QStringLiteral("关于Vorel客户程序");
 const QString CAboutDlg::kProductText = QStringLiteral("Vorel客户程序 2.2 版");

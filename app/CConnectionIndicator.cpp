@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/CRoomTabCtrl.h"
-#include "net/CLectornDoc.h"
+#include "link/CLectornDoc.h"
 
 const QString CConnectionIndicator::kOfflineText = QStringLiteral("离线");
 const QString CConnectionIndicator::kConnectedText = QStringLiteral("已连接");

@@ -10,14 +10,14 @@
 #include <array>
 
 #include "app/CMainFrame.h"
-#include "app/PasswordScramble.h"
 #include "app/ShellIntegration.h"
-#include "net/CLectornDoc.h"
+#include "core/app/PasswordScramble.h"
+#include "link/CLectornDoc.h"
 #include "platform/CredentialStore.h"
-#include "platform/GbkCodec.h"
 #include "platform/QtTranslations.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
+#include "platform/io/GbkCodec.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <QResizeEvent>
 
-#include "admin/AdminDialogs.h"
 #include "app/CLobbyPage.h"
 #include "app/CRoomTabCtrl.h"
-#include "net/CLectornDoc.h"
+#include "link/CLectornDoc.h"
 #include "platform/AppState.h"
-#include "records/CPlaybackPage.h"
-#include "records/CRecordingPage.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/PrivateChatWindows.h"
 #include "state/ClientState.h"
+#include "ui/admin/AdminDialogs.h"
+#include "ui/records/CPlaybackPage.h"
+#include "ui/records/CRecordingPage.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/PrivateChatWindows.h"
 
 CLectornView::CLectornView(CLectornDoc& doc, AppState& app, QWidget* parent)
     : QWidget(parent),

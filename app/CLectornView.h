@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "net/DocumentHost.h"
+#include "link/DocumentHost.h"
 
 struct AppState;
 class AdminDialogs;

@@ -12,17 +12,17 @@
 #include "app/CLobbyPicture.h"
 #include "app/CPersonalSettingsDlg.h"
 #include "app/CRoomTabCtrl.h"
-#include "app/LobbyLayout.h"
-#include "net/CLectornDoc.h"
-#include "net/LoginCommand.h"
+#include "core/app/LobbyLayout.h"
+#include "link/CLectornDoc.h"
+#include "link/LoginCommand.h"
 #include "platform/AppState.h"
 #include "platform/Prompter.h"
 #include "platform/RunModal.h"
 #include "platform/Shell.h"
-#include "records/CPlaybackPage.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/PrivateChatWindows.h"
 #include "state/ClientState.h"
+#include "ui/records/CPlaybackPage.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/PrivateChatWindows.h"
 
 const QString CLobbyPage::kLoginText = QStringLiteral("登录教室");
 const QString CLobbyPage::kLeaveText = QStringLiteral("离开教室");

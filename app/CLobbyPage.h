@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <array>
 
-#include "rooms/CTabPage.h"
+#include "ui/rooms/CTabPage.h"
 
 struct AppState;
 class CLectornDoc;

@@ -12,7 +12,7 @@
 #include "app/AppPictures.h"
 #include "app/CConnectionIndicator.h"
 #include "app/CLectornView.h"
-#include "net/CLectornDoc.h"
+#include "link/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"
 #include "platform/Prompter.h"

@@ -8,10 +8,10 @@
 
 #include "app/CLobbyPage.h"
 #include "platform/AppState.h"
-#include "records/CPlaybackPage.h"
-#include "records/CRecordingPage.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/CTabPage.h"
+#include "ui/records/CPlaybackPage.h"
+#include "ui/records/CRecordingPage.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/CTabPage.h"
 
 const QColor CRoomTabBar::kBackground(236, 233, 216);
 // The edge of the tab under the mouse, as the system's hot tracking marks it.

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <array>
 
-#include "net/UserLevel.h"
+#include "core/protocol/UserLevel.h"
 
 struct AppState;
 class CLectornDoc;

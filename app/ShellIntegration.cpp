@@ -9,7 +9,7 @@
 
 #include "platform/ApplicationName.h"
 #include "platform/Shell.h"
-#include "platform/SaveFile.h"
+#include "platform/io/SaveFile.h"
 
 #ifdef Q_OS_WIN
 #include <shlobj.h>

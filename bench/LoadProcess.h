@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
 
 extern char** environ;
 

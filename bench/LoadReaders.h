@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
 
 namespace load {
 

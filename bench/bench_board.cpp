@@ -2,9 +2,9 @@
 // the first move, the incremental steps do not.
 #include <benchmark/benchmark.h>
 
-#include "board/BoardPanel.h"
-#include "board/Sgf.h"
-#include "records/HeadlessPage.h"
+#include "core/board/BoardPanel.h"
+#include "core/board/Sgf.h"
+#include "core/records/HeadlessPage.h"
 #include "support/core/RenjuGames.h"
 
 namespace {

@@ -17,16 +17,16 @@
 #include <unordered_map>
 
 #include "app/CMainFrame.h"
-#include "board/CBoardWidget.h"
-#include "board/MoveCode.h"
-#include "net/CLectornDoc.h"
-#include "net/ServerMessages.h"
+#include "core/board/MoveCode.h"
+#include "core/protocol/ServerMessages.h"
+#include "link/CLectornDoc.h"
 #include "platform/AppState.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/ChatView.h"
 #include "support/core/RenjuGames.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestPlatform.h"
+#include "ui/board/CBoardWidget.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/ChatView.h"
 
 namespace {
 

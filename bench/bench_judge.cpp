@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "board/RenjuJudge.h"
+#include "core/board/RenjuJudge.h"
 #include "support/core/RenjuGames.h"
 #include "support/core/RenjuOracle.h"
 

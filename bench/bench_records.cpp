@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "board/BoardPanel.h"
-#include "records/HeadlessPage.h"
-#include "records/RecordPlayer.h"
+#include "core/board/BoardPanel.h"
+#include "core/records/HeadlessPage.h"
+#include "core/records/RecordPlayer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/RoomMembers.h"
+#include "core/state/RoomMembers.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 
 #include "LoadProcess.h"
 #include "LoadReaders.h"
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
 
 extern char** environ;
 

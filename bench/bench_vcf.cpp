@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "board/VcfSolver.h"
+#include "core/board/VcfSolver.h"
 #include "support/core/VcfLines.h"
 
 namespace {

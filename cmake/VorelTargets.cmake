@@ -1,8 +1,8 @@
-# Layering helpers. Every library of the client is one layer unit: a folder's pure C++ part
-# (<folder>_core, linking only other core targets, so a Qt include in a core file fails to compile)
-# and its Qt part (vorel_<folder>, linking only the units below it, so a wrong include fails to
-# link). The units and their links are written to layers.txt in the build tree, where the layer
-# check reads them.
+# Layering helpers. Every library of the client is one layer unit and one folder: a core folder's
+# pure C++ library (core/<folder>: <folder>_core, linking only other core targets, so a Qt include
+# in a core file fails to compile) or a Qt library (vorel_<folder>, linking only the units below
+# it, so a wrong include fails to link). The units and their links are written to layers.txt in
+# the build tree, where the layer check reads them.
 
 set_property(GLOBAL PROPERTY VOREL_CORE_TARGETS "")
 set_property(GLOBAL PROPERTY VOREL_LAYER_UNITS "")
@@ -84,13 +84,18 @@ function(vorel_link_units out link units)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Writes layers.txt: one "unit", "file" (project-relative), "link" and "upward" line each. A .cpp brings
-# the header of the same name.
+# Writes layers.txt: one "unit", "file" (project-relative), "link" and "upward" line each, and a
+# "program" line for a unit that is a program (its files may stand beside a library's). A .cpp
+# brings the header of the same name.
 function(vorel_write_layers)
   get_property(units GLOBAL PROPERTY VOREL_LAYER_UNITS)
   set(out "")
   foreach(unit ${units})
     string(APPEND out "unit ${unit}\n")
+    get_target_property(type ${unit} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      string(APPEND out "program ${unit}\n")
+    endif()
     get_target_property(dir ${unit} SOURCE_DIR)
     get_target_property(srcs ${unit} SOURCES)
     set(files "")

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/AppState.h"
-#include "platform/SaveFile.h"
+#include "platform/io/SaveFile.h"
 
 namespace {
 

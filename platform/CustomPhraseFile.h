@@ -2,7 +2,7 @@
 // written whole after each definition.
 #pragma once
 
-#include "rooms/ChatPhrases.h"
+#include "core/rooms/ChatPhrases.h"
 
 struct AppState;
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "board/BoardHost.h"
+#include "core/board/BoardHost.h"
 #include "platform/AppSettings.h"
 
 struct AppState;

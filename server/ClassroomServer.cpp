@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "net/Frame.h"
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
-#include "platform/GbkCodec.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
+#include "platform/io/GbkCodec.h"
 #include "server/ClientSession.h"
 
 namespace SM = ServerMessages;

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "net/MessageCode.h"
+#include "core/protocol/MessageCode.h"
 #include "server/AccountStore.h"
 #include "server/AddressBlocks.h"
 #include "server/ClusterEntry.h"

@@ -1,8 +1,8 @@
 // Warnings and removals, address blocks, server settings and course-record downloads; each
 // checked against the sender's level.
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
-#include "platform/GbkCodec.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
+#include "platform/io/GbkCodec.h"
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"
 

@@ -2,8 +2,8 @@
 // server's copy and relayed to the room with the sender's role.
 #include <algorithm>
 
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/ByteLayout.h"
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"

@@ -1,7 +1,7 @@
 // Limits on what one client may cost the others: budgets for chat and board requests, and the
 // bounds of the course record with its failures.
-#include "net/ServerMessages.h"
-#include "platform/GbkCodec.h"
+#include "core/protocol/ServerMessages.h"
+#include "platform/io/GbkCodec.h"
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"
 

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"
 

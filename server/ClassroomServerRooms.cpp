@@ -1,9 +1,9 @@
 // Entering and leaving rooms, public and private chat.
 #include <algorithm>
 
-#include "net/Frame.h"
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
 
 class Outbox;
 class QSocketNotifier;

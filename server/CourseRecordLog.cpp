@@ -7,9 +7,9 @@
 #include <QTime>
 #include <algorithm>
 
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
-#include "records/CourseRecord.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
+#include "core/records/CourseRecord.h"
 #include "server/CourseRecordTable.h"
 #include "server/RoomBoard.h"
 

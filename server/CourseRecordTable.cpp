@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "records/CourseRecord.h"
+#include "core/records/CourseRecord.h"
 #include "server/SqlBytes.h"
 
 namespace {

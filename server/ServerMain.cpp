@@ -11,8 +11,8 @@
 #include <QSocketNotifier>
 #include <csignal>
 
-#include "net/ServerMessages.h"
-#include "platform/GbkCodec.h"
+#include "core/protocol/ServerMessages.h"
+#include "platform/io/GbkCodec.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
 #include "server/RedisEventLog.h"

@@ -11,8 +11,8 @@
 #include <QUrlQuery>
 #include <cstdio>
 
-#include "platform/GbkCodec.h"
-#include "platform/SaveFile.h"
+#include "platform/io/GbkCodec.h"
+#include "platform/io/SaveFile.h"
 #include "server/ServerMain.h"
 
 // The shipped templates live in this static library; a resource there must be asked for by name.

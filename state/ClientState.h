@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/UserLevel.h"
-#include "state/PrivatePartners.h"
+#include "core/protocol/UserLevel.h"
+#include "core/state/PrivatePartners.h"
 #include "state/RoomState.h"
 
 class ClientState : public QObject {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "net/UserLevel.h"
+#include "core/protocol/UserLevel.h"
 
 RoomState::RoomState(int room, QObject* parent) : QObject(parent), m_room(room) {}
 

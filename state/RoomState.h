@@ -5,7 +5,7 @@
 #include <QObject>
 #include <string>
 
-#include "state/RoomMembers.h"
+#include "core/state/RoomMembers.h"
 
 class RoomState : public QObject {
     Q_OBJECT

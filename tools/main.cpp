@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardPanel.h"
-#include "board/MoveCode.h"
-#include "board/RenjuJudge.h"
-#include "board/Sgf.h"
-#include "board/VcfSolver.h"
-#include "records/CourseRecord.h"
-#include "records/HeadlessPage.h"
-#include "records/RecordPlayer.h"
-#include "platform/SaveFile.h"
+#include "core/board/BoardPanel.h"
+#include "core/board/MoveCode.h"
+#include "core/board/RenjuJudge.h"
+#include "core/board/Sgf.h"
+#include "core/board/VcfSolver.h"
+#include "core/records/CourseRecord.h"
+#include "core/records/HeadlessPage.h"
+#include "core/records/RecordPlayer.h"
+#include "platform/io/SaveFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "board/BoardArt.h"
+#include "ui/board/BoardArt.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -17,10 +17,10 @@
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "app/CMainFrame.h"
-#include "app/PasswordScramble.h"
-#include "net/CLoginDlg.h"
-#include "platform/GbkCodec.h"
+#include "core/app/PasswordScramble.h"
+#include "link/CLoginDlg.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/io/GbkCodec.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/CLobbyPage.h"
-#include "net/CLoginDlg.h"
-#include "platform/GbkCodec.h"
+#include "link/CLoginDlg.h"
+#include "platform/io/GbkCodec.h"
 #include "tests/support/ClientWindowFixture.h"
 
 class ClientFixture : public ClientWindowFixture {

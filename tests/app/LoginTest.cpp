@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QLabel>
 
-#include "net/LoginCommand.h"
+#include "link/LoginCommand.h"
 #include "platform/ApplicationName.h"
-#include "records/CPlaybackPage.h"
 #include "tests/app/ClientFixture.h"
+#include "ui/records/CPlaybackPage.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "app/CLobbyPage.h"
 #include "app/CLobbyPicture.h"
-#include "records/CPlaybackPage.h"
 #include "tests/support/ClientWindowFixture.h"
+#include "ui/records/CPlaybackPage.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "app/CConnectionIndicator.h"
 #include "app/CMainFrame.h"
 #include "app/CRoomTabCtrl.h"
-#include "net/LoginCommand.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/CPrivateChatDlg.h"
-#include "rooms/PrivateChatWindows.h"
+#include "link/LoginCommand.h"
 #include "tests/app/ClientFixture.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/CPrivateChatDlg.h"
+#include "ui/rooms/PrivateChatWindows.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include "records/CPlaybackPage.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/CTabPage.h"
 #include "tests/app/ClientFixture.h"
+#include "ui/records/CPlaybackPage.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/CTabPage.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/SingleInstance.h"
-#include "records/CPlaybackPage.h"
 #include "tests/support/ClientWindowFixture.h"
+#include "ui/records/CPlaybackPage.h"
 
 namespace {
 

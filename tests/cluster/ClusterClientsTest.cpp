@@ -2,7 +2,7 @@
 // processes: they see each other in the classroom, follow one board, and hold a lesson through
 // the classroom's buttons, as on one server.
 #include "ClusterProcesses.h"
-#include "net/ProtocolMessage.h"
+#include "core/protocol/ProtocolMessage.h"
 #include "tests/e2e/ThreeClientsFixture.h"
 
 namespace {

@@ -12,17 +12,17 @@
 #include <cstdio>
 #include <functional>
 
-#include "admin/CIpBlockDlg.h"
-#include "admin/CRecordDownloadDlg.h"
-#include "admin/CServerSettingsDlg.h"
 #include "app/CRoomTabCtrl.h"
-#include "net/ProtocolMessage.h"
-#include "records/CPlaybackPage.h"
-#include "rooms/ClassroomMenus.h"
-#include "rooms/RoomMembersModel.h"
-#include "rooms/UserActions.h"
+#include "core/protocol/ProtocolMessage.h"
 #include "server/ServerMain.h"
 #include "tests/e2e/ThreeClientsFixture.h"
+#include "ui/admin/CIpBlockDlg.h"
+#include "ui/admin/CRecordDownloadDlg.h"
+#include "ui/admin/CServerSettingsDlg.h"
+#include "ui/records/CPlaybackPage.h"
+#include "ui/rooms/ClassroomMenus.h"
+#include "ui/rooms/RoomMembersModel.h"
+#include "ui/rooms/UserActions.h"
 
 namespace {
 

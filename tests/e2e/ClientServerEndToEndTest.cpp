@@ -15,14 +15,14 @@
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "app/CMainFrame.h"
-#include "net/CLectornDoc.h"
-#include "net/CLoginDlg.h"
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
+#include "link/CLectornDoc.h"
+#include "link/CLoginDlg.h"
 #include "platform/AppState.h"
-#include "rooms/CClassroomPage.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
 #include "tests/support/TestPlatform.h"
+#include "ui/rooms/CClassroomPage.h"
 
 namespace {
 

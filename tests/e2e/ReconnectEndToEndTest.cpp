@@ -2,11 +2,11 @@
 // a student in the classroom and a seminar room with a private chat open: both clients return by
 // themselves to where they were, asking nothing.
 #include "app/CLobbyPage.h"
-#include "net/ProtocolMessage.h"
-#include "rooms/CPrivateChatDlg.h"
-#include "rooms/ChatView.h"
-#include "rooms/PrivateChatWindows.h"
+#include "core/protocol/ProtocolMessage.h"
 #include "tests/e2e/ThreeClientsFixture.h"
+#include "ui/rooms/CPrivateChatDlg.h"
+#include "ui/rooms/ChatView.h"
+#include "ui/rooms/PrivateChatWindows.h"
 
 namespace {
 

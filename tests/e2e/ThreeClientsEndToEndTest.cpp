@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 
-#include "net/ProtocolMessage.h"
+#include "core/protocol/ProtocolMessage.h"
 #include "tests/e2e/ThreeClientsFixture.h"
 
 namespace {

@@ -19,14 +19,14 @@
 #include "app/CLectornView.h"
 #include "app/CLobbyPage.h"
 #include "app/CMainFrame.h"
-#include "net/CLectornDoc.h"
-#include "net/CLoginDlg.h"
+#include "link/CLectornDoc.h"
+#include "link/CLoginDlg.h"
 #include "platform/AppState.h"
-#include "rooms/CClassroomPage.h"
-#include "rooms/ChatView.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
 #include "tests/support/TestPlatform.h"
+#include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/ChatView.h"
 
 struct E2eClient {
     QTemporaryDir folder;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "board/BoardPanel.h"
-#include "records/HeadlessPage.h"
-#include "records/RecordPlayer.h"
+#include "core/board/BoardPanel.h"
+#include "core/records/HeadlessPage.h"
+#include "core/records/RecordPlayer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "net/Frame.h"
-#include "net/FromServer.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/FromServer.h"
+#include "core/protocol/ServerMessages.h"
 
 namespace {
 

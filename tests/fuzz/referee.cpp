@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "board/RenjuJudge.h"
+#include "core/board/RenjuJudge.h"
 #include "support/core/RenjuOracle.h"
 
 namespace {

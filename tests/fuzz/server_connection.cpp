@@ -15,8 +15,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "net/Frame.h"
-#include "net/ProtocolMessage.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/ProtocolMessage.h"
 #include "server/AccountStore.h"
 #include "server/ClassroomServer.h"
 

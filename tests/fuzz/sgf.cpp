@@ -1,13 +1,13 @@
 // The SGF reader on any file: a game it reads is a well-formed load string of board moves, a
 // refusal says why, and the file written from the loaded board reads back as the same game.
-#include "board/Sgf.h"
+#include "core/board/Sgf.h"
 
 #include <string>
 
 #include "FuzzSupport.h"
-#include "board/BoardPanel.h"
-#include "board/MoveCode.h"
-#include "records/HeadlessPage.h"
+#include "core/board/BoardPanel.h"
+#include "core/board/MoveCode.h"
+#include "core/records/HeadlessPage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);

@@ -27,6 +27,39 @@ std::set<std::string> Below(const LayerManifest& m, const std::string& unit) {
     return seen;
 }
 
+// Each cycle a depth-first walk of `graph` closes, as "a -> b -> a", in a fixed order.
+std::vector<std::string> Cycles(const std::map<std::string, std::set<std::string>>& graph) {
+    std::vector<std::string> cycles;
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& u) {
+        state[u] = 1;
+        path.push_back(u);
+        const auto it = graph.find(u);
+        if (it != graph.end()) {
+            for (const std::string& d : it->second) {
+                if (state[d] == 1) {
+                    std::string cycle;
+                    bool on = false;
+                    for (const std::string& p : path) {
+                        on = on || p == d;
+                        if (on) cycle += p + " -> ";
+                    }
+                    cycles.push_back(cycle + d);
+                } else if (state[d] == 0) {
+                    visit(d);
+                }
+            }
+        }
+        path.pop_back();
+        state[u] = 2;
+    };
+    for (const auto& [node, _] : graph) {
+        if (state[node] == 0) visit(node);
+    }
+    return cycles;
+}
+
 }  // namespace
 
 std::optional<LayerManifest> ReadLayerManifest(std::string_view text) {
@@ -41,6 +74,10 @@ std::optional<LayerManifest> ReadLayerManifest(std::string_view text) {
         if (a.empty()) return std::nullopt;
         if (kind == "unit") {
             m.links[a];
+            continue;
+        }
+        if (kind == "program") {
+            m.programs.insert(a);
             continue;
         }
         words >> b;
@@ -84,34 +121,7 @@ std::vector<std::string> CheckLayers(const LayerInput& input) {
     std::vector<std::string> faults;
 
     // The links alone must go one way.
-    std::map<std::string, int> state;  // 1 on the path, 2 done
-    std::function<void(const std::string&, std::vector<std::string>&)> visit =
-        [&](const std::string& u, std::vector<std::string>& path) {
-            state[u] = 1;
-            path.push_back(u);
-            const auto it = m.links.find(u);
-            if (it != m.links.end()) {
-                for (const std::string& d : it->second) {
-                    if (state[d] == 1) {
-                        std::string cycle;
-                        bool on = false;
-                        for (const std::string& p : path) {
-                            on = on || p == d;
-                            if (on) cycle += p + " -> ";
-                        }
-                        faults.push_back("link cycle: " + cycle + d);
-                    } else if (state[d] == 0) {
-                        visit(d, path);
-                    }
-                }
-            }
-            path.pop_back();
-            state[u] = 2;
-        };
-    for (const auto& [unit, _] : m.links) {
-        std::vector<std::string> path;
-        if (state[unit] == 0) visit(unit, path);
-    }
+    for (const std::string& cycle : Cycles(m.links)) faults.push_back("link cycle: " + cycle);
 
     std::set<std::string> folders;
     for (const auto& [file, _] : m.unitOf) folders.insert(FolderOf(file));
@@ -151,5 +161,28 @@ std::vector<std::string> CheckLayers(const LayerInput& input) {
         if (!m.unitOf.count(file))
             faults.push_back(file + " belongs to no unit: list it in its folder's CMakeLists.txt");
     }
+
+    // A folder is one library (a program's files may stand beside it), so the folders show the
+    // layers; and the folders include each other one way, whatever the units say.
+    std::map<std::string, std::set<std::string>> librariesOf;
+    for (const auto& [file, unit] : m.unitOf) {
+        if (!m.programs.count(unit)) librariesOf[FolderOf(file)].insert(unit);
+    }
+    for (const auto& [folder, libraries] : librariesOf) {
+        if (libraries.size() < 2) continue;
+        std::string names;
+        for (const std::string& l : libraries) names += (names.empty() ? "" : ", ") + l;
+        faults.push_back("folder " + folder + " holds " + names + ": one library per folder");
+    }
+    std::map<std::string, std::set<std::string>> folderIncludes;
+    for (const auto& [file, includes] : input.includes) {
+        if (!m.unitOf.count(file)) continue;
+        for (const std::string& inc : includes) {
+            if (m.unitOf.count(inc) && FolderOf(inc) != FolderOf(file))
+                folderIncludes[FolderOf(file)].insert(FolderOf(inc));
+        }
+    }
+    for (const std::string& cycle : Cycles(folderIncludes))
+        faults.push_back("folder cycle: " + cycle);
     return faults;
 }

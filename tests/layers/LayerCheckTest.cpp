@@ -9,10 +9,10 @@
 
 namespace {
 
-// a/Core.h (a_core) <- a/Widget.h (vorel_a) <- b/Page.h (vorel_b); c/Peer.h (vorel_c) links
+// core/a/Core.h (a_core) <- a/Widget.h (vorel_a) <- b/Page.h (vorel_b); c/Peer.h (vorel_c) links
 // vorel_a only.
 constexpr std::string_view kFixture = R"(unit a_core
-file a_core a/Core.h
+file a_core core/a/Core.h
 unit vorel_a
 file vorel_a a/Widget.h
 link vorel_a a_core
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"DownwardSameUnitAndThroughLinks",
              "",
-             {{"b/Page.cpp", {"b/Page.h", "a/Widget.h", "a/Core.h", "gtest/gtest.h"}}},
+             {{"b/Page.cpp", {"b/Page.h", "a/Widget.h", "core/a/Core.h", "gtest/gtest.h"}}},
              {"b/Page.cpp", "b/Page.h"},
              {}},
         Case{"FromAbove",
@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"a/Widget.h", {"b/Page.h"}}},
              {},
              {"a/Widget.h includes b/Page.h: vorel_a lies below vorel_b"}},
-        Case{"CoreFromItsOwnFoldersQtPart",
+        Case{"CoreFromTheQtPartAboveIt",
              "",
-             {{"a/Core.h", {"a/Widget.h"}}},
+             {{"core/a/Core.h", {"a/Widget.h"}}},
              {},
-             {"a/Core.h includes a/Widget.h: a_core lies below vorel_a"}},
+             {"core/a/Core.h includes a/Widget.h: a_core lies below vorel_a"}},
         Case{"PeerThatIsNotLinked",
              "",
              {{"c/Peer.h", {"b/Page.h"}}},
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
              {{"b/Page.h", {"c/Peer.h"}}, {"c/Peer.h", {"b/Page.h"}}},
              {},
              {"b/Page.h includes c/Peer.h: vorel_b does not link vorel_c",
-              "c/Peer.h includes b/Page.h: vorel_c does not link vorel_b"}},
+              "c/Peer.h includes b/Page.h: vorel_c does not link vorel_b",
+              "folder cycle: b -> c -> b"}},
         Case{"ListedUpwardIncludePasses",
              "upward vorel_a vorel_b\n",
              {{"a/Widget.h", {"b/Page.h"}}},
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"UpwardLinkNoLongerNeeded",
              "upward vorel_a vorel_b\n",
-             {{"a/Widget.h", {"a/Core.h"}}},
+             {{"a/Widget.h", {"core/a/Core.h"}}},
              {},
              {"upward link vorel_a -> vorel_b is needed by no include any more: remove it"}},
         Case{"LinkCycle",
@@ -91,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
              {{"b/Page.cpp", {"a/Stray.h"}}},
              {},
              {"b/Page.cpp includes a/Stray.h, which belongs to no unit"}},
+        Case{"TwoLibrariesInOneFolder",
+             "unit b_core\nfile b_core b/Rules.h\n",
+             {},
+             {},
+             {"folder b holds b_core, vorel_b: one library per folder"}},
+        Case{"ProgramBesideItsLibrary",
+             "unit prog\nprogram prog\nfile prog b/main.cpp\nlink prog vorel_b\n",
+             {{"b/main.cpp", {"b/Page.h"}}},
+             {},
+             {}},
+        // Each unit links what it includes, but x/ and y/ include each other through their
+        // cores: the folders no longer show the layers.
+        Case{"FolderCycleWithoutALinkCycle",
+             "unit x_core\nfile x_core x/Rules.h\nunit y_core\nfile y_core y/Rules.h\n"
+             "unit vorel_x\nfile vorel_x x/View.h\nlink vorel_x y_core\n"
+             "unit vorel_y\nfile vorel_y y/View.h\nlink vorel_y x_core\n",
+             {{"x/View.h", {"y/Rules.h"}}, {"y/View.h", {"x/Rules.h"}}},
+             {},
+             {"folder x holds vorel_x, x_core: one library per folder",
+              "folder y holds vorel_y, y_core: one library per folder",
+              "folder cycle: x -> y -> x"}},
         Case{"FileOnDiskInNoUnit",
              "",
              {},
@@ -109,6 +131,7 @@ TEST(LayerCheck, RefusesAManifestLineItCannotRead) {
     EXPECT_FALSE(ReadLayerManifest("file only_one_word\n"));
     EXPECT_FALSE(ReadLayerManifest("links a b\n"));
     EXPECT_FALSE(ReadLayerManifest("link a b c\n"));
+    EXPECT_FALSE(ReadLayerManifest("program\n"));
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

@@ -1,6 +1,6 @@
-#include "platform/GbkCodec.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/io/GbkCodec.h"
 
 namespace {
 

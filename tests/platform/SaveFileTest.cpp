@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "platform/SaveFile.h"
+#include "platform/io/SaveFile.h"
 
 namespace {
 

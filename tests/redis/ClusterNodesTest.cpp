@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RedisServer.h"
-#include "net/ProtocolMessage.h"
+#include "core/protocol/ProtocolMessage.h"
 #include "server/RedisEventLog.h"
 #include "tests/server/ServerFixture.h"
 

@@ -9,8 +9,8 @@
 #include "MemoryEventLog.h"
 #include "RecordedExchange.h"
 #include "ServerFixture.h"
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/ClusterEntry.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "ServerFixture.h"
-#include "net/ProtocolMessage.h"
-#include "net/ServerMessages.h"
+#include "core/protocol/ProtocolMessage.h"
+#include "core/protocol/ServerMessages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ServerFixture.h"
-#include "net/ProtocolMessage.h"
+#include "core/protocol/ProtocolMessage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "net/ProtocolMessage.h"
+#include "core/protocol/ProtocolMessage.h"
 
 ServerTestClient::ServerTestClient(quint16 port) {
     QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { Read(); });

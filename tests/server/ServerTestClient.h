@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/Frame.h"
+#include "core/protocol/Frame.h"
 
 class ServerTestClient {
 public:

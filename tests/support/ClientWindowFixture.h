@@ -11,7 +11,7 @@
 #include "app/CLectornView.h"
 #include "app/CMainFrame.h"
 #include "app/CRoomTabCtrl.h"
-#include "net/CLectornDoc.h"
+#include "link/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestPlatform.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "board/RenjuJudge.h"
+#include "core/board/RenjuJudge.h"
 
 enum class GameStyle { Random, Cluster, Edge, Corner, Follow };
 

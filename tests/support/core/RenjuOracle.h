@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/RenjuJudge.h"
+#include "core/board/RenjuJudge.h"
 
 class RenjuOracle {
 public:

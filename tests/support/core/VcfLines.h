@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/RenjuJudge.h"
-#include "board/VcfSolver.h"
+#include "core/board/RenjuJudge.h"
+#include "core/board/VcfSolver.h"
 
 // Plays `moves` from `position` on the referee and returns what is wrong with them as a forced
 // win for `attacker`, or an empty string: every attacking move but the last makes a four and is

@@ -1,0 +1,41 @@
+// Where the board lies on a room page: cell size and corner from the page's client size, and the
+// pixel places of points, the move-control indicator and clicks. Pure integer arithmetic.
+#pragma once
+
+#include <optional>
+
+#include "core/board/BoardPanel.h"
+
+struct PixelPoint {
+    int x = 0, y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+struct BoardGeometry {
+    int cell = 0;  // c
+    int left = 0;  // L
+    int top = 0;   // T
+
+    // The layout every room page uses for a client area of cx x cy pixels.
+    static BoardGeometry ForClientSize(int cx, int cy);
+    static BoardGeometry Of(const BoardPanel& panel) {
+        return {panel.CellSize(), panel.BoardLeft(), panel.BoardTop()};
+    }
+    void ApplyTo(BoardPanel& panel) const { panel.SetGeometry(cell, left, top); }
+
+    int Half() const { return cell / 2; }
+    // The intersection of column x and row y (1..15 each).
+    PixelPoint Intersection(int x, int y) const {
+        return {left + Half() + (x - 1) * cell, top + Half() + (y - 1) * cell};
+    }
+    // The four circles of the move-control indicator on a page `clientWidth` wide.
+    PixelRect Indicator(int clientWidth) const { return {clientWidth - left - 187, 47, 100, 25}; }
+    // True for a pixel of the board square, its far edge included.
+    bool InSquare(int px, int py) const {
+        return cell > 0 && px >= left && px <= left + 15 * cell && py >= top &&
+               py <= top + 15 * cell;
+    }
+    // The point under a click at (px, py); nullopt off the board square or on its last pixel
+    // column or row, which would give point 16.
+    std::optional<PixelPoint> PointAt(int px, int py) const;
+};

@@ -1,0 +1,20 @@
+// Pixel layout of the study room for a client area of cx x cy: the board geometry, the column of
+// playback controls right of the board and the bottom row of board buttons. Pure arithmetic.
+#pragma once
+
+#include "core/board/BoardPanel.h"
+
+struct PlaybackLayout {
+    int cell = 0, boardLeft = 0, boardTop = 0;
+    PixelRect sound, numbers, forbidden, bitmap, moveControl, analysis;
+    PixelRect separator;
+    PixelRect play, pause, rewind;
+    PixelRect progressLabel, progress, clock, total;
+    PixelRect speedLabel, speed, leave;
+    PixelRect chatView;
+    // Bottom row.
+    PixelRect first, back, forward, last, jump, jumpField;
+    PixelRect open, save, clear;
+};
+
+PlaybackLayout ComputePlaybackLayout(int cx, int cy);

@@ -1,0 +1,45 @@
+// Study room layout: the right-hand column follows the board, the bottom row shrinks on small
+// pages.
+#include <gmock/gmock.h>
+
+#include "core/records/PlaybackLayout.h"
+
+namespace {
+
+bool Same(const PixelRect& r, int x, int y, int w, int h) {
+    return r.left == x && r.top == y && r.width == w && r.height == h;
+}
+
+TEST(PlaybackLayoutTest, LargePageCapsBottomButtonsAndPlacesColumn) {
+    // a = 635, b = 645, s = 635, cell 42, L = (645 - 630) / 2 + 25 = 32, R = 968.
+    const PlaybackLayout l = ComputePlaybackLayout(1000, 700);
+    EXPECT_EQ(l.cell, 42);
+    EXPECT_EQ(l.boardLeft, 32);
+    EXPECT_EQ(l.boardTop, 7);
+    EXPECT_TRUE(Same(l.sound, 683, 10, 60, 30));
+    EXPECT_TRUE(Same(l.bitmap, 893, 10, 80, 30));
+    EXPECT_TRUE(Same(l.separator, 673, 81, 315, 2));
+    EXPECT_TRUE(Same(l.pause, 780, 90, 100, 30));
+    EXPECT_TRUE(Same(l.progress, 720, 125, 100, 30));
+    EXPECT_TRUE(Same(l.clock, 828, 125, 80, 30));
+    EXPECT_TRUE(Same(l.total, 908, 125, 80, 30));
+    EXPECT_TRUE(Same(l.leave, 908, 160, 80, 30));
+    EXPECT_TRUE(Same(l.chatView, 673, 195, 315, 500));
+    // w = (635 - 65) / 12 = 47 > 40: x0 = 32 + 235 - 200 = 67, w = 40.
+    EXPECT_TRUE(Same(l.first, 67, 670, 40, 25));
+    EXPECT_TRUE(Same(l.jump, 67 + 160 + 20, 670, 40, 25));
+    EXPECT_TRUE(Same(l.jumpField, 67 + 200 + 25, 670, 55, 25));
+    EXPECT_TRUE(Same(l.open, 67 + 240 + 45, 670, 75, 25));
+    EXPECT_TRUE(Same(l.clear, 67 + 400 + 45, 670, 75, 25));
+}
+
+TEST(PlaybackLayoutTest, SmallPageKeepsNarrowButtonsAtBoardLeft) {
+    // a = 435, b = 445, s = 435: w = 370 / 12 = 30, x0 = L.
+    const PlaybackLayout l = ComputePlaybackLayout(800, 500);
+    EXPECT_EQ(l.cell, 29);
+    EXPECT_TRUE(Same(l.first, l.boardLeft, 470, 30, 25));
+    EXPECT_TRUE(Same(l.back, l.boardLeft + 35, 470, 30, 25));
+    EXPECT_TRUE(Same(l.save, l.boardLeft + 240 + 45, 470, 55, 25));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Course-record download: the date, the target file and the progress of the server's lines.
+// Lines go into a temporary file beside the target, which takes the target's place only once the
+// last line is in; any other end leaves the target as it was and no partial file behind.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <string_view>
+
+#include "core/admin/CourseDownload.h"
+#include "core/protocol/FromServer.h"
+
+struct AppState;
+enum class PromptIcon;
+class CLectornDoc;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSaveFile;
+
+class CRecordDownloadDlg : public QDialog {
+    Q_OBJECT
+public:
+    static const QString kCaption;
+    static const QString kProgressPrefix;
+    static const QString kNoDateText;
+    static const QString kCannotSaveText;
+    static const QString kBadLengthText;
+    static const QString kNotFoundText;
+    static const QString kCompletedText;
+    static const QString kFilter;
+
+    // Modeless and without a parent; the document keeps the one pointer and this clears it.
+    explicit CRecordDownloadDlg(CLectornDoc& doc);
+    ~CRecordDownloadDlg() override;
+
+    // The picker's date becomes the requested date and the proposed file name.
+    void RefreshDownloadName();
+    // "开始下载".
+    void OnStartDownload();
+    // One [309] piece from the server.
+    void OnRecordPiece(const FromServer::CourseRecordPiece& piece);
+
+    const CourseDownload& Download() const { return m_download; }
+    // The proposed name, after the save dialog the target; empty after a download ended.
+    const QString& DownloadPath() const { return m_path; }
+
+    QDateEdit* DatePicker() const { return m_date; }
+    QLabel* NameLabel() const { return m_name; }
+    QProgressBar* Progress() const { return m_progress; }
+    QPushButton* StartButton() const { return m_start; }
+    QPushButton* ExitButton() const { return m_exit; }
+
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnDateChanged();
+    // The download ends without the last line: the temporary file goes, the button comes back.
+    void EndDownload();
+    bool WriteLine(std::string_view line);
+    void ShowBox(const QString& text, PromptIcon icon);
+
+    CLectornDoc& m_doc;
+    AppState& m_app;
+    CourseDownload m_download;
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    QDateEdit* m_date = nullptr;
+    QLabel* m_name = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_exit = nullptr;
+};
