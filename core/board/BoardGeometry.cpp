@@ -11,6 +11,16 @@ BoardGeometry BoardGeometry::ForClientSize(int cx, int cy) {
     return {c, (b - 15 * c) / 2 + 25, (a - 15 * c) / 2 + 5};
 }
 
+BoardSwitchRects BoardGeometry::Switches(int clientWidth) const {
+    const int R = clientWidth - left;
+    return {.sound = {R - 285, 10, 60, 30},
+            .numbers = {R - 215, 10, 60, 30},
+            .forbidden = {R - 145, 10, 60, 30},
+            .bitmap = {R - 75, 10, 80, 30},
+            .moveControl = {R - 295, 45, 100, 30},
+            .analysis = {R - 80, 45, 100, 30}};
+}
+
 std::optional<PixelPoint> BoardGeometry::PointAt(int px, int py) const {
     if (!InSquare(px, py)) return std::nullopt;
     const int x = (px - left) / cell + 1;

@@ -11,6 +11,11 @@ struct PixelPoint {
     bool operator==(const PixelPoint&) const = default;
 };
 
+// The six board switches above the right-hand column of every room page.
+struct BoardSwitchRects {
+    PixelRect sound, numbers, forbidden, bitmap, moveControl, analysis;
+};
+
 struct BoardGeometry {
     int cell = 0;  // c
     int left = 0;  // L
@@ -30,6 +35,8 @@ struct BoardGeometry {
     }
     // The four circles of the move-control indicator on a page `clientWidth` wide.
     PixelRect Indicator(int clientWidth) const { return {clientWidth - left - 187, 47, 100, 25}; }
+    // The board switches on a page `clientWidth` wide.
+    BoardSwitchRects Switches(int clientWidth) const;
     // True for a pixel of the board square, its far edge included.
     bool InSquare(int px, int py) const {
         return cell > 0 && px >= left && px <= left + 15 * cell && py >= top &&

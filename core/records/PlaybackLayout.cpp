@@ -9,12 +9,7 @@ PlaybackLayout ComputePlaybackLayout(int cx, int cy) {
     l.cell = b.cell;
     l.boardLeft = b.boardLeft;
     l.boardTop = b.boardTop;
-    l.sound = b.sound;
-    l.numbers = b.numbers;
-    l.forbidden = b.forbidden;
-    l.bitmap = b.bitmap;
-    l.moveControl = b.moveControl;
-    l.analysis = b.analysis;
+    l.switches = b.switches;
     l.separator = b.separator;
     l.first = b.first;
     l.back = b.back;

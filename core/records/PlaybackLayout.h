@@ -2,11 +2,11 @@
 // playback controls right of the board and the bottom row of board buttons. Pure arithmetic.
 #pragma once
 
-#include "core/board/BoardPanel.h"
+#include "core/board/BoardGeometry.h"
 
 struct PlaybackLayout {
     int cell = 0, boardLeft = 0, boardTop = 0;
-    PixelRect sound, numbers, forbidden, bitmap, moveControl, analysis;
+    BoardSwitchRects switches;
     PixelRect separator;
     PixelRect play, pause, rewind;
     PixelRect progressLabel, progress, clock, total;

@@ -15,12 +15,7 @@ RecordRoomBoardRects ComputeRecordRoomBoardRects(int cx, int cy) {
     const int R = cx - L;
     l.right = R;
 
-    l.sound = {R - 285, 10, 60, 30};
-    l.numbers = {R - 215, 10, 60, 30};
-    l.forbidden = {R - 145, 10, 60, 30};
-    l.bitmap = {R - 75, 10, 80, 30};
-    l.moveControl = {R - 295, 45, 100, 30};
-    l.analysis = {R - 80, 45, 100, 30};
+    l.switches = g.Switches(cx);
     l.separator = {R - 295, 81, 315, 2};
 
     const int s = std::min(cy - 65, cx - 355);

@@ -2,12 +2,12 @@
 // geometry, the board switches above the right-hand column, its separator and the bottom row.
 #pragma once
 
-#include "core/board/BoardPanel.h"
+#include "core/board/BoardGeometry.h"
 
 struct RecordRoomBoardRects {
     int cell = 0, boardLeft = 0, boardTop = 0;
     int right = 0;  // R = cx - L, the column's reference edge
-    PixelRect sound, numbers, forbidden, bitmap, moveControl, analysis;
+    BoardSwitchRects switches;
     PixelRect separator;
     // Bottom row.
     PixelRect first, back, forward, last, jump, jumpField;

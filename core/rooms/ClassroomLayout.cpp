@@ -24,12 +24,7 @@ ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int 
     const int c = g.cell;
     const int R = cx - L;
 
-    l.sound = {R - 285, 10, 60, 30};
-    l.numbers = {R - 215, 10, 60, 30};
-    l.forbidden = {R - 145, 10, 60, 30};
-    l.bitmap = {R - 75, 10, 80, 30};
-    l.moveControl = {R - 295, 45, 100, 30};
-    l.analysis = {R - 80, 45, 100, 30};
+    l.switches = g.Switches(cx);
 
     l.chatInput = {R - 295, cy - 70, 260, 60};
     l.send = {R - 30, cy - 103, 50, 27};

@@ -2,7 +2,7 @@
 // user list's column widths. Pure integer arithmetic, one function per question.
 #pragma once
 
-#include "core/board/BoardPanel.h"
+#include "core/board/BoardGeometry.h"
 #include "core/protocol/UserLevel.h"
 
 // Which of the three arrangements a page uses; fixed by the page's level and room.
@@ -16,7 +16,7 @@ ClassroomLayoutKind ClassroomLayoutKindOf(UserLevel pageLevel, int room);
 struct ClassroomLayout {
     ClassroomLayoutKind kind = ClassroomLayoutKind::Plain;
     int cell = 0, boardLeft = 0, boardTop = 0;
-    PixelRect sound, numbers, forbidden, bitmap, moveControl, analysis;
+    BoardSwitchRects switches;
     PixelRect chatInput, send, chatMenu, leave;
     PixelRect answer;
     PixelRect userList, chatView;

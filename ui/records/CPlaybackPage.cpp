@@ -21,11 +21,11 @@
 #include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
 #include "platform/SoundTable.h"
-#include "ui/records/RecordRoomParts.h"
+#include "ui/roompage/RoomPageKit.h"
 #include "ui/rooms/ChatView.h"
 
-using RecordRoomParts::MakeButton;
-using RecordRoomParts::Place;
+using RoomPageKit::MakeButton;
+using RoomPageKit::Place;
 
 namespace {
 
@@ -124,12 +124,7 @@ void CPlaybackPage::resizeEvent(QResizeEvent* event) {
 void CPlaybackPage::ApplyLayout() {
     const PlaybackLayout l = ComputePlaybackLayout(width(), height());
     const BoardControls& c = m_controls;
-    Place(c.sound, l.sound);
-    Place(c.numbers, l.numbers);
-    Place(c.forbidden, l.forbidden);
-    Place(c.bitmap, l.bitmap);
-    Place(c.moveControl, l.moveControl);
-    Place(c.analysis, l.analysis);
+    RoomPageKit::PlaceBoardSwitches(c, l.switches);
     Place(m_separator, l.separator);
     Place(m_playButton, l.play);
     Place(m_pauseButton, l.pause);

@@ -31,10 +31,11 @@
 #include "platform/io/GbkCodec.h"
 #include "ui/records/CNewRecordDlg.h"
 #include "ui/records/RecordRoomParts.h"
+#include "ui/roompage/RoomPageKit.h"
 #include "ui/rooms/ChatView.h"
 
-using RecordRoomParts::MakeButton;
-using RecordRoomParts::Place;
+using RoomPageKit::MakeButton;
+using RoomPageKit::Place;
 
 namespace {
 

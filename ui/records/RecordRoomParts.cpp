@@ -1,36 +1,21 @@
 // Shared widget pieces of the study room and the recording room.
 #include "ui/records/RecordRoomParts.h"
 
-#include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
-#include <algorithm>
 
 #include "core/records/RecordRoomLayout.h"
 #include "platform/AppState.h"
 #include "platform/SoundTable.h"
 #include "ui/board/BoardInteraction.h"
+#include "ui/roompage/RoomPageKit.h"
 
 namespace RecordRoomParts {
 
-void Place(QWidget* w, const PixelRect& r) {
-    if (w) w->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
-}
-
-QPushButton* MakeButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void PlaceBoardControls(const BoardControls& c, const RecordRoomBoardRects& r) {
-    Place(c.sound, r.sound);
-    Place(c.numbers, r.numbers);
-    Place(c.forbidden, r.forbidden);
-    Place(c.bitmap, r.bitmap);
-    Place(c.moveControl, r.moveControl);
-    Place(c.analysis, r.analysis);
+    using RoomPageKit::Place;
+    RoomPageKit::PlaceBoardSwitches(c, r.switches);
     Place(c.first, r.first);
     Place(c.back, r.back);
     Place(c.forward, r.forward);

@@ -24,6 +24,7 @@
 #include "ui/rooms/ChatView.h"
 #include "ui/rooms/RoomMembersModel.h"
 #include "ui/rooms/UserActions.h"
+#include "ui/roompage/RoomPageKit.h"
 
 namespace {
 
@@ -40,17 +41,10 @@ const QString kAnswerText = QStringLiteral("答到\n(剩余20秒)");
 
 constexpr int kChatInputLimit = 500;
 
-void Place(QWidget* w, const PixelRect& r) {
-    if (w) w->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
-}
-
-QPushButton* MakeButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
+
+using RoomPageKit::MakeButton;
+using RoomPageKit::Place;
 
 CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidget* parent)
     : CTabPage(room, parent),
@@ -210,12 +204,7 @@ void CClassroomPage::resizeEvent(QResizeEvent* event) {
 void CClassroomPage::ApplyLayout() {
     const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId);
     const BoardControls& c = m_controls;
-    Place(c.sound, l.sound);
-    Place(c.numbers, l.numbers);
-    Place(c.forbidden, l.forbidden);
-    Place(c.bitmap, l.bitmap);
-    Place(c.moveControl, l.moveControl);
-    Place(c.analysis, l.analysis);
+    RoomPageKit::PlaceBoardSwitches(c, l.switches);
     Place(m_chatInput, l.chatInput);
     Place(m_sendButton, l.send);
     Place(m_chatButton, l.chatMenu);

@@ -16,8 +16,8 @@ TEST(PlaybackLayoutTest, LargePageCapsBottomButtonsAndPlacesColumn) {
     EXPECT_EQ(l.cell, 42);
     EXPECT_EQ(l.boardLeft, 32);
     EXPECT_EQ(l.boardTop, 7);
-    EXPECT_TRUE(Same(l.sound, 683, 10, 60, 30));
-    EXPECT_TRUE(Same(l.bitmap, 893, 10, 80, 30));
+    EXPECT_TRUE(Same(l.switches.sound, 683, 10, 60, 30));
+    EXPECT_TRUE(Same(l.switches.bitmap, 893, 10, 80, 30));
     EXPECT_TRUE(Same(l.separator, 673, 81, 315, 2));
     EXPECT_TRUE(Same(l.pause, 780, 90, 100, 30));
     EXPECT_TRUE(Same(l.progress, 720, 125, 100, 30));

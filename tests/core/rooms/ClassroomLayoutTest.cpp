@@ -27,10 +27,10 @@ TEST(ClassroomLayout, StudentPageAt1000x700) {
     EXPECT_EQ(l.cell, 42);
     EXPECT_EQ(l.boardLeft, 32);
     EXPECT_EQ(l.boardTop, 7);
-    EXPECT_EQ(l.sound, (PixelRect{683, 10, 60, 30}));
-    EXPECT_EQ(l.bitmap, (PixelRect{893, 10, 80, 30}));
-    EXPECT_EQ(l.moveControl, (PixelRect{673, 45, 100, 30}));
-    EXPECT_EQ(l.analysis, (PixelRect{888, 45, 100, 30}));
+    EXPECT_EQ(l.switches.sound, (PixelRect{683, 10, 60, 30}));
+    EXPECT_EQ(l.switches.bitmap, (PixelRect{893, 10, 80, 30}));
+    EXPECT_EQ(l.switches.moveControl, (PixelRect{673, 45, 100, 30}));
+    EXPECT_EQ(l.switches.analysis, (PixelRect{888, 45, 100, 30}));
     EXPECT_EQ(l.chatInput, (PixelRect{673, 630, 260, 60}));
     EXPECT_EQ(l.send, (PixelRect{938, 597, 50, 27}));
     EXPECT_EQ(l.leave, (PixelRect{938, 663, 50, 27}));
