@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "core/board/BoardPanel.h"
-#include "core/records/BoardEvents.h"
+#include "core/chat/ChatLines.h"
 #include "link/CLectornDoc.h"
 #include "link/DocumentHost.h"
 #include "link/PrivateChatHost.h"

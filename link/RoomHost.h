@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/records/BoardEvents.h"
+#include "core/chat/ChatLines.h"
 
 class BoardPanel;
 

@@ -1,11 +1,11 @@
-// The board events' effects and action lines, and the lesson lines shared by rooms and records.
+// The board events' effects and action lines, shared by rooms and records.
 #include "core/records/BoardEvents.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "ChatTextsGbk.h"
+#include "ActionTextsGbk.h"
 #include "core/board/BoardPanel.h"
 
 namespace {
@@ -13,14 +13,6 @@ namespace {
 using namespace FromServer;
 
 constexpr std::uint32_t kActionRgb = 0xC000C0;
-constexpr std::uint32_t kHeadingRgb = 0xC00000;
-constexpr std::uint32_t kNamesRgb = 0x00007F;
-constexpr std::uint32_t kChatFrameRgb = 0x0000FF;
-constexpr std::uint32_t kAnswerRgb = 0x007F00;
-constexpr std::uint32_t kAbsentRgb = 0x7F0000;
-constexpr std::uint32_t kTeacherTextRgb = 0x7F00FF;
-constexpr std::uint32_t kAdministratorTextRgb = 0xA52A2A;
-constexpr std::uint32_t kPlainTextRgb = 0x000000;
 constexpr std::string_view kDash = " - ";
 
 template <class... Args>
@@ -79,7 +71,7 @@ struct Apply {
                 for (const std::string& code : e.moves) board.AddMove(code);
             }
         });
-        ActionLine(sink, e.name, {Format(ChatTexts::kLoaded, e.count)});
+        ActionLine(sink, e.name, {Format(ActionTexts::kLoaded, e.count)});
     }
 
     void operator()(const MovePlayed& e) const {
@@ -89,7 +81,7 @@ struct Apply {
             board.AddMove(e.move);
         }
         const std::string_view colour =
-            e.move[0] == '0' ? ChatTexts::kBlackStone : ChatTexts::kWhiteStone;
+            e.move[0] == '0' ? ActionTexts::kBlackStone : ActionTexts::kWhiteStone;
         ActionLine(sink, e.name,
                    {std::string(colour) + Format("%c%d", e.move[1], RowNumberOf(e.move[2]))});
     }
@@ -102,23 +94,23 @@ struct Apply {
         switch (e.code) {
             case MessageCode::StepBack:
                 unseen ? board.ShowSharedMoveUnseen(current - 1) : board.GoBack();
-                text = ChatTexts::kBack;
+                text = ActionTexts::kBack;
                 break;
             case MessageCode::StepForward:
                 unseen ? board.ShowSharedMoveUnseen(current + 1) : board.GoForward();
-                text = ChatTexts::kForward;
+                text = ActionTexts::kForward;
                 break;
             case MessageCode::GoToFirstMove:
                 unseen ? board.ShowSharedMoveUnseen(1) : board.GoFirst();
-                text = ChatTexts::kFirst;
+                text = ActionTexts::kFirst;
                 break;
             case MessageCode::GoToLastMove:
                 unseen ? board.ShowSharedMoveUnseen(total) : board.GoLast();
-                text = ChatTexts::kLast;
+                text = ActionTexts::kLast;
                 break;
             case MessageCode::ClearBoard:
                 unseen ? board.RestartSharedGameUnseen() : board.ClearBoard();
-                text = ChatTexts::kClear;
+                text = ActionTexts::kClear;
                 break;
             default:
                 return;
@@ -129,8 +121,8 @@ struct Apply {
     void operator()(const JumpedTo& e) const {
         board.Analysis() ? board.ShowSharedMoveUnseen(e.number) : board.JumpTo(e.number);
         ActionLine(sink, e.name,
-                   {std::string(ChatTexts::kJumpHead), std::to_string(e.number),
-                    std::string(ChatTexts::kJumpTail)});
+                   {std::string(ActionTexts::kJumpHead), std::to_string(e.number),
+                    std::string(ActionTexts::kJumpTail)});
     }
 
     void operator()(const MarkSet& e) const {
@@ -139,72 +131,13 @@ struct Apply {
         const int row = RowNumberOf(e.mark[4]);
         const char letter = e.mark[5];
         ActionLine(sink, e.name,
-                   {letter == ' ' ? Format(ChatTexts::kUnmark, column, row)
-                                  : Format(ChatTexts::kMark, column, row, letter)});
+                   {letter == ' ' ? Format(ActionTexts::kUnmark, column, row)
+                                  : Format(ActionTexts::kMark, column, row, letter)});
     }
 };
-
-// A heading, or the longer heading followed by the names on the same line.
-void HeadingWithNames(ChatSink& chat, std::string_view alone, std::string_view withList,
-                      std::string_view names) {
-    if (names.empty()) {
-        chat.AppendChatPiece({std::string(alone), kHeadingRgb, true, false, true});
-        return;
-    }
-    chat.AppendChatPiece({std::string(withList), kHeadingRgb, true, false, false});
-    chat.AppendChatPiece({std::string(names), kNamesRgb, false, false, true});
-}
 
 }  // namespace
 
 void ApplyBoardEvent(BoardPanel& board, const BoardEvent& event, ChatSink& actions) {
     std::visit(Apply{board, actions}, event);
-}
-
-void ShowPublicChat(ChatSink& chat, std::string_view name, int level, std::string_view text) {
-    const UserLevel sender = UserLevel::FromDigit(level);
-    const std::uint32_t rgb = sender.IsTeacher()         ? kTeacherTextRgb
-                              : sender.IsAdministrator() ? kAdministratorTextRgb
-                                                         : kPlainTextRgb;
-    chat.AppendChatPiece({"<", kChatFrameRgb, false, false, false});
-    chat.AppendChatPiece({std::string(name), kChatFrameRgb, true, false, false});
-    chat.AppendChatPiece({"> ", kChatFrameRgb, false, false, false});
-    chat.AppendChatPiece({std::string(text), rgb, false, false, true});
-}
-
-void ShowLessonStarted(ChatSink& chat, std::string_view names) {
-    HeadingWithNames(chat, ChatTexts::kLessonStarted, ChatTexts::kLessonStartedList, names);
-}
-
-void ShowLessonInProgress(ChatSink& chat) {
-    chat.AppendChatPiece(
-        {std::string(ChatTexts::kLessonInProgress), kHeadingRgb, true, false, true});
-}
-
-void ShowRollCallStarted(ChatSink& chat) {
-    chat.AppendChatPiece(
-        {std::string(ChatTexts::kRollCallStarted), kHeadingRgb, true, false, true});
-}
-
-void ShowRollCallAnswer(ChatSink& chat, std::string_view name) {
-    chat.AppendChatPiece({"<" + std::string(name) + "> ", kChatFrameRgb, false, false, false});
-    chat.AppendChatPiece({std::string(ChatTexts::kAnswerHere), kAnswerRgb, false, false, true});
-}
-
-void ShowAbsentTooLong(ChatSink& chat, std::string_view name) {
-    chat.AppendChatPiece({std::string(name) + std::string(ChatTexts::kAbsentTooLong), kAbsentRgb,
-                          false, false, true});
-}
-
-void ShowLessonEnded(ChatSink& chat, std::string_view names) {
-    HeadingWithNames(chat, ChatTexts::kNoCredit, ChatTexts::kCreditList, names);
-}
-
-void ShowRollCallEnded(ChatSink& chat, std::string_view names) {
-    if (!names.empty()) {
-        HeadingWithNames(chat, {}, ChatTexts::kRollCallList, names);
-        return;
-    }
-    chat.AppendChatPiece({std::string(ChatTexts::kRollCallEnded), kHeadingRgb, true, false, false});
-    chat.AppendChatPiece({std::string(ChatTexts::kNobodyAnswered), kNamesRgb, false, false, true});
 }

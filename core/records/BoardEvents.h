@@ -1,38 +1,16 @@
-// What every board and lesson event means, for the live room and the replayed record alike: one
-// function applies a decoded board event to a board and writes its action line; the chat and
-// lesson lines are written here too, from the one table of their texts.
+// What every board event means, for the live room and the replayed record alike: one function
+// applies a decoded board event to a board and writes its action line, from the one table of
+// their texts.
 #pragma once
 
 #include <string_view>
 
-#include "core/board/BoardHost.h"
+#include "core/chat/ChatLines.h"
 #include "core/protocol/FromServer.h"
 
 class BoardPanel;
-
-// Where chat lines go: a room's chat, a record room's chat box, a test's recorder.
-class ChatSink {
-public:
-    virtual ~ChatSink() = default;
-    virtual void AppendChatPiece(const ChatPiece& piece) = 0;
-};
 
 // Applies `event` to `board` and writes the sender's action line (name, " - ", the action) to
 // `actions`. With analysis on the shared game changes unseen in the main list; a whole board is
 // meant for a board that has left analysis (the page leaves it first, so its box follows).
 void ApplyBoardEvent(BoardPanel& board, const FromServer::BoardEvent& event, ChatSink& actions);
-
-// A public chat line: "<" name "> " in blue, then the text in the colour of the sender's level.
-void ShowPublicChat(ChatSink& chat, std::string_view name, int level, std::string_view text);
-
-// The lesson's lines: its start with the names present in time (or without), a lesson in
-// progress, the roll call's start, an answer, and a user away for more than five minutes.
-void ShowLessonStarted(ChatSink& chat, std::string_view names);
-void ShowLessonInProgress(ChatSink& chat);
-void ShowRollCallStarted(ChatSink& chat);
-void ShowRollCallAnswer(ChatSink& chat, std::string_view name);
-void ShowAbsentTooLong(ChatSink& chat, std::string_view name);
-// The end of the lesson with the names that earned the credit, or that nobody did.
-void ShowLessonEnded(ChatSink& chat, std::string_view names);
-// The end of the roll call with the names that answered, or that nobody did.
-void ShowRollCallEnded(ChatSink& chat, std::string_view names);

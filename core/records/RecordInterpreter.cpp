@@ -9,6 +9,7 @@
 
 #include "core/board/BoardPanel.h"
 #include "core/board/MoveCode.h"
+#include "core/chat/ChatLines.h"
 #include "core/protocol/ProtocolMessage.h"
 #include "core/records/CourseRecord.h"
 #include "core/records/RecordMessages.h"

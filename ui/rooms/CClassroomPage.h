@@ -9,7 +9,7 @@
 
 #include "core/board/BoardPanel.h"
 #include "core/protocol/UserLevel.h"
-#include "core/records/BoardEvents.h"
+#include "core/chat/ChatLines.h"
 #include "core/rooms/ClassroomLayout.h"
 #include "link/RoomHost.h"
 #include "ui/board/BoardInteraction.h"

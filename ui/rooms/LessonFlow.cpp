@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/protocol/ProtocolMessage.h"
-#include "core/records/BoardEvents.h"
+#include "core/chat/ChatLines.h"
 #include "link/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/ApplicationName.h"

@@ -6,6 +6,7 @@
 
 #include "core/board/BoardPanel.h"
 #include "core/records/RecordPlayer.h"
+#include "support/core/ChatLinesRecorder.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ public:
     void PlaySound(std::string_view file) override { sounds.emplace_back(file); }
 
     // The chat as lines of text, pieces joined.
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines(1);
-        for (const ChatPiece& piece : chat) {
-            lines.back() += piece.text;
-            if (piece.endOfLine) lines.emplace_back();
-        }
-        lines.pop_back();
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return LinesOf(chat); }
 
     bool infoSound = true;
     std::vector<ChatPiece> chat;
