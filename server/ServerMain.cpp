@@ -21,17 +21,27 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: vorel-server [--listen HOST:PORT] [--data DIR] [--min-version N] [--update-text TEXT]\n"
-    "                    [--max-per-address N] [--max-clients N] [LIMIT OPTIONS]\n"
-    "                    [--database postgresql://USER@HOST:PORT/DBNAME]\n"
-    "                    [--database-password-file FILE] [--redis redis://HOST:PORT[/DB]]\n"
+    "usage: vorel-server [--listen HOST:PORT] [--data DIR] [SERVER OPTIONS]\n"
     "       vorel-server [--data DIR] user add NAME --level N\n"
     "       vorel-server [--data DIR] user list | block NAME | unblock NAME | passwd NAME\n"
-    "Passwords are read from the terminal, or from standard input when it is not a terminal.\n"
-    "With --database the accounts, settings, blocks, requests and the days' course records are\n"
-    "in PostgreSQL (the user commands use it too); its password comes from PGPASSWORD or the\n"
-    "first line of the file.\n"
-    "Limit options (per connection; rates per minute, 0 for no limit):\n"
+    "       vorel-server [--data DIR] user requests | accept NAME | refuse NAME\n"
+    "Passwords are read from the terminal, or from standard input when it is not a terminal;\n"
+    "never from the command line. `user requests` lists the web form's account requests;\n"
+    "`accept` makes one a student account, `refuse` drops it.\n"
+    "Server options:\n"
+    "  --listen HOST:PORT     the classroom (default 127.0.0.1:6666)\n"
+    "  --data DIR             accounts, settings and course records (default ./data)\n"
+    "  --min-version N        clients below this version (x10) are sent to the updater\n"
+    "  --update-text TEXT     what such clients are given for the updater\n"
+    "  --max-per-address N --max-clients N   connections from one address, and in all\n"
+    "  --http HOST:PORT       the web pages and the registration form\n"
+    "  --forms-per-hour N     accepted registration forms per address and hour (default 5)\n"
+    "  --database postgresql://USER@HOST:PORT/DBNAME   accounts, settings, blocks, requests and\n"
+    "                         the days' course records in PostgreSQL (the user commands use it\n"
+    "                         too); its password comes from PGPASSWORD or the first line of\n"
+    "  --database-password-file FILE\n"
+    "  --redis redis://HOST:PORT[/DB]   one node of a cluster (needs a PostgreSQL --database)\n"
+    "Limit options (rates per minute, 0 for no limit):\n"
     "  --chat-rate N --chat-burst N --guest-chat-rate N --guest-chat-burst N\n"
     "  --board-rate N --board-burst N --guest-board-rate N --guest-board-burst N\n"
     "  --flood-disconnect N   requests dropped before an over-budget client is cut off\n"
@@ -141,6 +151,8 @@ std::optional<std::string> NewPassword(FILE* in, FILE* err) {
 }
 
 }  // namespace
+
+const char* ServerUsage() { return kUsage; }
 
 CommandLine ParseCommandLine(const QStringList& args) {
     CommandLine cl;

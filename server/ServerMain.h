@@ -25,6 +25,8 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);
+// What --help prints: every option and command.
+const char* ServerUsage();
 
 // Account names given on the command line, as GBK; nullopt with `error` set when refused.
 std::optional<std::string> AccountName(const QString& text, QString* error);

@@ -1,11 +1,11 @@
-// The service's web pages, served over HTTP beside the classroom: six pages made from HTML
-// templates in the data folder that a school edits, the list of students and teachers, and the
-// registration form that leaves an account request for an administrator.
+// The service's web pages, served over HTTP (or HTTPS) beside the classroom: six pages made from
+// HTML templates in the data folder that a school edits, the list of students and teachers, and
+// the registration form that leaves an account request for an administrator.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
-#include <QHttpServerResponder>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,19 +13,21 @@
 #include <optional>
 
 #include "server/AccountStore.h"
+#include "server/WebServer.h"
 
-class QHttpServer;
-class QHttpServerRequest;
-class QHttpServerResponse;
+class TlsContext;
 
 struct WebSiteOptions {
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
     quint16 port = 0;
     QString dataDir;
     DatabaseAddress database;  // empty: the SQLite file in dataDir
-    // Registration forms accepted from one address per window; 0 means no limit.
+    // Registration forms accepted from one address per window; 0 means no limit. Refused
+    // forms (a typing mistake) do not count.
     int formsPerWindow = 5;
     qint64 formWindowMs = 3600 * 1000;
+    WebServerOptions server;             // bounds of the port; its clock is clockMs
+    std::shared_ptr<TlsContext> tls;     // set: HTTPS
     std::function<qint64()> clockMs;     // monotonic milliseconds
     std::function<qint64()> nowSeconds;  // wall clock, for the request's date
 };
@@ -48,21 +50,30 @@ public:
 
     // Writes the default templates that are missing, opens the database and listens.
     bool Start(QString* error);
-    quint16 Port() const { return m_port; }
+    quint16 Port() const { return m_server ? m_server->Port() : 0; }
+    // A new certificate for connections from now on (SIGHUP).
+    void SetTls(std::shared_ptr<TlsContext> tls);
+    WebServer& Server() { return *m_server; }
 
 private:
+    HttpResponse Answer(const HttpRequest& request, const QHostAddress& from);
     QByteArray Template(const QString& name) const;
-    QHttpServerResponse Page(const QString& name, const QHash<QByteArray, QString>& values) const;
-    QHttpServerResponse Register(const QHttpServerRequest& request);
-    using Status = QHttpServerResponder::StatusCode;
-    // The registration page with `message` shown as text.
-    QHttpServerResponse RegisterResult(const QString& message, Status status) const;
-    bool TakeForm(const QHostAddress& from);
+    HttpResponse Page(const QString& name, const QHash<QByteArray, QString>& values) const;
+    HttpResponse Register(const HttpRequest& request, const QHostAddress& from);
+    // The registration page with `message` shown as text and the name typed kept in the form.
+    HttpResponse RegisterPage(const HttpRequest& request, const QString& message,
+                              const QString& typedName, int status) const;
+    bool MayTakeForm(const QHostAddress& from);
+    void FormTaken(const QHostAddress& from);
+    // The form's token belongs to the visitor's cookie, which another site cannot read or set.
+    QByteArray FormToken(const QByteArray& cookie) const;
+    static QByteArray Cookie(const HttpRequest& request);
+    bool SameOrigin(const HttpRequest& request) const;
 
     WebSiteOptions m_options;
-    std::unique_ptr<QHttpServer> m_http;
+    std::unique_ptr<WebServer> m_server;
     AccountStore m_store;
-    quint16 m_port = 0;
+    QByteArray m_secret;
     struct Window {
         qint64 start = 0;
         int count = 0;

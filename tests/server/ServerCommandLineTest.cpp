@@ -2,6 +2,7 @@
 // account names it accepts.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -163,3 +164,23 @@ TEST_F(UserCommandTest, PasswordsAreStoredSaltedNeverInTheClear) {
 }
 
 }  // namespace
+
+TEST(ServerUsageTest, NamesEveryOptionAndCommand) {
+    const QString usage = QString::fromLatin1(ServerUsage());
+    const char* everything[] = {
+        "--listen", "--data", "--min-version", "--update-text", "--max-per-address",
+        "--max-clients", "--http", "--forms-per-hour", "--database", "--database-password-file",
+        "--redis", "--chat-rate", "--chat-burst", "--guest-chat-rate", "--guest-chat-burst",
+        "--board-rate", "--board-burst", "--guest-board-rate", "--guest-board-burst",
+        "--flood-disconnect", "--record-cap-kb", "--login-delay", "--login-delay-cap", "--level",
+        "user add", "user list", "block NAME", "unblock NAME", "passwd NAME", "user requests",
+        "accept NAME", "refuse NAME"};
+    for (const char* name : everything)
+        EXPECT_TRUE(usage.contains(QString::fromLatin1(name))) << name;
+    // Every option the parser knows is named.
+    for (const QString& word : usage.split(QRegularExpression(QStringLiteral("[^-a-z]+")))) {
+        if (!word.startsWith(QLatin1String("--"))) continue;
+        const CommandLine cl = ParseCommandLine({QStringLiteral("vorel-server"), word});
+        EXPECT_FALSE(cl.error.startsWith(QLatin1String("unknown option"))) << word.toStdString();
+    }
+}

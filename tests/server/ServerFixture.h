@@ -79,8 +79,8 @@ protected:
         ASSERT_TRUE(m_server->Start(&error)) << error.toStdString();
     }
 
-    std::unique_ptr<ServerTestClient> Connect() {
-        return std::make_unique<ServerTestClient>(m_server->Port());
+    std::unique_ptr<ServerTestClient> Connect(const QString& from = QString()) {
+        return std::make_unique<ServerTestClient>(m_server->Port(), from);
     }
 
     // Logged in and in the classroom, with the entry's answers taken.

@@ -7,9 +7,10 @@
 
 #include "core/protocol/ProtocolMessage.h"
 
-ServerTestClient::ServerTestClient(quint16 port) {
+ServerTestClient::ServerTestClient(quint16 port, const QString& from) {
     QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { Read(); });
     QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] { m_closed = true; });
+    if (!from.isEmpty()) m_socket.bind(QHostAddress(from));
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     m_socket.waitForConnected(5000);
 }

@@ -13,7 +13,8 @@
 
 class ServerTestClient {
 public:
-    explicit ServerTestClient(quint16 port);
+    // From `from` (another loopback address, 127.0.0.2 ...) when given.
+    explicit ServerTestClient(quint16 port, const QString& from = QString());
 
     bool IsConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     void Send(const std::string& text);
