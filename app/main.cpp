@@ -10,9 +10,13 @@ int main(int argc, char** argv) {
     // Only the main window's closing ends the client; a closed message box never does.
     qapp.setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();
-    const QString socket = SingleInstance::DefaultSocketPath();
-    // A client runs already: it shows the file, and this start ends before reading the settings.
-    if (SingleInstance::HandOff(socket, CLectornApp::CourseRecordArgument(arguments))) return 0;
+    // A client runs already (or is starting): it shows the file, and this start ends before
+    // reading the settings.
+    SingleInstance instance;
+    if (instance.ClaimOrHandOff(SingleInstance::DefaultSocketPath(),
+                                CLectornApp::CourseRecordArgument(arguments)) ==
+        SingleInstance::Claim::HandedOff)
+        return 0;
 
     RealPlatform platform;
     CLectornApp app(platform.Get());
@@ -20,8 +24,7 @@ int main(int argc, char** argv) {
         app.Exit();
         return 1;
     }
-    SingleInstance instance;
-    instance.Listen(socket, [&app](const QString& file) { app.OpenHandedFile(file); });
+    instance.Serve([&app](const QString& file) { app.OpenHandedFile(file); });
     const int code = qapp.exec();
     app.Exit();
     return code;
