@@ -64,7 +64,8 @@ void CConnectionIndicator::Refresh() {
     }
     m_state->setText(text);
     m_stop->setVisible(keeper.Reconnecting());
-    if (!m_doc.State().LoggedIn() && !keeper.Reconnecting()) m_note->clear();
+    // A board permission is the server's word for this login; without a login it is gone.
+    if (!m_doc.State().LoggedIn()) m_note->clear();
 }
 
 void CConnectionIndicator::ShowBoardPermission(int room, bool allowed) {

@@ -7,7 +7,9 @@
 #include <QResizeEvent>
 
 #include "app/CLobbyPage.h"
+#include "link/CLectornDoc.h"
 #include "platform/AppState.h"
+#include "state/ClientState.h"
 #include "ui/records/CPlaybackPage.h"
 #include "ui/records/CRecordingPage.h"
 #include "ui/rooms/CClassroomPage.h"
@@ -128,6 +130,10 @@ CRoomTabCtrl::CRoomTabCtrl(CLectornDoc& doc, AppState& app, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_app(app), m_tabBar(new CRoomTabBar(this)) {
     m_keys.fill(PageKeys::kFree);
     connect(m_tabBar, &QTabBar::currentChanged, this, &CRoomTabCtrl::OnTabSelected);
+    // The caption says whether the user is online: it follows every login and every loss.
+    connect(&m_doc.State(), &ClientState::loginChanged, this, [this] {
+        if (PageAt(m_current)) UpdateCaption(m_current);
+    });
     SetTabFonts(600, false, false, 500, false, false);
 }
 

@@ -52,6 +52,11 @@ void CLectornDoc::LeaveClassroom() {
     if (!m_host || !m_host->LeaveClassroom()) Disconnect();
 }
 
+void CLectornDoc::Reconnect() {
+    if (m_state.LoggedIn() || m_keeper->ReconnectNow()) return;
+    if (m_host) m_host->StartLogin();
+}
+
 RoomHost* CLectornDoc::RoomPage(int room) const {
     return m_host && m_state.Room(room) ? m_host->FindRoom(room) : nullptr;
 }

@@ -60,6 +60,9 @@ public:
     void ResetConnection(bool reconnect) override;
     // The lobby's leave command, or without a lobby Disconnect.
     void LeaveClassroom();
+    // "重新连接" on a page kept through a lost link: comes back with this run's login, or, where
+    // that cannot work (the server refused it), opens the login dialog.
+    void Reconnect();
 
     // --- Dispatcher --------------------------------------------------------------------------
     // Validates the text and runs the handler of its code; anything else is ignored.

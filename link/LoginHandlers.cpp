@@ -61,6 +61,9 @@ void CLectornDoc::OnUserOnline(const FromServer::UserOnline& m) {
 void CLectornDoc::OnLoginConfirmed(const FromServer::UserOnline& m) { ConfirmLogin(m, true); }
 
 void CLectornDoc::ConfirmLogin(const FromServer::UserOnline& m, bool takeName) {
+    // Coming back by itself leaves the user on the tab in front; a login by hand goes to the
+    // classroom, as the first login does.
+    const bool byHand = m_keeper->GetPhase() != Reconnector::Phase::Trying;
     const std::string& name = takeName ? m.name : m_state.UserName();
     m_app.titleText = LoginTexts::kOnlineTitle.arg(GbkCodec::Decode(name));
     if (takeName) {
@@ -69,7 +72,8 @@ void CLectornDoc::ConfirmLogin(const FromServer::UserOnline& m, bool takeName) {
         m_state.ConfirmLogin(UserLevel::FromDigit(m.level));
     }
     m_keeper->LoginConfirmed();
-    if (!EnterOpenRoomsAgain() && m_host) m_host->EnterClassroom();
+    const bool reentered = EnterOpenRoomsAgain();
+    if ((!reentered || byHand) && m_host) m_host->EnterClassroom();
 }
 
 bool CLectornDoc::EnterOpenRoomsAgain() {

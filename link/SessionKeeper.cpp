@@ -22,6 +22,7 @@ std::int64_t SessionKeeper::NowMs() const {
 }
 
 void SessionKeeper::LoginConfirmed() {
+    m_lastEnd.reset();
     m_policy.LoggedIn();
     m_keepAlive.Reset();
     // Keeps watching the keep-alive's answers while connected.
@@ -30,6 +31,7 @@ void SessionKeeper::LoginConfirmed() {
 }
 
 bool SessionKeeper::LinkBroken() {
+    m_lastEnd = SessionEnd::LinkBroken;
     if (!HasLogin() || !m_policy.SessionEnded(SessionEnd::LinkBroken, NowMs(), m_draw())) {
         m_tick.stop();
         emit Changed();
@@ -44,6 +46,7 @@ bool SessionKeeper::LinkBroken() {
 }
 
 void SessionKeeper::SessionEnded(SessionEnd end) {
+    m_lastEnd = end;
     m_policy.SessionEnded(end, NowMs(), m_draw());
     m_keepAlive.Reset();
     m_tick.stop();
@@ -62,6 +65,15 @@ void SessionKeeper::Stop() {
     if (!m_policy.Active()) return;
     SessionEnded(SessionEnd::Stopped);
     m_doc.ResetConnection(false);
+}
+
+bool SessionKeeper::ReconnectNow() {
+    if (m_policy.GetPhase() == Reconnector::Phase::Trying) return true;
+    const bool resumable = m_lastEnd == SessionEnd::LinkBroken || m_lastEnd == SessionEnd::Stopped;
+    if (!HasLogin() || !resumable || !m_policy.TryNow()) return false;
+    m_tick.start();
+    StartAttempt();
+    return true;
 }
 
 void SessionKeeper::OnTick() {

@@ -56,6 +56,13 @@ public:
 
     // "断开": no more attempts; the link is let go.
     void Stop();
+    // The user asks to come back now ("重新连接"): a waiting attempt starts at once, and after a
+    // stop or an attempt given up a first one starts with the login of this run. False, with
+    // nothing done, when there is nothing this login could come back with (never logged in, or
+    // the server refused it): the login dialog is what is needed then.
+    bool ReconnectNow();
+    // The server refused the last login, whoever sent it.
+    bool LastLoginRefused() const { return m_lastEnd == SessionEnd::Refused; }
     // The timer's tick; tests call it after moving the clock.
     void OnTick();
     const QTimer& TickTimer() const { return m_tick; }
@@ -77,5 +84,6 @@ private:
     Login m_login;
     QTimer m_tick;
     std::int64_t m_attemptStartedMs = 0;
+    std::optional<SessionEnd> m_lastEnd;
     std::function<double()> m_draw;
 };

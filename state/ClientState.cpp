@@ -27,6 +27,8 @@ void ClientState::ConfirmLogin(std::string name, UserLevel level) {
 
 void ClientState::LogOut() {
     m_loggedIn = false;
+    for (const auto& room : m_rooms)
+        if (room->IsOpen()) room->Forget();
     emit loginChanged();
 }
 

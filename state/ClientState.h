@@ -32,7 +32,8 @@ public:
     // The server confirmed the login.
     void ConfirmLogin(UserLevel level);
     void ConfirmLogin(std::string name, UserLevel level);
-    // The link went down or was closed. Announced even when nobody was logged in.
+    // The link went down or was closed: the open rooms forget their people and this user's board
+    // permission. Announced even when nobody was logged in.
     void LogOut();
 
     // --- Seminar rooms open to the public, index k = room k; index 0 stays false ------------

@@ -8,7 +8,10 @@
 RoomState::RoomState(int room, QObject* parent) : QObject(parent), m_room(room) {}
 
 void RoomState::Reset() {
-    m_mayUseBoard = false;
+    if (m_mayUseBoard) {
+        m_mayUseBoard = false;
+        emit boardPermissionChanged();
+    }
     if (m_members.Empty()) return;
     emit membersAboutToBeReset();
     m_members.Clear();

@@ -21,6 +21,9 @@ public:
     // The page came or went: the room starts or ends empty and without board permission.
     void Open();
     void Close();
+    // The link went: who is present and what this user may do are unknown until the room is
+    // entered again; the page stays open.
+    void Forget() { Reset(); }
 
     // [209] and [211]: `level` as sent, any value outside 0..5 counting as a guest.
     void AddMember(std::string name, int level, std::string origin);

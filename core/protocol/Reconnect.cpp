@@ -46,6 +46,13 @@ bool Reconnector::Tick(std::int64_t nowMs) {
     return true;
 }
 
+bool Reconnector::TryNow() {
+    if (m_phase == Phase::Connected || m_phase == Phase::Trying) return false;
+    if (m_phase == Phase::Offline) m_attempt = 1;
+    m_phase = Phase::Trying;
+    return true;
+}
+
 void Reconnector::Schedule(std::int64_t nowMs, double draw) {
     ++m_attempt;
     m_phase = Phase::Waiting;

@@ -53,6 +53,10 @@ public:
     bool SessionEnded(SessionEnd end, std::int64_t nowMs, double draw);
     // Waiting and due: the attempt starts (Trying) and true is returned.
     bool Tick(std::int64_t nowMs);
+    // The user asks to come back now: a waiting attempt starts at once, and after a stop or a
+    // broken link with nothing scheduled a first attempt starts (Trying, true). Nothing while
+    // Connected or Trying.
+    bool TryNow();
 
 private:
     void Schedule(std::int64_t nowMs, double draw);

@@ -12,7 +12,8 @@ ClassroomLayoutKind ClassroomLayoutKindOf(UserLevel pageLevel, int room) {
     return ClassroomLayoutKind::Plain;
 }
 
-ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int room) {
+ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int room,
+                                       bool offline) {
     ClassroomLayout l;
     l.kind = ClassroomLayoutKindOf(pageLevel, room);
     const BoardGeometry g = BoardGeometry::ForClientSize(cx, cy);
@@ -59,6 +60,12 @@ ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int 
         const int h = (cy - 195) / 2;
         l.userList = {R - 295, 115, 315, h};
         l.chatView = {R - 295, h + 120, 315, cy - h - 195};
+    }
+    if (offline) {
+        constexpr int kBarHeight = 28, kGap = 4;
+        l.offlineBar = {l.userList.left, l.userList.top, l.userList.width, kBarHeight};
+        l.userList.top += kBarHeight + kGap;
+        l.userList.height -= kBarHeight + kGap;
     }
 
     const int y = cy - 30;

@@ -20,6 +20,8 @@ struct ClassroomLayout {
     PixelRect chatInput, send, chatMenu, leave;
     PixelRect answer;
     PixelRect userList, chatView;
+    // While the link is down: the bar that says so, at the top of the user list's place.
+    PixelRect offlineBar;
     // The lesson buttons; a hidden one keeps an empty rectangle.
     bool startShown = false, rollCallShown = false, endShown = false, downloadShown = false;
     PixelRect start, rollCall, end, download;
@@ -28,7 +30,9 @@ struct ClassroomLayout {
     PixelRect refresh, open, save, clear;
 };
 
-ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int room);
+// `offline`: the link is down, and the offline bar takes the top of the user list's place.
+ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int room,
+                                       bool offline = false);
 
 // Widths from the list's client width w; origin is 0 where the list has two columns.
 struct UserListColumnWidths {

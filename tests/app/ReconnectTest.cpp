@@ -1,8 +1,11 @@
 // Coming back after a broken link, against a scripted server: the rooms, their boards and the
 // private windows are kept and nothing is asked; refusals, own log-outs and the user's stop end
 // the attempts; the pauses follow the clock.
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "app/CConnectionIndicator.h"
@@ -11,6 +14,9 @@
 #include "link/LoginCommand.h"
 #include "tests/app/ClientFixture.h"
 #include "ui/rooms/CClassroomPage.h"
+#include "ui/rooms/COfflineBar.h"
+#include "ui/rooms/ChatView.h"
+#include "ui/rooms/LinkLines.h"
 #include "ui/rooms/CPrivateChatDlg.h"
 #include "ui/rooms/PrivateChatWindows.h"
 
@@ -61,7 +67,131 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return View().PrivateWindows().Find("bob") != nullptr; }));
     }
+    static int RowCount(const CClassroomPage* page) {
+        return page->UserList()->model()->rowCount();
+    }
 };
+
+// The chat display's last line, as text.
+QString LastChatLine(const CClassroomPage* page) {
+    return page->Chat()->toPlainText().section(QLatin1Char('\n'), -1, -1,
+                                               QString::SectionSkipEmpty);
+}
+
+void SaveShot(QWidget& window, const QString& name) {
+    const QString shots = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (shots.isEmpty()) return;
+    QDir().mkpath(shots);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(shots + QStringLiteral("/%1.png").arg(name)));
+}
+
+// While the link is down every page says so and offers nothing that needs the server: the
+// caption, the bar, the board and lesson controls, the list of people, the board permission.
+// The analysis copy keeps working; the bar's click comes back at once.
+TEST_F(ReconnectTest, OfflineIsShownEverywhereAndTheBarComesBackAtOnce) {
+    LogIn(QStringLiteral("ann"), 4);
+    m_server.SendFrame("[211]00{bob}(x)<127.0.0.1>1");
+    SendAndSettle("[301]{ann}");
+    SendAndSettle("[200]00002002" "0HH1II");
+    CClassroomPage* room = Room(0);
+    ASSERT_TRUE(room);
+    const QString online = QStringLiteral("Vorel - ann 在线 - [五子教室]");
+    EXPECT_EQ(m_frame->windowTitle(), online);
+    EXPECT_TRUE(room->Controls().clear->isEnabled());
+    EXPECT_TRUE(room->StartButton()->isEnabled());
+    EXPECT_FALSE(room->OfflineBar()->isVisible());
+    EXPECT_FALSE(m_frame->Indicator().NoteLabel()->text().isEmpty());
+
+    CutLink();
+    ASSERT_EQ(Keeper().GetPhase(), Reconnector::Phase::Waiting);
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - [五子教室]"));
+    EXPECT_TRUE(room->OfflineBar()->isVisible());
+    EXPECT_TRUE(room->OfflineBar()->isEnabled());
+    EXPECT_EQ(room->OfflineBar()->text(), COfflineBar::kOfflineText);
+    EXPECT_EQ(LastChatLine(room), LinkLines::kLost);
+    EXPECT_EQ(RowCount(room), 0);
+    EXPECT_TRUE(m_frame->Indicator().NoteLabel()->text().isEmpty());
+    const BoardControls& c = room->Controls();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c.first, c.back, c.clear, c.open, c.moveControl, c.refresh, room->StartButton()})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    // The private copy and the local tools still work.
+    EXPECT_TRUE(c.save->isEnabled());
+    ASSERT_TRUE(c.analysis->isEnabled());
+    c.analysis->click();
+    EXPECT_TRUE(room->Board().Analysis());
+    EXPECT_TRUE(c.back->isEnabled());
+    c.back->click();
+    EXPECT_EQ(room->Board().AnalysisList().m_current, 1);
+    c.analysis->click();
+    SaveShot(*m_frame, QStringLiteral("offline-classroom"));
+
+    // One click: the attempt starts now, not when the pause runs out.
+    m_platform.prompter.Clear();
+    QTest::mouseClick(room->OfflineBar(), Qt::LeftButton);
+    EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Trying);
+    EXPECT_FALSE(room->OfflineBar()->isEnabled());
+    EXPECT_EQ(room->OfflineBar()->text(), COfflineBar::kTryingText);
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    m_server.SendFrame("[005]{ann}(x)<127.0.0.1>4");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    EXPECT_EQ(m_frame->windowTitle(), online);
+    EXPECT_FALSE(room->OfflineBar()->isVisible());
+    EXPECT_EQ(LastChatLine(room), LinkLines::kBack);
+    EXPECT_TRUE(room->StartButton()->isEnabled());
+    EXPECT_EQ(m_platform.prompter.Count(), 0);
+}
+
+// After "断开" the bar starts a first attempt again with this run's login; after a refusal it
+// opens the login dialog, and a login by hand then shows the classroom, online.
+TEST_F(ReconnectTest, TheBarAfterAStopComesBackAndAfterARefusalAsksForTheLogin) {
+    LogIn(QStringLiteral("ann"), 1);
+    QTest::mouseClick(Lobby().SeminarButton(3), Qt::LeftButton);
+    ASSERT_TRUE(Room(3));
+    CutLink();
+    Keeper().Stop();
+    ASSERT_EQ(Keeper().GetPhase(), Reconnector::Phase::Offline);
+    CClassroomPage* seminar = Room(3);
+    ASSERT_TRUE(seminar->OfflineBar()->isVisible());
+    QTest::mouseClick(seminar->OfflineBar(), Qt::LeftButton);
+    EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Trying);
+    EXPECT_EQ(Keeper().Attempt(), 1);
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    EXPECT_EQ(LastText(), "[000]{ann}<pw>021");
+
+    // The server refuses this login: its box, and the bar then asks for a login.
+    m_server.SendFrame("[400]");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keeper().LastLoginRefused(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_doc->State().LoggedIn(); }));
+    m_server.CloseClient();
+    int dialogs = 0;
+    m_app.runModal = [&](QDialog& d) {
+        auto* dlg = qobject_cast<CLoginDlg*>(&d);
+        if (!dlg) return int(QDialog::Rejected);
+        ++dialogs;
+        dlg->UserNameEdit()->setText(QStringLiteral("ann"));
+        dlg->PasswordEdit()->setText(QStringLiteral("new"));
+        dlg->LoginButton()->click();
+        return dlg->result();
+    };
+    const int before = dialogs;
+    Tabs().ActivatePage(seminar->TabIndex());
+    QTest::mouseClick(seminar->OfflineBar(), Qt::LeftButton);
+    ASSERT_TRUE(m_server.WaitForConnections(3));
+    ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
+    EXPECT_GT(dialogs, before);
+    EXPECT_EQ(LastText(), "[000]{ann}<new>021");
+    m_server.SendFrame("[005]{ann}(x)<127.0.0.1>1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    // A login by hand shows the classroom, as the first login does, and the caption is online.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Room(0) != nullptr; }));
+    EXPECT_EQ(Tabs().Current(), Room(0)->TabIndex());
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Vorel - ann 在线 - [五子教室]"));
+    EXPECT_FALSE(seminar->OfflineBar()->isVisible());
+}
 
 TEST_F(ReconnectTest, ComesBackIntoBothRoomsWithTheBoardAndThePrivateWindowAskingNothing) {
     SitInTwoRoomsWithAPrivateChat();

@@ -54,7 +54,8 @@ BoardButtonStates ComputeBoardButtons(const BoardPanel& panel, BoardPageKind kin
     } else {
         switch (kind) {
             case BoardPageKind::Classroom:
-                drive = actor.mayUseBoard;
+                // The shared board moves only by the server's answer.
+                drive = actor.loggedIn && actor.mayUseBoard;
                 break;
             case BoardPageKind::RecordingRoom:
                 drive = actor.recording;
@@ -75,7 +76,7 @@ BoardButtonStates ComputeBoardButtons(const BoardPanel& panel, BoardPageKind kin
     s.open = drive;
     s.moveControl = drive;
     s.save = current > 0;
-    s.refresh = kind == BoardPageKind::Classroom && !panel.Analysis();
+    s.refresh = kind == BoardPageKind::Classroom && !panel.Analysis() && actor.loggedIn;
     return s;
 }
 

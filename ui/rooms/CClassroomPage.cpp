@@ -21,6 +21,8 @@
 #include "platform/io/GbkCodec.h"
 #include "state/ClientState.h"
 #include "ui/rooms/ChatCommands.h"
+#include "ui/rooms/COfflineBar.h"
+#include "ui/rooms/LinkLines.h"
 #include "ui/rooms/ChatView.h"
 #include "ui/rooms/RoomMembersModel.h"
 #include "ui/rooms/UserActions.h"
@@ -61,12 +63,17 @@ CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidge
     CreateControls();
     RefreshControls();
     const ClientState& state = m_doc.State();
-    connect(&state, &ClientState::loginChanged, this, [this] { RefreshControls(); });
+    m_wasLoggedIn = state.LoggedIn();
+    connect(&state, &ClientState::loginChanged, this, [this] { OnLoginChanged(); });
     connect(&state, &ClientState::lessonChanged, this, [this] { RefreshControls(); });
     connect(&m_room, &RoomState::boardPermissionChanged, this, [this] { RefreshControls(); });
 }
 
-CClassroomPage::~CClassroomPage() { m_doc.State().CloseRoom(m_roomId); }
+CClassroomPage::~CClassroomPage() {
+    // The room's last signals must not reach a page that is going.
+    m_room.disconnect(this);
+    m_doc.State().CloseRoom(m_roomId);
+}
 
 void CClassroomPage::CreateControls() {
     m_canvas = new CBoardWidget(m_board, this);
@@ -139,6 +146,8 @@ void CClassroomPage::CreateControls() {
     m_rollCallButton = MakeButton(kRollCallText, this);
     m_endButton = MakeButton(kEndText, this);
     m_downloadButton = MakeButton(kDownloadText, this);
+    m_offlineBar = new COfflineBar(m_doc, this);
+    connect(m_offlineBar, &COfflineBar::offlineChanged, this, [this] { ApplyLayout(); });
     m_answerButton = MakeButton(kAnswerText, this);
     m_answerButton->hide();
     for (QPushButton* b : {m_startButton, m_rollCallButton, m_endButton, m_downloadButton}) {
@@ -202,7 +211,9 @@ void CClassroomPage::resizeEvent(QResizeEvent* event) {
 }
 
 void CClassroomPage::ApplyLayout() {
-    const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId);
+    const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId,
+                                                     m_offlineBar->Offline());
+    Place(m_offlineBar, l.offlineBar);
     const BoardControls& c = m_controls;
     RoomPageKit::PlaceBoardSwitches(c, l.switches);
     Place(m_chatInput, l.chatInput);
@@ -264,17 +275,29 @@ void CClassroomPage::RefreshControls() {
     m_interaction->ApplyButtonStates();
     if (m_roomId != 0) return;
     const ClientState& state = m_doc.State();
+    // Every lesson control is a request: none works while the link is down.
+    const bool in = state.LoggedIn();
     const UserLevel level = state.Level();
     const bool lesson = state.LessonActive();
     const bool rollCall = state.RollCallActive();
-    m_startButton->setEnabled(level.IsTeacher() && !lesson);
-    m_rollCallButton->setEnabled(level.IsTeacher() && lesson && !rollCall);
-    m_downloadButton->setEnabled(level.IsAdministrator());
-    if (level.IsTeacher()) m_endButton->setEnabled(lesson && !rollCall);
-    if (level.IsAdministrator()) m_endButton->setEnabled(!lesson);
-    const bool answer = level.AnswersRollCall() && rollCall;
+    m_startButton->setEnabled(in && level.IsTeacher() && !lesson);
+    m_rollCallButton->setEnabled(in && level.IsTeacher() && lesson && !rollCall);
+    m_downloadButton->setEnabled(in && level.IsAdministrator());
+    if (level.IsTeacher()) m_endButton->setEnabled(in && lesson && !rollCall);
+    if (level.IsAdministrator()) m_endButton->setEnabled(in && !lesson);
+    const bool answer = in && level.AnswersRollCall() && rollCall;
     m_answerButton->setVisible(answer);
     m_answerButton->setEnabled(answer);
+}
+
+void CClassroomPage::OnLoginChanged() {
+    const bool in = m_doc.State().LoggedIn();
+    if (in != m_wasLoggedIn) {
+        m_wasLoggedIn = in;
+        AppendChatLine(in ? LinkLines::kBack : LinkLines::kLost,
+                       in ? LinkLines::kBackRgb : LinkLines::kLostRgb, false, false, true);
+    }
+    RefreshControls();
 }
 
 void CClassroomPage::LeaveAnalysis() {

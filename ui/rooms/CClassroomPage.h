@@ -22,6 +22,7 @@ struct AppState;
 struct RoomMember;
 class CLectornDoc;
 class ChatView;
+class COfflineBar;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
@@ -82,6 +83,8 @@ public:
     QPushButton* AnswerButton() const { return m_answerButton; }
     QPushButton* LeaveButton() const { return m_leaveButton; }
     QPushButton* ChatButton() const { return m_chatButton; }
+    // Shown while the link is down; a click comes back.
+    COfflineBar* OfflineBar() const { return m_offlineBar; }
     ClassroomMenus& Menus() { return m_menus; }
     // The send command (Enter in the chat input) and the phrase menu's commands.
     void SendChatInput();
@@ -108,6 +111,8 @@ private:
     void OnLeave();
     void OnUserDoubleClicked(const QModelIndex& index);
     void OnUserListMenu(const QPoint& pos);
+    // The link went or came back: a line in the chat marks it, the controls and the bar follow.
+    void OnLoginChanged();
 
     CLectornDoc& m_doc;
     AppState& m_app;
@@ -134,6 +139,8 @@ private:
     QPushButton* m_endButton = nullptr;
     QPushButton* m_downloadButton = nullptr;
     QPushButton* m_answerButton = nullptr;
+    COfflineBar* m_offlineBar = nullptr;
+    bool m_wasLoggedIn = false;
 
     ClassroomMenus m_menus;
     // Last, so a running countdown stops before the controls it updates go.

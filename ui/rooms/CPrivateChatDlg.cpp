@@ -10,7 +10,9 @@
 #include "link/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/io/GbkCodec.h"
+#include "state/ClientState.h"
 #include "ui/rooms/ChatView.h"
+#include "ui/rooms/LinkLines.h"
 #include "ui/rooms/PrivateChatWindows.h"
 
 const QString CPrivateChatDlg::kCaption = QStringLiteral("私聊窗口");
@@ -47,6 +49,9 @@ CPrivateChatDlg::CPrivateChatDlg(CLectornDoc& doc, PrivateChatWindows& windows, 
     layout->addLayout(buttons);
     resize(360, 300);
 
+    m_wasLoggedIn = doc.State().LoggedIn();
+    m_send->setEnabled(m_wasLoggedIn);
+    connect(&doc.State(), &ClientState::loginChanged, this, &CPrivateChatDlg::OnLoginChanged);
     connect(m_send, &QPushButton::clicked, this, &CPrivateChatDlg::OnSend);
     connect(m_clear, &QPushButton::clicked, this, &CPrivateChatDlg::OnClear);
     m_input->setFocus();
@@ -59,7 +64,23 @@ void CPrivateChatDlg::AppendPrivateLine(const QString& text, std::uint32_t rgb, 
     m_conversation->AppendChatLine(text, rgb, bold, italic, endOfLine);
 }
 
+void CPrivateChatDlg::OnLoginChanged() {
+    const bool in = m_doc.State().LoggedIn();
+    m_send->setEnabled(in);
+    if (in == m_wasLoggedIn) return;
+    m_wasLoggedIn = in;
+    // Our own link, so that a partner's " 断线。" told just before is not taken for the cause.
+    AppendPrivateLine(in ? LinkLines::kBack : LinkLines::kLost,
+                      in ? LinkLines::kBackRgb : LinkLines::kLostRgb, false, false, true);
+}
+
 void CPrivateChatDlg::OnSend() {
+    if (!m_doc.State().LoggedIn()) {
+        if (!m_input->toPlainText().trimmed().isEmpty())
+            AppendPrivateLine(LinkLines::kNotSent, LinkLines::kNotSentRgb, false, false, true);
+        m_input->setFocus();
+        return;
+    }
     const std::string text = GbkCodec::EncodeLossy(m_input->toPlainText().trimmed());
     // Nothing is shown now: the server's echo brings our own line.
     if (!text.empty())

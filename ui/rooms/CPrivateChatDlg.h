@@ -30,6 +30,7 @@ public:
     void AppendPrivateLine(const QString& text, std::uint32_t rgb, bool bold, bool italic,
                            bool endOfLine);
     // "发送" and Enter: the trimmed text as [101] when not blank; the edit is emptied either way.
+    // While the link is down nothing is sent and the text stays where it was typed.
     void OnSend();
     // "清除": empties the conversation.
     void OnClear();
@@ -40,6 +41,8 @@ public:
     QPushButton* ClearButton() const { return m_clear; }
 
 protected:
+    // The link went or came back: a line says so, "发送" follows.
+    void OnLoginChanged();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -52,4 +55,5 @@ private:
     QPlainTextEdit* m_input;
     QPushButton* m_send;
     QPushButton* m_clear;
+    bool m_wasLoggedIn;
 };

@@ -11,6 +11,7 @@
 #include "state/ClientState.h"
 #include "ui/rooms/CClassroomPage.h"
 #include "ui/rooms/CCustomChatDlg.h"
+#include "ui/rooms/LinkLines.h"
 
 namespace ChatCommands {
 
@@ -40,7 +41,12 @@ void EmptyInput(CClassroomPage& page) {
 }  // namespace
 
 void SendInput(CClassroomPage& page, CLectornDoc& doc) {
-    if (!doc.State().LoggedIn()) return;
+    if (!doc.State().LoggedIn()) {
+        // The input keeps the text; the user is told why nothing happened.
+        if (!page.ChatInput()->toPlainText().trimmed().isEmpty())
+            page.AppendChatLine(LinkLines::kNotSent, LinkLines::kNotSentRgb, false, false, true);
+        return;
+    }
     const std::string input = GbkCodec::EncodeLossy(page.ChatInput()->toPlainText());
     const ChatPhrases::SendDecision d = ChatPhrases::DecideSend(
         input, [&page](int index) { return ItemText(page, MenuCommand::kFirstPhrase + index); });
@@ -66,7 +72,13 @@ void RunPhraseCommand(CClassroomPage& page, CLectornDoc& doc, int command) {
     if (command < kFirstPhrase || command >= kFirstPhrase + ChatPhrases::kCodeCount) return;
     const std::string phrase = ChatPhrases::PhraseOfItem(ItemText(page, command));
     if (!phrase.empty()) {
-        // No login test: the closed link drops the text. The input keeps what was typed.
+        // The input keeps what was typed. A phrase the closed link would drop is not lost
+        // silently: the user hears why.
+        if (!doc.State().LoggedIn()) {
+            page.AppendChatLine(LinkLines::kPhraseNotSent, LinkLines::kNotSentRgb, false, false,
+                                true);
+            return;
+        }
         Send(page, doc, phrase);
         page.ChatInput()->setFocus();
     } else if (command >= kFirstCustomPhrase) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "tests/ui/rooms/RoomFixture.h"
+#include "ui/rooms/LinkLines.h"
 #include "ui/rooms/CCustomChatDlg.h"
 #include "ui/rooms/ChatCommands.h"
 
@@ -160,11 +161,16 @@ TEST_F(ChatCommandsTest, PhraseMenuItemsSendWithoutTouchingTheInput) {
     EXPECT_EQ(FileBytes(), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
     EXPECT_EQ(page.ChatInput()->toPlainText(), "typed");
 
-    // The menu paths do not check the login; the closed link drops the text.
+    // Without a login a phrase is not sent, and the chat says so instead of dropping it
+    // silently; redefining still works.
     SetLoggedIn(m_doc->State(), false);
     AnswerDialog("ten");
     EXPECT_THAT(trigger(MenuCommand::kFirstRedefine + 9), IsEmpty());
-    EXPECT_THAT(trigger(MenuCommand::kFirstCustomPhrase + 9), ElementsAre("[100]00{me}ten"));
+    EXPECT_THAT(trigger(MenuCommand::kFirstCustomPhrase + 9), IsEmpty());
+    EXPECT_EQ(ItemText(page, MenuCommand::kFirstCustomPhrase + 9), "/u0 : ten");
+    EXPECT_EQ(ChatLines(page.Chat()).back(),
+              "[" + LinkLines::kPhraseNotSent.toStdString() + "#7f0000 n]");
+    EXPECT_EQ(page.ChatInput()->toPlainText(), "typed");
 }
 
 TEST_F(ChatCommandsTest, AFileThatCannotBeWrittenStillLeavesThePhraseInUse) {

@@ -138,7 +138,7 @@ TEST_F(UserActionsTest, EachCommandSendsOnlyForTheLevelsPagesAndTargetsThatMayUs
     }
 }
 
-TEST_F(UserActionsTest, TheRemoveItemOfTheRealPopupSendsWithoutALoginCheck) {
+TEST_F(UserActionsTest, TheRemoveItemOfTheRealPopupActsOnlyOnWhoIsListedNow) {
     Connect();
     CClassroomPage& page = Room(0, 5);
     Select(page, "stu");
@@ -147,8 +147,11 @@ TEST_F(UserActionsTest, TheRemoveItemOfTheRealPopupSendsWithoutALoginCheck) {
     for (QAction* a : page.Menus().UserListPopup()->actions())
         if (a->data().toInt() == MenuCommand::kRemoveUser) remove = a;
     ASSERT_NE(remove, nullptr);
-    SetLoggedIn(m_doc->State(), false);  // the link is still open: the text goes out
     EXPECT_THAT(SendsOf([&] { remove->trigger(); }), ElementsAre("[307]00{stu}"));
+    // Once the login is gone nobody is known to be in the room: the item has nobody to act on.
+    SetLoggedIn(m_doc->State(), false);
+    EXPECT_EQ(RowCount(page.UserList()), 0);
+    EXPECT_THAT(SendsOf([&] { remove->trigger(); }), IsEmpty());
 }
 
 TEST_F(UserActionsTest, ThePopupEnablesItsItemsFromLevelSelectionAndTarget) {
