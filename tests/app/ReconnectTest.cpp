@@ -193,6 +193,49 @@ TEST_F(ReconnectTest, TheBarAfterAStopComesBackAndAfterARefusalAsksForTheLogin) 
     EXPECT_FALSE(seminar->OfflineBar()->isVisible());
 }
 
+// Nothing typed during an outage is lost: the private line and the public one stay in their
+// inputs, each window says why, and the same Enter sends them once the link is back. The
+// private window tells of our own link, so a partner's " 断线。" is not taken for the cause.
+TEST_F(ReconnectTest, ALineTypedDuringAnOutageStaysInItsInputAndGoesOutAfterwards) {
+    SitInTwoRoomsWithAPrivateChat();
+    CPrivateChatDlg* chat = View().PrivateWindows().Find("bob");
+    CClassroomPage* room = Room(0);
+    CutLink();
+    auto lastLine = [](const ChatView* view) {
+        return view->toPlainText().section(QLatin1Char('\n'), -1, -1, QString::SectionSkipEmpty);
+    };
+    EXPECT_EQ(lastLine(chat->Conversation()), LinkLines::kLost);
+    EXPECT_FALSE(chat->SendButton()->isEnabled());
+
+    const std::size_t sent = m_server.Received().size();
+    chat->Input()->setPlainText(QStringLiteral("are you there"));
+    QTest::keyClick(chat->Input(), Qt::Key_Return);
+    EXPECT_EQ(chat->Input()->toPlainText(), QStringLiteral("are you there"));
+    EXPECT_EQ(lastLine(chat->Conversation()), LinkLines::kNotSent);
+    room->ChatInput()->setPlainText(QStringLiteral("hello all"));
+    QTest::keyClick(room->ChatInput(), Qt::Key_Return);
+    EXPECT_EQ(room->ChatInput()->toPlainText(), QStringLiteral("hello all"));
+    EXPECT_EQ(LastChatLine(room), LinkLines::kNotSent);
+    SaveShot(*chat, QStringLiteral("offline-private-chat"));
+
+    RunDueAttempt();
+    ASSERT_TRUE(m_server.WaitForConnections(2));
+    ASSERT_TRUE(m_server.WaitForFrames(sent + 1));
+    m_server.SendFrame("[005]{ann}(x)<127.0.0.1>1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_doc->State().LoggedIn(); }));
+    EXPECT_EQ(lastLine(chat->Conversation()), LinkLines::kBack);
+    EXPECT_TRUE(chat->SendButton()->isEnabled());
+    const std::size_t before = m_server.Received().size() + 4;  // the rooms' [209] and [200]
+    ASSERT_TRUE(m_server.WaitForFrames(before));
+    QTest::keyClick(chat->Input(), Qt::Key_Return);
+    QTest::keyClick(room->ChatInput(), Qt::Key_Return);
+    ASSERT_TRUE(m_server.WaitForFrames(before + 2));
+    const auto texts = TextsOf(1);
+    EXPECT_EQ(texts[texts.size() - 2], "[101]{bob}<ann>are you there");
+    EXPECT_EQ(texts.back(), "[100]00{ann}hello all");
+    EXPECT_TRUE(chat->Input()->toPlainText().isEmpty());
+}
+
 TEST_F(ReconnectTest, ComesBackIntoBothRoomsWithTheBoardAndThePrivateWindowAskingNothing) {
     SitInTwoRoomsWithAPrivateChat();
     CPrivateChatDlg* chat = View().PrivateWindows().Find("bob");
