@@ -1,5 +1,6 @@
 // vorel-tool: the referee, the SGF reader and course-record playback on the command line, for
-// users and scripts. File bytes pass through untouched (GBK in, GBK out).
+// users and scripts. File bytes pass through untouched (GBK in, GBK out); a game tree's texts
+// are printed in UTF-8, as the tree holds them.
 #include <QFile>
 #include <QSaveFile>
 #include <chrono>
@@ -15,10 +16,12 @@
 #include "core/board/MoveCode.h"
 #include "core/board/RenjuJudge.h"
 #include "core/board/Sgf.h"
+#include "core/board/SgfTree.h"
 #include "core/board/VcfSolver.h"
 #include "core/records/CourseRecord.h"
 #include "core/records/HeadlessPage.h"
 #include "core/records/RecordPlayer.h"
+#include "platform/io/GbkCodec.h"
 #include "platform/io/SaveFile.h"
 
 namespace {
@@ -43,6 +46,11 @@ constexpr const char* kUsage =
     "                              (default 10000)\n"
     "  sgf FILE                    print the load string of the main line of FILE as the\n"
     "                              client reads it, or why the client refuses it\n"
+    "  sgf --tree FILE             print the game tree of FILE: the game information as\n"
+    "                              KEY=value lines, then one node a line, indented two blanks\n"
+    "                              a move, the move (B H8) and the node's comment (line breaks\n"
+    "                              as \\n)\n"
+    "  sgf --rewrite IN OUT        write the game tree of IN to OUT as the client saves it\n"
     "  record FILE [--seek LINE]   play a course record from its start, or seek from line 0\n"
     "                              to LINE as the progress slider does; print events, total,\n"
     "                              current, moves and marks\n"
@@ -174,15 +182,37 @@ int Vcf(const std::vector<std::string>& args) {
     return kOk;
 }
 
+int Refused(const std::string& path, const SgfGame& game) {
+    std::cerr << "vorel-tool: " << path << ": " << SgfRefusalText(game) << "\n";
+    return kFileError;
+}
+
 int Sgf(const std::string& path) {
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) return FileError("cannot read", path);
     const SgfGame game = ReadSgf(*bytes);
-    if (!game.IsRead()) {
-        std::cerr << "vorel-tool: " << path << ": " << SgfRefusalText(game) << "\n";
-        return kFileError;
-    }
+    if (!game.IsRead()) return Refused(path, game);
     std::cout << game.loadString << "\n";
+    return kOk;
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+    return GbkCodec::Decode(std::string(gbk)).toStdString();
+}
+
+// The tree of `path` as the client reads it; an exit status when that fails.
+std::optional<int> ReadTree(const std::string& path, SgfTreeRead& read) {
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) return FileError("cannot read", path);
+    read = ReadSgfTree(*bytes, GbkToUtf8);
+    if (!read.game.IsRead()) return Refused(path, read.game);
+    return std::nullopt;
+}
+
+int SgfTree(const std::string& path) {
+    SgfTreeRead read;
+    if (const auto status = ReadTree(path, read)) return *status;
+    std::cout << DescribeTree(read.tree);
     return kOk;
 }
 
@@ -229,6 +259,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return CommitWhole(file);
 }
 
+int SgfRewrite(const std::string& path, const std::string& out) {
+    SgfTreeRead read;
+    if (const auto status = ReadTree(path, read)) return *status;
+    // No date is added: what was read is written, and reads back as the same tree.
+    if (!WriteFileAtomically(out, WriteSgfTree(read.tree, std::nullopt))) {
+        return FileError("cannot write", out);
+    }
+    return kOk;
+}
+
 int RecordToSgf(const std::string& path, const std::string& out) {
     Playback playback;
     if (const auto status = LoadRecord(playback, path)) return *status;
@@ -262,7 +302,10 @@ int main(int argc, char** argv) {
     if (command == "judge") return Judge({args.begin() + 1, args.end()});
     if (command == "vcf") return Vcf({args.begin() + 1, args.end()});
     if (command == "sgf") {
-        if (args.size() != 2) return UsageError("sgf takes one FILE");
+        if (args.size() == 3 && args[1] == "--tree") return SgfTree(args[2]);
+        if (args.size() == 4 && args[1] == "--rewrite") return SgfRewrite(args[2], args[3]);
+        if (args.size() != 2 || args[1].starts_with("--"))
+            return UsageError("sgf takes FILE, --tree FILE or --rewrite IN OUT");
         return Sgf(args[1]);
     }
     if (command == "record") {

@@ -1,6 +1,6 @@
 // Build step: reads a table of UTF-8 texts ("name<TAB>text" lines, "#" comments) and writes a
-// header of GBK string constants, so the core holds each text once, in readable source, without
-// a codec of its own.
+// header of GBK string constants (and the same texts in UTF-8, for files written in it), so the
+// core holds each text once, in readable source, without a codec of its own.
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
         const auto gbk = GbkCodec::Encode(text.mid(tab + 1));
         if (!gbk) return Fail(QStringLiteral("line %1 has no GBK form").arg(lineNumber));
         header += "inline constexpr std::string_view k" + name.toStdString() + " = " +
-                  Literal(*gbk) + ";  // " + text.mid(tab + 1).toStdString() + "\n";
+                  Literal(*gbk) + ";  // " + text.mid(tab + 1).toStdString() + "\n" +
+                  "inline constexpr std::string_view k" + name.toStdString() +
+                  "Utf8 = " + Literal(text.mid(tab + 1).toStdString()) + ";\n";
     }
     header += "}  // namespace " + std::string(argv[2]) + "\n";
 

@@ -1,5 +1,6 @@
 // The SGF reader on any file: a game it reads is a well-formed load string of board moves, a
-// refusal says why, and the file written from the loaded board reads back as the same game.
+// refusal says why, the file written from the loaded board reads back as the same game, and the
+// tree written whole reads back as the same tree.
 #include "core/board/Sgf.h"
 
 #include <string>
@@ -7,11 +8,47 @@
 #include "FuzzSupport.h"
 #include "core/board/BoardPanel.h"
 #include "core/board/MoveCode.h"
+#include "core/board/SgfTree.h"
 #include "core/records/HeadlessPage.h"
+
+namespace {
+
+// Valid UTF-8 for any GBK text: the characters of the saved date as themselves, all else U+FFFD.
+std::string DecodeForTest(std::string_view gbk) {
+    std::string out;
+    for (std::size_t i = 0; i < gbk.size(); ++i) {
+        const auto b = static_cast<unsigned char>(gbk[i]);
+        if (b < 0x80) {
+            out += gbk[i];
+            continue;
+        }
+        const std::string_view pair = gbk.substr(i, 2);
+        out += pair == "\xC4\xEA"   ? "年"
+               : pair == "\xD4\xC2" ? "月"
+               : pair == "\xC8\xD5" ? "日"
+                                    : "\xEF\xBF\xBD";
+        ++i;
+    }
+    return out;
+}
+
+void CheckTreeRoundTrip(std::string_view file, const SgfGame& game) {
+    const SgfTreeRead read = ReadSgfTree(file, DecodeForTest);
+    FUZZ_CHECK(read.game.loadString == game.loadString && read.game.refusal == game.refusal);
+    if (!game.IsRead()) return;
+    const std::string written = WriteSgfTree(read.tree, std::nullopt);
+    const SgfTreeRead again = ReadSgfTree(written, DecodeForTest);
+    FUZZ_CHECK(again.game.IsRead() && again.cutBranches == 0);
+    FUZZ_CHECK(again.tree.SameGame(read.tree));
+    FUZZ_CHECK(WriteSgfTree(again.tree, std::nullopt) == written);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const SgfGame game = ReadSgf(file);
+    CheckTreeRoundTrip(file, game);
     if (!game.IsRead()) {
         FUZZ_CHECK(game.loadString.empty());
         FUZZ_CHECK(game.moveNumber >= 0 && game.moveNumber <= kMaxMoves + 1);

@@ -190,4 +190,34 @@ TEST(ToolRecordToSgf, NotACourseRecordWritesNothing) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+TEST(ToolSgfRewrite, WritesWhatItReadSoThatItReadsBackAsTheSameTree) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"lesson_tree.sgf", "game.sgf", "no_ff4.sgf"}) {
+        const QString in = kInput + "/" + name;
+        const QString out = dir.filePath(name);
+        const ToolRun run = RunTool({"sgf", "--rewrite", in, out});
+        EXPECT_EQ(run.status, 0) << name << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty() && run.err.isEmpty()) << name;
+        EXPECT_EQ(RunTool({"sgf", "--tree", out}).out.toStdString(),
+                  RunTool({"sgf", "--tree", in}).out.toStdString())
+            << name;
+        // Written again, the file stays as it is.
+        const QString twice = dir.filePath(QStringLiteral("twice-") + name);
+        EXPECT_EQ(RunTool({"sgf", "--rewrite", out, twice}).status, 0);
+        EXPECT_EQ(ReadAll(twice), ReadAll(out)) << name;
+    }
+    EXPECT_TRUE(ReadAll(dir.filePath("lesson_tree.sgf")).contains("CA[UTF-8]"));
+}
+
+TEST(ToolSgfRewrite, ARefusedFileWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("go.sgf");
+    const ToolRun run = RunTool({"sgf", "--rewrite", kInput + "/go19.sgf", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err.toStdString(), ::testing::HasSubstr("19 x 19"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 }  // namespace
