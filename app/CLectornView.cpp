@@ -17,7 +17,7 @@ CLectornView::CLectornView(CLectornDoc& doc, AppState& app, QWidget* parent)
     : QWidget(parent),
       m_doc(doc),
       m_app(app),
-      m_tabCtrl(new CRoomTabCtrl(doc, app, this)),
+      m_tabCtrl(new CRoomTabCtrl(doc, app, *this, this)),
       m_admin(std::make_unique<AdminDialogs>(doc, CRoomTabCtrl::kRoomNumerals)),
       m_privateChats(std::make_unique<PrivateChatWindows>(doc, this)) {
     m_doc.SetHost(this);
@@ -27,10 +27,6 @@ CLectornView::~CLectornView() {
     m_privateChats->CloseAll();
     m_tabCtrl->RemoveAllPages();
     if (m_doc.Host() == this) m_doc.SetHost(nullptr);
-}
-
-CLectornView* CLectornView::Of(const CLectornDoc& doc) {
-    return dynamic_cast<CLectornView*>(doc.Host());
 }
 
 RoomHost* CLectornView::FindRoom(int room) { return FindRoomPage(room); }

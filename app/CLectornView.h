@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/LobbyHost.h"
 #include "link/DocumentHost.h"
 
 struct AppState;
@@ -17,35 +18,27 @@ class CRecordingPage;
 class CClassroomPage;
 class PrivateChatWindows;
 
-class CLectornView : public QWidget, public DocumentHost {
+class CLectornView : public QWidget, public DocumentHost, public LobbyHost {
     Q_OBJECT
 public:
     CLectornView(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
     ~CLectornView() override;
 
-    // The view that hosts `doc`, if any.
-    static CLectornView* Of(const CLectornDoc& doc);
-
     // Adds the lobby the first time; afterwards shows PlaybackPath in the study room, if set.
     void OnInitialUpdate();
 
-    CRoomTabCtrl& TabCtrl() { return *m_tabCtrl; }
+    CRoomTabCtrl& TabCtrl() override { return *m_tabCtrl; }
     CLobbyPage* FindLobbyPage() const;
-    CPlaybackPage* FindStudyRoomPage() const;
+    CPlaybackPage* FindStudyRoomPage() const override;
     CRecordingPage* FindRecordingRoomPage() const;
-    CClassroomPage* FindRoomPage(int room) const;
+    CClassroomPage* FindRoomPage(int room) const override;
 
     // The server-management commands, and whether each is enabled for the current login.
-    enum Command {
-        kStudentIpManagement = 32776,
-        kCourseRecordDownload = 32777,
-        kServerSettings = 32778,
-        kUserDatabaseRefresh = 32779,
-    };
     bool IsCommandEnabled(int command) const override;
     void RunCommand(int command) override;
 
-    PrivateChatWindows& PrivateWindows() { return *m_privateChats; }
+    PrivateChatWindows& PrivateWindows() override { return *m_privateChats; }
+    void Repaint() override { update(); }
 
     // DocumentHost.
     QWidget* Window() override { return window(); }

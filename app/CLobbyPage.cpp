@@ -8,10 +8,10 @@
 #include <QUrl>
 
 #include "app/CAboutDlg.h"
-#include "app/CLectornView.h"
 #include "app/CLobbyPicture.h"
 #include "app/CPersonalSettingsDlg.h"
 #include "app/CRoomTabCtrl.h"
+#include "app/LobbyHost.h"
 #include "core/app/LobbyLayout.h"
 #include "link/CLectornDoc.h"
 #include "link/LoginCommand.h"
@@ -53,10 +53,10 @@ struct ServerMenuEntry {
     const char16_t* text;
 };
 constexpr ServerMenuEntry kServerCommands[4] = {
-    {CLectornView::kStudentIpManagement, u"学生IP管理..."},
-    {CLectornView::kCourseRecordDownload, u"下载课程记录..."},
-    {CLectornView::kServerSettings, u"服务器设置..."},
-    {CLectornView::kUserDatabaseRefresh, u"更新用户数据库"},
+    {LobbyHost::kStudentIpManagement, u"学生IP管理..."},
+    {LobbyHost::kCourseRecordDownload, u"下载课程记录..."},
+    {LobbyHost::kServerSettings, u"服务器设置..."},
+    {LobbyHost::kUserDatabaseRefresh, u"更新用户数据库"},
 };
 
 void Place(QWidget* w, const LayoutRect& r) {
@@ -65,8 +65,8 @@ void Place(QWidget* w, const LayoutRect& r) {
 
 }  // namespace
 
-CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : CTabPage(PageKeys::kLobby, parent), m_doc(doc), m_app(app) {
+CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, LobbyHost& host, QWidget* parent)
+    : CTabPage(PageKeys::kLobby, parent), m_doc(doc), m_app(app), m_host(host) {
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         m_links[i] = MakeButton(QString::fromUtf16(kWebLinks[i].caption));
         connect(m_links[i], &QPushButton::clicked, this, [this, i] { OnLinkButton(int(i)); });
@@ -106,14 +106,11 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent)
         QAction* action = m_serverMenu->addAction(QString::fromUtf16(c.text));
         action->setData(c.id);
         const int id = c.id;
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (CLectornView* view = CLectornView::Of(m_doc)) view->RunCommand(id);
-        });
+        connect(action, &QAction::triggered, this, [this, id] { m_host.RunCommand(id); });
     }
     connect(m_serverMenu, &QMenu::aboutToShow, this, [this] {
-        const CLectornView* view = CLectornView::Of(m_doc);
         for (QAction* action : m_serverMenu->actions())
-            action->setEnabled(view && view->IsCommandEnabled(action->data().toInt()));
+            action->setEnabled(m_host.IsCommandEnabled(action->data().toInt()));
     });
 
     const ClientState& state = m_doc.State();
@@ -159,18 +156,16 @@ void CLobbyPage::OnLogin() { RunLoginCommand(m_doc, this, m_login); }
 
 void CLobbyPage::EnterRoom(int room) {
     if (room < 0 || room > 10) return;
-    CLectornView* view = CLectornView::Of(m_doc);
-    if (!view) return;
     const ClientState& state = m_doc.State();
-    CClassroomPage* page = view->FindRoomPage(room);
+    CClassroomPage* page = m_host.FindRoomPage(room);
     if (page) {
-        view->TabCtrl().ActivatePage(page->TabIndex());
+        m_host.TabCtrl().ActivatePage(page->TabIndex());
     } else {
         // Refused only with 20 tabs, which the client's pages never reach; nothing is asked of
         // the server for a page that could not be made.
-        if (!view->TabCtrl().AddRoomPage(room, state.Level(), true)) return;
+        if (!m_host.TabCtrl().AddRoomPage(room, state.Level(), true)) return;
         m_doc.SendText(ToServer::EnterRoom(room));
-        page = view->FindRoomPage(room);
+        page = m_host.FindRoomPage(room);
         if (!page) return;
     }
     page->SetupPopupMenus(state.Level());
@@ -180,20 +175,18 @@ void CLobbyPage::EnterRoom(int room) {
 }
 
 void CLobbyPage::LeaveClassroom() {
-    CLectornView* view = CLectornView::Of(m_doc);
     m_doc.Keeper().SessionEnded(SessionEnd::OwnLogout);
     if (m_doc.State().LoggedIn()) {
         m_doc.Disconnect();
         UpdateButtons();
-        if (view) view->PrivateWindows().CloseAll();
+        m_host.PrivateWindows().CloseAll();
         // The student IP dialog has closed with the link (CLectornDoc::LinkClosed).
     }
-    if (!view) return;
     for (int room = 0; room <= 10; ++room)
-        if (CClassroomPage* page = view->FindRoomPage(room))
-            view->TabCtrl().RemovePage(page->TabIndex(), true);
-    view->TabCtrl().ActivatePage(0);
-    view->update();
+        if (CClassroomPage* page = m_host.FindRoomPage(room))
+            m_host.TabCtrl().RemovePage(page->TabIndex(), true);
+    m_host.TabCtrl().ActivatePage(0);
+    m_host.Repaint();
 }
 
 QString CLobbyPage::WebSiteBase() const {
@@ -235,24 +228,20 @@ void CLobbyPage::OnPlayback() {
         this, QString(), m_app.appFolder + kPlaybackName, kPlaybackFilter);
     if (path.isEmpty()) return;
     m_app.playbackPath = path;
-    CLectornView* view = CLectornView::Of(m_doc);
-    if (!view) return;
-    if (CPlaybackPage* study = view->FindStudyRoomPage()) {
+    if (CPlaybackPage* study = m_host.FindStudyRoomPage()) {
         study->LoadCourseRecord(path);
-        view->TabCtrl().ActivatePage(study->TabIndex());
+        m_host.TabCtrl().ActivatePage(study->TabIndex());
     } else {
-        view->TabCtrl().AddStudyRoomPage(true);
+        m_host.TabCtrl().AddStudyRoomPage(true);
     }
 }
 
 void CLobbyPage::OnRecording() {
-    CLectornView* view = CLectornView::Of(m_doc);
-    if (!view) return;
-    const int index = view->TabCtrl().FindKey(PageKeys::kRecordingRoom);
+    const int index = m_host.TabCtrl().FindKey(PageKeys::kRecordingRoom);
     if (index >= 0)
-        view->TabCtrl().ActivatePage(index);
+        m_host.TabCtrl().ActivatePage(index);
     else
-        view->TabCtrl().AddRecordingRoomPage(true);
+        m_host.TabCtrl().AddRecordingRoomPage(true);
 }
 
 void CLobbyPage::OnPersonalSettings() { CPersonalSettingsDlg::Run(m_app, window()); }

@@ -10,7 +10,7 @@
 
 struct AppState;
 class CLectornDoc;
-class CLectornView;
+class LobbyHost;
 class QLabel;
 class CLobbyPicture;
 class QMenu;
@@ -32,7 +32,7 @@ public:
     static const QString kPlaybackFilter;
     static const QString kPlaybackName;  // the file name box starts with it
 
-    CLobbyPage(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
+    CLobbyPage(CLectornDoc& doc, AppState& app, LobbyHost& host, QWidget* parent = nullptr);
     ~CLobbyPage() override;
 
     // Enabled states and the caption of the program button, from the document's login state.
@@ -77,6 +77,7 @@ private:
 
     CLectornDoc& m_doc;
     AppState& m_app;
+    LobbyHost& m_host;
     std::array<QPushButton*, 6> m_links{};
     QPushButton* m_login;
     QPushButton* m_leave;

@@ -126,8 +126,8 @@ void CRoomTabBar::paintEvent(QPaintEvent*) {
 
 // --- control ------------------------------------------------------------------------------------
 
-CRoomTabCtrl::CRoomTabCtrl(CLectornDoc& doc, AppState& app, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_app(app), m_tabBar(new CRoomTabBar(this)) {
+CRoomTabCtrl::CRoomTabCtrl(CLectornDoc& doc, AppState& app, LobbyHost& lobbyHost, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_app(app), m_lobbyHost(lobbyHost), m_tabBar(new CRoomTabBar(this)) {
     m_keys.fill(PageKeys::kFree);
     connect(m_tabBar, &QTabBar::currentChanged, this, &CRoomTabCtrl::OnTabSelected);
     // The caption says whether the user is online: it follows every login and every loss.
@@ -158,7 +158,7 @@ int CRoomTabCtrl::FindKey(int key) const {
 
 bool CRoomTabCtrl::AddLobbyPage(const QString& label, bool activate) {
     if (m_count != 0) return false;
-    return AppendPage(new CLobbyPage(m_doc, m_app, this), label, PageKeys::kLobby, activate);
+    return AppendPage(new CLobbyPage(m_doc, m_app, m_lobbyHost, this), label, PageKeys::kLobby, activate);
 }
 
 bool CRoomTabCtrl::AddStudyRoomPage(bool activate) {

@@ -14,6 +14,7 @@
 
 struct AppState;
 class CLectornDoc;
+class LobbyHost;
 class CTabPage;
 
 // The tab row: fixed-size tabs whose labels are drawn by the control's own rules.
@@ -69,7 +70,8 @@ public:
     // "五子教室" for room 0, "研讨室 " + numeral for rooms 1..10.
     static QString RoomLabel(int room);
 
-    CRoomTabCtrl(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
+    // `lobbyHost` is handed to the lobby page.
+    CRoomTabCtrl(CLectornDoc& doc, AppState& app, LobbyHost& lobbyHost, QWidget* parent = nullptr);
     ~CRoomTabCtrl() override;
 
     // Each returns false when nothing was added (a lobby exists already, or 20 tabs do).
@@ -113,6 +115,7 @@ private:
 
     CLectornDoc& m_doc;
     AppState& m_app;
+    LobbyHost& m_lobbyHost;
     CRoomTabBar* m_tabBar;
     std::array<CTabPage*, kMaxTabs> m_pages{};
     std::array<int, kMaxTabs> m_keys{};
