@@ -169,9 +169,7 @@ void CLobbyPage::EnterRoom(int room) {
         if (!page) return;
     }
     page->SetupPopupMenus(state.Level());
-    RoomState* roomState = state.Room(room);
-    if (room >= 1 && roomState)
-        roomState->SetMayUseBoard(state.RoomOpen(room) || state.Level().IsRegistered());
+    m_doc.RoomPageEntered(room);
 }
 
 void CLobbyPage::LeaveClassroom() {

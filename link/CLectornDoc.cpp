@@ -61,6 +61,29 @@ RoomHost* CLectornDoc::RoomPage(int room) const {
     return m_host && m_state.Room(room) ? m_host->FindRoom(room) : nullptr;
 }
 
+const RoomState& CLectornDoc::OpenRoomPage(int room) { return m_state.OpenRoom(room); }
+
+void CLectornDoc::CloseRoomPage(int room) { m_state.CloseRoom(room); }
+
+void CLectornDoc::RoomPageEntered(int room) {
+    RoomState* state = m_state.Room(room);
+    if (room >= 1 && state)
+        state->SetMayUseBoard(m_state.RoomOpen(room) || m_state.Level().IsRegistered());
+}
+
+int CLectornDoc::TakePrivateSlot(std::string partner) {
+    return m_state.TakePrivateSlot(std::move(partner));
+}
+
+void CLectornDoc::FreePrivateSlot(int slot) { m_state.FreePrivateSlot(slot); }
+
+void CLectornDoc::StartLesson() {
+    SendText(ToServer::StartLesson());
+    m_state.ResumeLesson();
+}
+
+void CLectornDoc::EndOwnRollCall() { m_state.EndRollCall(); }
+
 void CLectornDoc::DefineCustomPhrase(int slot, std::string text) {
     if (slot < 0 || slot >= static_cast<int>(m_customPhrases.size())) return;
     m_customPhrases[static_cast<std::size_t>(slot)] = std::move(text);

@@ -64,6 +64,21 @@ public:
     // that cannot work (the server refused it), opens the login dialog.
     void Reconnect();
 
+    // --- What the windows change in the state --------------------------------------------------
+    // A room's state lives while its page does: opened when the page is made, closed with it.
+    const RoomState& OpenRoomPage(int room);
+    void CloseRoomPage(int room);
+    // The lobby has entered `room` or brought its page to the front: a seminar room's board is
+    // usable while the room is open or for a registered user.
+    void RoomPageEntered(int room);
+    // A private chat window takes the next slot for `partner`, and gives it back when it goes.
+    int TakePrivateSlot(std::string partner);
+    void FreePrivateSlot(int slot);
+    // "开始": asks for a lesson and sets the lesson flag at once, so it cannot be pressed twice.
+    void StartLesson();
+    // The roll call is over for this user: answered, or its time ran out.
+    void EndOwnRollCall();
+
     // --- Dispatcher --------------------------------------------------------------------------
     // Validates the text and runs the handler of its code; anything else is ignored.
     void HandleServerMessage(const std::string& text) override;

@@ -54,10 +54,14 @@ void ClientState::EndLesson() { SetLesson(false, m_rollCallActive); }
 void ClientState::StartRollCall() { SetLesson(m_lessonActive, true); }
 void ClientState::EndRollCall() { SetLesson(m_lessonActive, false); }
 
-RoomState* ClientState::Room(int room) const {
+const RoomState* ClientState::Room(int room) const {
     if (!IsRoom(room)) return nullptr;
-    RoomState* r = m_rooms[static_cast<std::size_t>(room)].get();
+    const RoomState* r = m_rooms[static_cast<std::size_t>(room)].get();
     return r->IsOpen() ? r : nullptr;
+}
+
+RoomState* ClientState::Room(int room) {
+    return const_cast<RoomState*>(std::as_const(*this).Room(room));
 }
 
 RoomState& ClientState::OpenRoom(int room) {

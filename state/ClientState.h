@@ -52,7 +52,8 @@ public:
 
     // --- Rooms whose pages are open --------------------------------------------------------
     // Null for a room outside 0..10 or without an open page.
-    RoomState* Room(int room) const;
+    const RoomState* Room(int room) const;
+    RoomState* Room(int room);
     // Every room's state lives as long as this object; a page keeps a reference to its own.
     RoomState& OpenRoom(int room);
     void CloseRoom(int room);

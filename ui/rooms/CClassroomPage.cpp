@@ -53,7 +53,7 @@ CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidge
       m_doc(doc),
       m_app(app),
       m_roomId(room),
-      m_room(doc.State().OpenRoom(room)),
+      m_room(doc.OpenRoomPage(room)),
       m_board(*this),
       m_target(
           room, [this] { return m_doc.State().UserName(); },
@@ -72,7 +72,7 @@ CClassroomPage::CClassroomPage(CLectornDoc& doc, AppState& app, int room, QWidge
 CClassroomPage::~CClassroomPage() {
     // The room's last signals must not reach a page that is going.
     m_room.disconnect(this);
-    m_doc.State().CloseRoom(m_roomId);
+    m_doc.CloseRoomPage(m_roomId);
 }
 
 void CClassroomPage::CreateControls() {

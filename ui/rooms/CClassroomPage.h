@@ -117,7 +117,7 @@ private:
     CLectornDoc& m_doc;
     AppState& m_app;
     int m_roomId;
-    RoomState& m_room;
+    const RoomState& m_room;
     UserLevel m_pageLevel;
     int m_listColumns = 2;
 

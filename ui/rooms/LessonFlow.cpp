@@ -79,11 +79,9 @@ void AbsentTooLong(CLectornDoc& doc, CClassroomPage& page, const std::string& na
 }
 
 void StartPressed(CLectornDoc& doc, CClassroomPage&) {
-    ClientState& state = doc.State();
+    const ClientState& state = doc.State();
     if (state.LessonActive() || !IsTeacher(state)) return;
-    doc.SendText(ToServer::StartLesson());
-    // The one flag set before the server answers, so "开始" cannot be pressed twice.
-    state.ResumeLesson();
+    doc.StartLesson();
 }
 
 void RollCallPressed(CLectornDoc& doc, CClassroomPage&) {
@@ -101,10 +99,10 @@ void EndPressed(CLectornDoc& doc, CClassroomPage&) {
 }
 
 void AnswerPressed(CLectornDoc& doc, CClassroomPage& page) {
-    ClientState& state = doc.State();
+    const ClientState& state = doc.State();
     if (state.LoggedIn() && state.Level().AnswersRollCall())
         doc.SendText(ToServer::AnswerRollCall());
-    state.EndRollCall();
+    doc.EndOwnRollCall();
     page.Countdown().Stop();
 }
 
@@ -135,5 +133,5 @@ void AnswerCountdown::Tick() {
     m_timer.stop();
     m_secondsLeft = kSeconds;
     m_page.AppendChatLine(kLateText, kRed, true, false, true);
-    m_doc.State().EndRollCall();
+    m_doc.EndOwnRollCall();
 }

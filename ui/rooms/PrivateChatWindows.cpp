@@ -59,10 +59,9 @@ CPrivateChatDlg* PrivateChatWindows::WindowAt(int slot) const {
 // Window slots come in order; a slot whose old window is still open when its turn comes again
 // closes that window, so every window stays in the table.
 CPrivateChatDlg* PrivateChatWindows::Make(const std::string& partner) {
-    ClientState& state = m_doc.State();
-    const auto index = static_cast<std::size_t>(state.Partners().NextSlot());
+    const auto index = static_cast<std::size_t>(m_doc.State().Partners().NextSlot());
     delete m_windows[index];  // gives its slot back
-    const int slot = state.TakePrivateSlot(partner);
+    const int slot = m_doc.TakePrivateSlot(partner);
     auto* dlg = new CPrivateChatDlg(m_doc, *this, slot, partner);
     m_windows[index] = dlg;
     return dlg;
@@ -74,7 +73,7 @@ void PrivateChatWindows::Forget(const CPrivateChatDlg& dlg) {
     const auto index = static_cast<std::size_t>(slot);
     if (m_windows[index] != &dlg) return;
     m_windows[index] = nullptr;
-    m_doc.State().FreePrivateSlot(slot);
+    m_doc.FreePrivateSlot(slot);
 }
 
 CPrivateChatDlg* PrivateChatWindows::OpenWindow(const std::string& partner) {
