@@ -45,11 +45,11 @@ bool CLectornView::LeaveClassroom() {
     return lobby != nullptr;
 }
 
-void CLectornView::StartLogin() {
+void CLectornView::StartLogin(LoginStart start) {
     CLobbyPage* lobby = FindLobbyPage();
     if (!lobby) return;
     m_tabCtrl->ActivatePage(0);
-    lobby->OnLogin();
+    lobby->OnLogin(start);
 }
 
 void CLectornView::OnInitialUpdate() {

@@ -46,7 +46,7 @@ public:
     PrivateChatHost& PrivateChats() override;
     bool EnterClassroom() override;
     bool LeaveClassroom() override;
-    void StartLogin() override;
+    void StartLogin(LoginStart start = LoginStart::Fresh) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

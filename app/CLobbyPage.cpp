@@ -93,7 +93,7 @@ CLobbyPage::CLobbyPage(CLectornDoc& doc, AppState& app, LobbyHost& host, QWidget
     m_caption->setAlignment(Qt::AlignCenter);
     m_picture = new CLobbyPicture(this);
 
-    connect(m_login, &QPushButton::clicked, this, &CLobbyPage::OnLogin);
+    connect(m_login, &QPushButton::clicked, this, [this] { OnLogin(); });
     connect(m_leave, &QPushButton::clicked, this, &CLobbyPage::LeaveClassroom);
     connect(m_playback, &QPushButton::clicked, this, &CLobbyPage::OnPlayback);
     connect(m_recording, &QPushButton::clicked, this, &CLobbyPage::OnRecording);
@@ -152,7 +152,7 @@ void CLobbyPage::OnKeepAliveTimer() {
     m_doc.SendText(ToServer::KeepAlive());
 }
 
-void CLobbyPage::OnLogin() { RunLoginCommand(m_doc, this, m_login); }
+void CLobbyPage::OnLogin(LoginStart start) { RunLoginCommand(m_doc, this, m_login, start); }
 
 void CLobbyPage::EnterRoom(int room) {
     if (room < 0 || room > 10) return;

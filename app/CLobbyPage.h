@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <array>
 
+#include "link/LoginCommand.h"
 #include "ui/rooms/CTabPage.h"
 
 struct AppState;
@@ -42,7 +43,7 @@ public:
 
     // The commands behind the buttons.
     void OnKeepAliveTimer();
-    void OnLogin();
+    void OnLogin(LoginStart start = LoginStart::Fresh);
     void OnPlayback();
     void OnRecording();
     void OnPersonalSettings();

@@ -52,6 +52,8 @@ void CLectornDoc::LeaveClassroom() {
     if (!m_host || !m_host->LeaveClassroom()) Disconnect();
 }
 
+QWidget* CLectornDoc::PromptParent() { return m_host ? m_host->Window() : nullptr; }
+
 void CLectornDoc::Reconnect() {
     if (m_state.LoggedIn() || m_keeper->ReconnectNow()) return;
     if (m_host) m_host->StartLogin();

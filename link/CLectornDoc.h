@@ -50,7 +50,10 @@ public:
     // Logs in again by itself after a broken link.
     SessionKeeper& Keeper() { return *m_keeper; }
     const SessionKeeper& Keeper() const { return *m_keeper; }
-    bool TakeOverBrokenLink() override { return m_keeper->LinkBroken(); }
+    // While the box of an ended session is open, the server's closing of the link is part of
+    // that end: nothing more is asked.
+    bool TakeOverBrokenLink() override { return m_sessionEnding > 0 || m_keeper->LinkBroken(); }
+    QWidget* PromptParent() override;
     // The one way to send. A text over the frame limit is cut, the caller's string too.
     void SendText(std::string& text) { m_link->SendText(text); }
     void SendText(std::string&& text) { m_link->SendText(text); }
@@ -179,4 +182,5 @@ private:
     // under a running analysis instead of ending the analysis.
     std::array<bool, ClientState::kRooms> m_boardRefreshPending{};
     int m_resetDepth = 0;  // counts ResetConnection runs so an outer one yields to a nested one
+    int m_sessionEnding = 0;  // boxes open that tell why the session ended
 };

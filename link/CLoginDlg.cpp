@@ -75,6 +75,20 @@ CLoginDlg::CLoginDlg(QWidget* parent) : QDialog(parent) {
 
 void CLoginDlg::ShowRunOnlyNote(bool show) { m_note->setVisible(show); }
 
+void CLoginDlg::FocusPassword() {
+    if (!m_passwordEdit->isEnabled()) return;
+    m_passwordEdit->setFocus();
+    m_passwordEdit->selectAll();
+}
+
+void CLoginDlg::ShowGuestState() {
+    const bool guest = m_guestBox->isChecked();
+    m_userNameEdit->setReadOnly(guest);
+    m_passwordEdit->setReadOnly(guest);
+    m_userNameEdit->setEnabled(!guest);
+    m_passwordEdit->setEnabled(!guest);
+}
+
 void CLoginDlg::OfferStoredPassword(const QString& account, const QString& password) {
     if (password.isEmpty() || m_guestBox->isChecked() || !m_savePasswordBox->isChecked()) return;
     if (m_userNameEdit->text() != account || !m_passwordEdit->text().isEmpty()) return;
@@ -94,6 +108,8 @@ void CLoginDlg::UpdateData(bool save) {
         m_passwordEdit->setText(m_password);
         m_guestBox->setChecked(m_guest);
         m_savePasswordBox->setChecked(m_savePassword);
+        if (m_guest) m_passwordEdit->clear();
+        ShowGuestState();
     }
 }
 
@@ -104,8 +120,6 @@ void CLoginDlg::OnGuestClicked() {
         m_password.clear();
         m_savePassword = false;
     }
-    m_userNameEdit->setReadOnly(m_guest);
-    m_passwordEdit->setReadOnly(m_guest);
     UpdateData(false);
 }
 

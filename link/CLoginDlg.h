@@ -30,6 +30,8 @@ public:
     void UpdateData(bool save);
 
     void ShowRunOnlyNote(bool show);
+    // The password field in front with its text selected, so that typing replaces it.
+    void FocusPassword();
     // A password that the credential store gave late: shown while the user name is still
     // `account`, the password field is still empty and the password is to be saved.
     void OfferStoredPassword(const QString& account, const QString& password);
@@ -47,6 +49,9 @@ public:
 
 private:
     void OnGuestClicked();
+    // A guest has no name or password of its own: both edits are out of use while the box is
+    // checked.
+    void ShowGuestState();
 
     QComboBox* m_serverBox;
     QLineEdit* m_userNameEdit;

@@ -2,6 +2,8 @@
 // (tests, the end of a run) the dispatcher changes the state and shows nothing.
 #pragma once
 
+#include "link/LoginCommand.h"
+
 class PrivateChatHost;
 class QWidget;
 class RoomHost;
@@ -20,8 +22,9 @@ public:
     virtual bool EnterClassroom() = 0;
     // The lobby's leave command; false when there is no lobby.
     virtual bool LeaveClassroom() = 0;
-    // Selects the lobby and runs its login command as if its button had been pressed.
-    virtual void StartLogin() = 0;
+    // Selects the lobby and runs its login command as if its button had been pressed, the
+    // dialog opening as `start` says.
+    virtual void StartLogin(LoginStart start = LoginStart::Fresh) = 0;
     // The server-management commands (32776..32779), which the room pages' menus offer too.
     virtual bool IsCommandEnabled(int command) const = 0;
     virtual void RunCommand(int command) = 0;

@@ -47,6 +47,18 @@ inline const QString kUpdaterProgram = QStringLiteral("AutoUpdate");
 QString RefusalText(MessageCode code, const QString& userName);
 }  // namespace LoginTexts
 
+// How the login dialog opens.
+enum class LoginStart {
+    Fresh,            // from the settings: the password only where it is saved
+    AsTyped,          // again after a failure: everything as last typed, the password too
+    PasswordRefused,  // again after a wrong password typed by hand: as typed, the password
+                      // selected so that typing replaces it
+    AfterAutomatic,   // after a wrong password on coming back by itself: server and name, the
+                      // password field empty and in front
+};
+
 // `loginButton` is disabled at once and enabled again whenever the login stops before its
-// message is sent; boxes are owned by `boxOwner`.
-void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* loginButton);
+// message is sent; boxes are owned by `boxOwner`. A rejected address or name and a connection
+// that failed show their box and bring the dialog back as typed; cancelling it ends the login.
+void RunLoginCommand(CLectornDoc& doc, QWidget* boxOwner, QAbstractButton* loginButton,
+                     LoginStart start = LoginStart::Fresh);

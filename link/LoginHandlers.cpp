@@ -36,6 +36,18 @@ QString LoginTexts::RefusalText(MessageCode code, const QString& userName) {
 
 namespace {
 
+// Counts the box of an ended session while it is open.
+class SessionEnding {
+public:
+    explicit SessionEnding(int& count) : m_count(count) { ++m_count; }
+    ~SessionEnding() { --m_count; }
+    SessionEnding(const SessionEnding&) = delete;
+    SessionEnding& operator=(const SessionEnding&) = delete;
+
+private:
+    int& m_count;
+};
+
 PromptAnswer Ask(AppState& app, DocumentHost* host, const QString& text, PromptButtons buttons) {
     if (!app.platform.prompter) return PromptAnswer::No;
     return app.platform.prompter->ShowMessage(host ? host->Window() : nullptr, text, kBoxCaption,
@@ -95,6 +107,7 @@ bool CLectornDoc::EnterOpenRoomsAgain() {
 
 void CLectornDoc::OnLoggedInElsewhere() {
     m_keeper->SessionEnded(SessionEnd::LoggedInElsewhere);
+    const SessionEnding ending(m_sessionEnding);
     Ask(m_app, m_host,
         LoginTexts::kElsewhereBefore + GbkCodec::Decode(m_state.UserName()) +
             LoginTexts::kElsewhereAfter,
@@ -107,9 +120,21 @@ void CLectornDoc::OnLoginRefused(MessageCode code) {
     const QString text = LoginTexts::RefusalText(code, GbkCodec::Decode(m_state.UserName()));
     if (text.isEmpty()) return;
     // A refused login ends the attempts to come back, whoever started it.
+    const bool automatic = m_keeper->GetPhase() == Reconnector::Phase::Trying;
     m_keeper->SessionEnded(SessionEnd::Refused);
-    Ask(m_app, m_host, text, PromptButtons::Ok);
+    {
+        const SessionEnding ending(m_sessionEnding);
+        Ask(m_app, m_host, text, PromptButtons::Ok);
+    }
     ResetConnection(false);
+    // The login dialog again, so that the user can mend what was refused or cancel: after a
+    // login of its own with what was typed, after coming back by itself with the server and
+    // the name (a teacher whose password has changed types the new one).
+    const bool password = code == MessageCode::WrongPassword;
+    const LoginStart start = automatic ? (password ? LoginStart::AfterAutomatic : LoginStart::Fresh)
+                                       : (password ? LoginStart::PasswordRefused
+                                                   : LoginStart::AsTyped);
+    if (m_host) m_host->StartLogin(start);
 }
 
 void CLectornDoc::OnClientTooOld(const FromServer::ClientTooOld& m) {

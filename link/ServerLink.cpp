@@ -88,7 +88,7 @@ void ServerLink::OnSocketError(std::uint64_t generation) {
     if (error == QAbstractSocket::SocketResourceError ||
         error == QAbstractSocket::UnsupportedSocketOperationError) {
         if (m_platform.prompter)
-            m_platform.prompter->ShowMessage(nullptr, kCannotCreateText, kBoxCaption,
+            m_platform.prompter->ShowMessage(m_owner.PromptParent(), kCannotCreateText, kBoxCaption,
                                              PromptIcon::Warning, PromptButtons::Ok);
     } else {
         retry = AskYesNo(ConnectFailedText(m_host, m_port));
@@ -203,6 +203,7 @@ void ServerLink::HandleBrokenLink() {
 
 bool ServerLink::AskYesNo(const QString& text) {
     if (!m_platform.prompter) return false;
-    return m_platform.prompter->ShowMessage(nullptr, text, kBoxCaption, PromptIcon::Warning,
+    return m_platform.prompter->ShowMessage(m_owner.PromptParent(), text, kBoxCaption,
+                                            PromptIcon::Warning,
                                             PromptButtons::YesNo) == PromptAnswer::Yes;
 }

@@ -11,6 +11,7 @@
 #include "core/protocol/Frame.h"
 
 class QTcpSocket;
+class QWidget;
 struct Platform;
 
 // What the link calls back into: the dispatcher and the reset after a broken link.
@@ -21,6 +22,8 @@ public:
     // A broken link, before anything is asked: true when the owner takes it over (coming back by
     // itself), so no prompt is shown and no reset follows.
     virtual bool TakeOverBrokenLink() { return false; }
+    // The window the link's boxes stand over; null centres them on the screen.
+    virtual QWidget* PromptParent() { return nullptr; }
 
 protected:
     ~ServerLinkOwner() = default;

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CLobbyPage.h"
 #include "link/CLoginDlg.h"
@@ -29,12 +31,33 @@ protected:
 
     CLobbyPage& Lobby() { return *View().FindLobbyPage(); }
 
-    // Answers the login dialog with these values; `guestClick` clicks "过客登录" after filling.
+    // A login dialog as it opened.
+    struct SeenDialog {
+        QString server, user, password, selected;
+        bool guest = false, passwordEnabled = false;
+    };
+    static SeenDialog Seen(const CLoginDlg& dlg) {
+        return {dlg.ServerBox()->currentText(), dlg.UserNameEdit()->text(),
+                dlg.PasswordEdit()->text(), dlg.PasswordEdit()->selectedText(),
+                dlg.GuestBox()->isChecked(), dlg.PasswordEdit()->isEnabled()};
+    }
+
+    // Answers the next login dialog with these values; `guestClick` clicks "过客登录" after
+    // filling. A dialog that comes back after that one (a failure brings it back) is noted in
+    // m_dialogsAgain and cancelled.
     void AnswerLoginDialog(const QString& user, const QString& password, bool guestClick = false,
                            bool accept = true) {
+        m_dialogsAgain.clear();
+        auto answered = std::make_shared<bool>(false);
         m_app.runModal = [=, this](QDialog& d) {
             auto* dlg = qobject_cast<CLoginDlg*>(&d);
             if (!dlg) return int(QDialog::Rejected);
+            if (*answered) {
+                m_dialogsAgain.push_back(Seen(*dlg));
+                dlg->CancelButton()->click();
+                return dlg->result();
+            }
+            *answered = true;
             m_loginButtonWhileDialogOpen = Lobby().LoginButton()->isEnabled();
             dlg->ServerBox()->setEditText(ServerText());
             dlg->UserNameEdit()->setText(user);
@@ -83,4 +106,5 @@ protected:
     }
 
     bool m_loginButtonWhileDialogOpen = true;
+    std::vector<SeenDialog> m_dialogsAgain;
 };

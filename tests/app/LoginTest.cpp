@@ -66,13 +66,15 @@ TEST_F(LoginTest, DialogOpensWithTheRememberedLoginAndTheGuestRule) {
             EXPECT_EQ(dlg->ServerBox()->count(), 1);
             EXPECT_TRUE(dlg->ServerBox()->itemText(0).endsWith(QStringLiteral(":805")));
             EXPECT_EQ(dlg->UserNameEdit()->text(), c.userId);
-            EXPECT_EQ(dlg->PasswordEdit()->text(),
-                      c.savePassword ? QStringLiteral("remembered") : QString());
+            // A guest has no password: a checked guest box leaves both edits out of use from
+            // the start, as its click does.
+            EXPECT_EQ(dlg->PasswordEdit()->text(), c.savePassword && !c.guest
+                                                       ? QStringLiteral("remembered")
+                                                       : QString());
             EXPECT_EQ(dlg->SavePasswordBox()->isChecked(), c.savePassword);
             EXPECT_EQ(dlg->GuestBox()->isChecked(), c.guest);
-            // Editable on opening, even with the guest box checked.
-            EXPECT_FALSE(dlg->UserNameEdit()->isReadOnly());
-            EXPECT_FALSE(dlg->PasswordEdit()->isReadOnly());
+            EXPECT_EQ(dlg->UserNameEdit()->isEnabled(), !c.guest);
+            EXPECT_EQ(dlg->PasswordEdit()->isEnabled(), !c.guest);
             EXPECT_EQ(dlg->RunOnlyNote()->isHidden(), c.credentialStore);
             dlg->CancelButton()->click();
             return dlg->result();
@@ -96,13 +98,18 @@ TEST_F(LoginTest, GuestBoxLocksTheEditsAndUnlocksThemWithTheirTexts) {
     EXPECT_FALSE(dlg.SavePasswordBox()->isChecked());
     EXPECT_TRUE(dlg.UserNameEdit()->isReadOnly());
     EXPECT_TRUE(dlg.PasswordEdit()->isReadOnly());
+    // Greyed too: a field that takes no typing must not look as if it did.
+    EXPECT_FALSE(dlg.UserNameEdit()->isEnabled());
+    EXPECT_FALSE(dlg.PasswordEdit()->isEnabled());
     QTest::mouseClick(dlg.GuestBox(), Qt::LeftButton);
     EXPECT_EQ(dlg.UserNameEdit()->text(), QStringLiteral("Guest"));
     EXPECT_FALSE(dlg.UserNameEdit()->isReadOnly());
     EXPECT_FALSE(dlg.PasswordEdit()->isReadOnly());
+    EXPECT_TRUE(dlg.UserNameEdit()->isEnabled());
+    EXPECT_TRUE(dlg.PasswordEdit()->isEnabled());
 }
 
-TEST_F(LoginTest, RejectedAddressOrNameShowsItsBoxKeepsTheTextAndEnablesTheButton) {
+TEST_F(LoginTest, RejectedAddressOrNameShowsItsBoxAndBringsTheDialogBackAsTyped) {
     const QString port = QString::number(m_server.Port());
     const struct {
         QString server, user, text;
@@ -118,15 +125,27 @@ TEST_F(LoginTest, RejectedAddressOrNameShowsItsBoxKeepsTheTextAndEnablesTheButto
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server.toStdString() + " " + c.user.toStdString());
         m_platform.prompter.Clear();
+        std::vector<SeenDialog> again;
         m_app.runModal = [&](QDialog& d) {
             auto* dlg = qobject_cast<CLoginDlg*>(&d);
             if (!dlg) return int(QDialog::Rejected);
+            if (m_platform.prompter.Count() > 0) {
+                again.push_back(Seen(*dlg));
+                dlg->CancelButton()->click();
+                return dlg->result();
+            }
             dlg->ServerBox()->setEditText(c.server);
             dlg->UserNameEdit()->setText(c.user);
+            dlg->PasswordEdit()->setText(QStringLiteral("typed"));
             dlg->LoginButton()->click();
             return dlg->result();
         };
         QTest::mouseClick(Lobby().LoginButton(), Qt::LeftButton);
+        // The dialog comes back with everything as it was typed, the password too.
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].server, c.server);
+        EXPECT_EQ(again[0].user, c.user);
+        EXPECT_EQ(again[0].password, QStringLiteral("typed"));
         const auto boxes = m_platform.prompter.Messages();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.text);
@@ -147,18 +166,33 @@ TEST_F(LoginTest, RejectedAddressOrNameShowsItsBoxKeepsTheTextAndEnablesTheButto
 }
 
 TEST_F(LoginTest, AnEmptyHostPassesTheChecksAndFailsToConnect) {
+    std::vector<SeenDialog> again;
     m_app.runModal = [&](QDialog& d) {
         auto* dlg = qobject_cast<CLoginDlg*>(&d);
         if (!dlg) return int(QDialog::Rejected);
+        if (m_platform.prompter.Count() > 0) {
+            again.push_back(Seen(*dlg));
+            dlg->CancelButton()->click();
+            return dlg->result();
+        }
         dlg->ServerBox()->setEditText(QStringLiteral(":805"));
         dlg->UserNameEdit()->setText(QStringLiteral("alice"));
+        dlg->PasswordEdit()->setText(QStringLiteral("secret"));
         dlg->LoginButton()->click();
         return dlg->result();
     };
     QTest::mouseClick(Lobby().LoginButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lobby().LoginButton()->isEnabled(); }));
-    for (const auto& box : m_platform.prompter.Messages())
-        EXPECT_NE(box.caption, QStringLiteral("服务器地址与端口错误"));
+    const auto boxes = m_platform.prompter.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(ServerLink::kConnectFailedText));
+    // Over the window, not in the middle of the screen.
+    EXPECT_EQ(boxes[0].parent, m_frame.get());
+    // Answering No brings the dialog back as typed: nothing has to be typed again.
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].server, QStringLiteral(":805"));
+    EXPECT_EQ(again[0].user, QStringLiteral("alice"));
+    EXPECT_EQ(again[0].password, QStringLiteral("secret"));
     EXPECT_FALSE(m_doc->State().LoggedIn());
 }
 
@@ -224,6 +258,14 @@ TEST_F(LoginTest, EachRefusalShowsItsTextAndEnablesTheLoginButtonAgain) {
         ASSERT_TRUE(m_server.WaitForFrames(sent + 1));
         EXPECT_EQ(LastText(), "[001]{carol}");
         EXPECT_EQ(Tabs().Count(), 1);
+        // The dialog comes back as typed; a wrong password stands selected, so that typing
+        // replaces it.
+        ASSERT_EQ(m_dialogsAgain.size(), 1u);
+        EXPECT_EQ(m_dialogsAgain[0].server, ServerText());
+        EXPECT_EQ(m_dialogsAgain[0].user, QStringLiteral("carol"));
+        EXPECT_EQ(m_dialogsAgain[0].password, QStringLiteral("pw"));
+        EXPECT_EQ(m_dialogsAgain[0].selected,
+                  std::string(c.code) == "[400]" ? QStringLiteral("pw") : QString());
     }
 }
 

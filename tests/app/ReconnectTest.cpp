@@ -359,15 +359,32 @@ TEST_F(ReconnectTest, ARefusalOfTheNewLoginEndsTheAttemptsAndIsShown) {
         ASSERT_TRUE(m_server.WaitForConnections(++connections));
         ASSERT_TRUE(m_server.WaitForFrames(m_server.Received().size() + 1));
         m_platform.prompter.Clear();
+        // The server hangs up after its refusal while the box is still open: that is part of
+        // the refusal, not a second break to ask about.
+        m_platform.prompter.onPrompt = [&](const FakePrompter::Record&) {
+            m_server.CloseClient();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return m_doc->Link().GetState() != ServerLink::State::Up; }));
+            QTest::qWait(0);
+        };
         m_server.SendFrame(c.refusal);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.prompter.Count() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogsAgain.size() == 1; }));
+        m_platform.prompter.onPrompt = nullptr;
+        ASSERT_EQ(m_platform.prompter.Count(), 1);
         EXPECT_EQ(m_platform.prompter.Messages()[0].text, c.shown);
+        EXPECT_EQ(m_platform.prompter.Messages()[0].parent, m_frame.get());
         EXPECT_EQ(Keeper().GetPhase(), Reconnector::Phase::Offline);
         EXPECT_TRUE(Lobby().LoginButton()->isEnabled());
+        // Then the login dialog with the server and the name; after a wrong password the
+        // password field waits empty for the new one.
+        EXPECT_EQ(m_dialogsAgain[0].server, ServerText());
+        EXPECT_EQ(m_dialogsAgain[0].user, QStringLiteral("ann"));
+        if (c.refusal == "[400]") {
+            EXPECT_TRUE(m_dialogsAgain[0].password.isEmpty());
+        }
         m_platform.clock.Advance(600000);
         Keeper().OnTick();
         EXPECT_EQ(m_server.ConnectionCount(), connections);
-        m_server.CloseClient();
         ++connections;  // the next case's login
     }
 }

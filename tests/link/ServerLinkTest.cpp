@@ -73,7 +73,7 @@ public:
     PrivateChatHost& PrivateChats() override { std::abort(); }
     bool EnterClassroom() override { return false; }
     bool LeaveClassroom() override { return false; }
-    void StartLogin() override {
+    void StartLogin(LoginStart) override {
         if (startLogin) startLogin();
     }
     bool IsCommandEnabled(int) const override { return false; }

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +23,8 @@ const QString CServerSettingsDlg::kCaption = QStringLiteral("服务器设置");
 const QString CServerSettingsDlg::kPublicText = QStringLiteral("公众");
 const QString CServerSettingsDlg::kRegisteredText = QStringLiteral("注册用户");
 const QString CServerSettingsDlg::kPasswordMismatchText = QStringLiteral("两次输入的密码不一致。");
+const QString CServerSettingsDlg::kTeacherPasswordNote = QStringLiteral(
+    "设置后，所有教师帐号都只能用这个密码登录，原来的密码不再有效；已在线的教师断线重连时也要输入新密码。");
 
 namespace {
 const QString kMessageLabel = QStringLiteral("系统消息：");
@@ -76,6 +79,10 @@ CServerSettingsDlg::CServerSettingsDlg(int mask, const std::array<QString, 11>& 
     form->addRow(kMessageLabel, m_message);
     form->addRow(kPasswordLabel, m_password);
     form->addRow(kPasswordCheckLabel, m_passwordCheck);
+    m_passwordNote = new QLabel(kTeacherPasswordNote, this);
+    m_passwordNote->setWordWrap(true);
+    m_passwordNote->setStyleSheet(QStringLiteral("color: #7f0000;"));
+    form->addRow(QString(), m_passwordNote);
     auto* roomBox = new QGroupBox(kGroupTitle, this);
     auto* choices = new QVBoxLayout;
     choices->addWidget(m_choices[0]);

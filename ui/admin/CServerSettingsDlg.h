@@ -7,6 +7,7 @@
 #include <string>
 
 class Prompter;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,6 +21,8 @@ public:
     static const QString kPublicText;
     static const QString kRegisteredText;
     static const QString kPasswordMismatchText;
+    // Under the password fields: what setting one does to every teacher's login.
+    static const QString kTeacherPasswordNote;
 
     // `mask`: the open states when the dialog opens (bit k for seminar room k); `numerals`
     // name the rooms 0..10 as the tabs do.
@@ -41,6 +44,7 @@ public:
     QPlainTextEdit* MessageEdit() const { return m_message; }
     QLineEdit* PasswordEdit() const { return m_password; }
     QLineEdit* PasswordCheckEdit() const { return m_passwordCheck; }
+    QLabel* PasswordNote() const { return m_passwordNote; }
     QTreeWidget* RoomList() const { return m_rooms; }
     QRadioButton* ChoiceButton(int choice) const {
         return m_choices[static_cast<std::size_t>(choice)];
@@ -61,6 +65,7 @@ private:
     QPlainTextEdit* m_message = nullptr;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_passwordCheck = nullptr;
+    QLabel* m_passwordNote = nullptr;
     QTreeWidget* m_rooms = nullptr;
     std::array<QRadioButton*, 2> m_choices{};
     QPushButton* m_ok = nullptr;

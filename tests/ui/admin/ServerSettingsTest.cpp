@@ -1,6 +1,7 @@
 // Server settings and the user-database refresh: the dialog's room list and mask, what OK sends
 // and in which order, the mismatched password that keeps the dialog open, and the dispatcher's
 // confirmations [317] to [320].
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,6 +108,20 @@ TEST_F(ServerSettingsTest, OkSendsTheMessageThePasswordAndTheMaskInThisOrder) {
                     QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
                 }),
                 IsEmpty());
+}
+
+// The teacher password locks every teacher out of the old one; the dialog says so under it.
+TEST_F(ServerSettingsTest, TheTeacherPasswordFieldSaysWhatItDoesToEveryTeacher) {
+    bool shown = false;
+    Settings([&](CServerSettingsDlg& dlg) {
+        ASSERT_NE(dlg.PasswordNote(), nullptr);
+        shown = dlg.PasswordNote()->isVisible();
+        EXPECT_EQ(dlg.PasswordNote()->text(), CServerSettingsDlg::kTeacherPasswordNote);
+        // Below both password fields, across the dialog's field column.
+        EXPECT_GT(dlg.PasswordNote()->y(), dlg.PasswordCheckEdit()->y());
+        QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ServerSettingsTest, AMismatchedPasswordIsSaidAndTheDialogStaysOpenAsTyped) {
