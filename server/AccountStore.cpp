@@ -5,11 +5,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
 #include "server/CourseRecordTable.h"
 #include "server/SqlBytes.h"
+#include "server/core/AddressPattern.h"
 
 namespace {
 using SqlBytes::Bytes;
@@ -434,6 +436,12 @@ std::optional<int> AccountStore::OpenMask() {
 }
 
 bool AccountStore::SetOpenMask(int mask) { return SetSetting("open_mask", std::to_string(mask)); }
+
+bool AccountStore::BlockedPermanently(const std::string& address) {
+    const auto blocks = PermanentBlocks();
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const std::string& p) { return AddressPattern::Matches(p, address); });
+}
 
 std::vector<std::string> AccountStore::PermanentBlocks() {
     std::vector<std::string> out;

@@ -111,6 +111,8 @@ public:
     bool RefuseRequest(const std::string& name);
 
     std::vector<std::string> PermanentBlocks();
+    // Whether a permanent block's pattern matches `address`.
+    bool BlockedPermanently(const std::string& address);
     bool AddPermanentBlock(const std::string& address);
     bool RemovePermanentBlock(const std::string& address);
 

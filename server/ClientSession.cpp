@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/protocol/ServerMessages.h"
 #include "server/Outbox.h"
 
 namespace {
@@ -27,14 +28,17 @@ std::string PeerText(int fd) {
     return (isV4 ? QHostAddress(v4) : a).toString().toStdString();
 }
 
+constexpr size_t kFrameHeader = 5;
+
 // Output gathered beyond this is written at once instead of at the end of the turn.
 constexpr qsizetype kWriteAt = 4 * 1024;
 }  // namespace
 
-ClientSession::ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& outbox,
-                             QObject* parent)
+ClientSession::ClientSession(qintptr descriptor, qint64 number, qint64 maxUnsentBytes,
+                             Outbox& outbox, QObject* parent)
     : QObject(parent),
       m_fd(static_cast<int>(descriptor)),
+      m_number(number),
       m_outbox(outbox),
       m_address(PeerText(m_fd)),
       m_maxUnsent(maxUnsentBytes) {
@@ -45,20 +49,6 @@ ClientSession::ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& 
     m_heard.start();
     m_connected.start();
     m_outbox.Reads().Watch(m_fd, [this] { ReadFrames(); });
-}
-
-ClientSession::ClientSession(int node, qint64 number, std::string address, Outbox& outbox,
-                             QObject* parent)
-    : QObject(parent),
-      m_state(State::Connected),
-      m_node(node),
-      m_number(number),
-      m_fd(-1),
-      m_outbox(outbox),
-      m_address(std::move(address)),
-      m_maxUnsent(0) {
-    m_heard.start();
-    m_connected.start();
 }
 
 ClientSession::~ClientSession() {
@@ -110,6 +100,20 @@ void ClientSession::Send(std::string_view head, std::string_view tail) {
     m_out.append(head.data(), static_cast<qsizetype>(head.size()));
     m_out.append(tail.data(), static_cast<qsizetype>(tail.size()));
     Queued();
+}
+
+void ClientSession::SendFrames(std::string_view frames) {
+    while (frames.size() >= kFrameHeader) {
+        std::uint32_t count = 0;
+        for (size_t i = 0; i < 4; ++i)
+            count |= std::uint32_t(static_cast<unsigned char>(frames[i])) << (8 * i);
+        const size_t size = std::min(frames.size(), kFrameHeader + count - 1);
+        if (!MayQueue()) return;
+        MakeRoom(static_cast<qsizetype>(size));
+        m_out.append(frames.data(), static_cast<qsizetype>(size));
+        Queued();
+        frames.remove_prefix(size);
+    }
 }
 
 void ClientSession::SendFrame(const QByteArray& frame) {
@@ -187,7 +191,7 @@ void ClientSession::Written(const QByteArray& out, qsizetype sent) {
         return;
     }
     if (sent == out.size()) {
-        if (!m_pendingRecord.empty()) emit Drained(this);
+        if (!m_pendingRecord.empty()) PumpDownload();
         return;
     }
     m_backlog = out;
@@ -219,14 +223,10 @@ void ClientSession::WriteBacklog() {
         m_backlog.remove(0, m_backlogAt);
         m_backlogAt = 0;
     }
-    if (sent > 0 && !m_pendingRecord.empty()) emit Drained(this);
+    if (sent > 0 && !m_pendingRecord.empty()) PumpDownload();
 }
 
 void ClientSession::Close() {
-    if (IsRemote()) {
-        m_state = State::Closing;
-        return;
-    }
     if (m_closeRequested || m_fd < 0) return;
     Flush();
     m_closeRequested = true;
@@ -237,10 +237,6 @@ void ClientSession::Close() {
 }
 
 void ClientSession::Abort() {
-    if (IsRemote()) {
-        m_state = State::Closing;
-        return;
-    }
     if (m_aborting || m_fd < 0) return;
     m_aborting = true;
     // What was said before the cut still goes out, as far as the kernel takes it now.
@@ -269,4 +265,40 @@ void ClientSession::Shut() {
     if (m_goneSent) return;
     m_goneSent = true;
     emit Gone(this);
+}
+
+void ClientSession::KeepAliveReceived() {
+    if (m_keepAliveOut) {
+        m_keepAliveOut = false;
+        return;
+    }
+    m_keepAliveOut = true;
+    Send(ServerMessages::KeepAlive());
+}
+
+void ClientSession::ProbeWhenSilent(qint64 afterMs) {
+    if (m_probed || Silence() < afterMs) return;
+    m_probed = true;
+    m_keepAliveOut = true;
+    Send(ServerMessages::KeepAlive());
+}
+
+void ClientSession::StartDownload(std::vector<std::string> lines, qint64 lowBytes) {
+    m_pendingRecord.assign(std::make_move_iterator(lines.begin()),
+                           std::make_move_iterator(lines.end()));
+    m_downloadLow = lowBytes;
+    PumpDownload();
+}
+
+void ClientSession::PumpDownload() {
+    // A long record goes out as the socket takes it, within the client's output bound.
+    // Sending flushes, which reports progress at once and would come back here.
+    if (m_pumping) return;
+    m_pumping = true;
+    while (!m_pendingRecord.empty() && Unsent() < m_downloadLow && m_state != State::Closing) {
+        const std::string line = std::move(m_pendingRecord.front());
+        m_pendingRecord.pop_front();
+        Send(ServerMessages::RecordLine(line));
+    }
+    m_pumping = false;
 }

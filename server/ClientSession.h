@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/protocol/Frame.h"
@@ -22,12 +23,8 @@ class ClientSession : public QObject {
 public:
     enum class State { Connected, LoggedIn, Closing };
 
-    // Takes over `descriptor`, a connected TCP socket.
-    ClientSession(qintptr descriptor, qint64 maxUnsentBytes, Outbox& outbox,
-                  QObject* parent = nullptr);
-    // A member connected to node `node` of a cluster, known there as `number`: it has no
-    // socket, what is sent to it goes nowhere, and closing it only marks it.
-    ClientSession(int node, qint64 number, std::string address, Outbox& outbox,
+    // Takes over `descriptor`, a connected TCP socket, known to the server as `number`.
+    ClientSession(qintptr descriptor, qint64 number, qint64 maxUnsentBytes, Outbox& outbox,
                   QObject* parent = nullptr);
     ~ClientSession() override;
 
@@ -37,6 +34,8 @@ public:
     // The text `head` + `tail`, without joining them first.
     void Send(std::string_view head, std::string_view tail);
     void SendFrame(const QByteArray& frame);
+    // Whole frames one after the other, each queued as if sent on its own.
+    void SendFrames(std::string_view frames);
     // One text as a frame, encoded once for a whole broadcast.
     static QByteArray Frame(std::string_view text);
     // Hands what was queued to the kernel, keeping what it does not take for later.
@@ -57,42 +56,59 @@ public:
     // Output not yet taken by the kernel.
     qint64 Unsent() const { return m_out.size() + Backlog(); }
     const std::string& Address() const { return m_address; }
+    qint64 Number() const { return m_number; }
+    State state() const { return m_state; }
     qint64 Silence() const { return m_heard.elapsed(); }
     // Time since the connection came; texts that are no login do not extend the login deadline.
     qint64 Age() const { return m_connected.elapsed(); }
-    void Heard() {
-        m_heard.restart();
-        m_probed = false;
+
+    // Its login has gone to the classroom; from now on the classroom knows it, and hears when
+    // it is gone.
+    void Joined() { m_joined = true; }
+    bool HasJoined() const { return m_joined; }
+    // The classroom admitted it.
+    void LoggedIn() { m_state = State::LoggedIn; }
+    // Taken out of the classroom: nothing it sends is heard any more, and it closes soon.
+    void StopHearing() { m_state = State::Closing; }
+    // A login was refused: it waits for the client to hang up and takes no other login.
+    void Refused() { m_refused = true; }
+    bool WasRefused() const { return m_refused; }
+
+    // While its login is checked, what it sends waits (a few texts at most), to be handled
+    // once it is in.
+    void HoldWhileChecking() { m_checking = true; }
+    bool Checking() const { return m_checking; }
+    void Hold(const std::string& text) {
+        if (m_held.size() < 64) m_held.push_back(text);
+    }
+    // Ends the check; what came meanwhile.
+    std::vector<std::string> EndChecking() {
+        m_checking = false;
+        return std::exchange(m_held, {});
     }
 
-    bool IsRemote() const { return m_node != 0; }
+    // A keep-alive came: the client's own is answered, so the client can time the round trip;
+    // the answer to one of ours (or to our answer) is not, so the two never ping-pong.
+    void KeepAliveReceived();
+    // Sends a keep-alive once the client has been silent for `afterMs`, once per silence.
+    void ProbeWhenSilent(qint64 afterMs);
 
-    State m_state = State::Connected;
-    int m_node = 0;       // the cluster node that holds the connection; 0 for this one
-    qint64 m_number = 0;  // its number on that node, in a cluster
-    std::string m_name;   // GBK; set by a successful login
-    int m_level = 0;
-    int m_guestNumber = 0;
-    std::bitset<11> m_rooms;
-    // What follows "[211]NN" in the line that shows this user present in a room, to those who
-    // do not and to those who do see addresses; the same in every room. Set at login.
-    std::string m_presence[2];
-    bool m_probed = false;
-    bool m_keepAliveOut = false;      // our "[003]" waits for the client's answer
-    bool m_refused = false;           // a login was refused; waiting for the client to hang up
-    bool m_checking = false;          // its password is being checked
-    std::vector<std::string> m_held;  // what came meanwhile, handled once it is in
-    // Course-record lines still to send, paced by the socket's progress.
-    std::deque<std::string> m_pendingRecord;
-    bool m_pumping = false;
+    // Course-record lines to send, paced by the socket's progress: queued while the unsent
+    // output stays below `lowBytes`.
+    bool Downloading() const { return !m_pendingRecord.empty(); }
+    void StartDownload(std::vector<std::string> lines, qint64 lowBytes);
+    void PumpDownload();
 
 signals:
     void TextReceived(ClientSession* session, const std::string& text);
     void Gone(ClientSession* session);
-    void Drained(ClientSession* session);
 
 private:
     void ReadFrames();
+    void Heard() {
+        m_heard.restart();
+        m_probed = false;
+    }
     bool MayQueue();
     void Queued();
     void MakeRoom(qsizetype more);
@@ -103,6 +119,8 @@ private:
     void Shut();
 
     int m_fd;
+    qint64 m_number;
+    State m_state = State::Connected;
     std::unique_ptr<QSocketNotifier> m_writable;  // made when the kernel first refuses output
     Outbox& m_outbox;
     QByteArray m_out;      // queued in this turn, not yet written
@@ -118,4 +136,14 @@ private:
     QElapsedTimer m_connected;
     bool m_goneSent = false;
     bool m_closeRequested = false;
+
+    bool m_joined = false;
+    bool m_refused = false;
+    bool m_checking = false;
+    std::vector<std::string> m_held;
+    bool m_probed = false;
+    bool m_keepAliveOut = false;  // our "[003]" waits for the client's answer
+    std::deque<std::string> m_pendingRecord;
+    qint64 m_downloadLow = 0;
+    bool m_pumping = false;
 };

@@ -1,7 +1,7 @@
 // The layout of a cluster entry.
 #include "server/ClusterEntry.h"
 
-#include "server/ByteLayout.h"
+#include "server/core/ByteLayout.h"
 
 using ByteLayout::Put;
 using ByteLayout::PutText;
@@ -31,7 +31,7 @@ std::optional<ClusterEntry> ClusterEntry::Decode(std::string_view body) {
     ClusterEntry e;
     e.kind = static_cast<Kind>(kind);
     Reader r(body.substr(2));
-    quint64 session = 0, wall = 0;
+    std::uint64_t session = 0, wall = 0;
     if (!r.Take(8, &session) || !r.Take(8, &wall) || !r.TakeInt(&e.node) || !r.TakeInt(&e.level) ||
         !r.TakeInt(&e.serial) || !r.TakeInt(&e.id) || !r.TakeText(&e.text) ||
         !r.TakeText(&e.address) || !r.AtEnd())

@@ -11,7 +11,7 @@
 #include "core/protocol/ServerMessages.h"
 #include "core/records/CourseRecord.h"
 #include "server/CourseRecordTable.h"
-#include "server/RoomBoard.h"
+#include "server/core/RoomBoard.h"
 
 namespace {
 // The reader cuts at CR LF, CR CR LF, LF and CR; whatever text carries them would forge lines.

@@ -17,10 +17,9 @@
 #include "../server/ServerTestClient.h"
 #include "PostgresCluster.h"
 #include "server/AccountStore.h"
-#include "server/AddressBlocks.h"
 #include "server/ClassroomServer.h"
 #include "server/CourseRecordLog.h"
-#include "server/RoomBoard.h"
+#include "server/core/RoomBoard.h"
 
 namespace {
 
@@ -278,19 +277,18 @@ TEST(StoreRestartTest, SettingsAndBlocksStoredByOneNodeAreSeenByAnother) {
     QString error;
     ASSERT_TRUE(a.OpenPostgres(database, &error)) << error.toStdString();
     ASSERT_TRUE(b.OpenPostgres(database, &error)) << error.toStdString();
-    AddressBlocks blocksA(a), blocksB(b);
-    EXPECT_FALSE(blocksB.IsBlocked("10.1.2.3"));
-    ASSERT_TRUE(blocksA.AddPermanent("10.1.*"));
+    EXPECT_FALSE(b.BlockedPermanently("10.1.2.3"));
+    ASSERT_TRUE(a.AddPermanentBlock("10.1.*"));
     ASSERT_TRUE(a.SetOpenMask(5));
     ASSERT_TRUE(a.SetSystemMessage("from node A"));
     ASSERT_TRUE(a.SetTeacherPassword("shared"));
-    EXPECT_TRUE(blocksB.IsBlocked("10.1.2.3"));
-    EXPECT_EQ(blocksB.Permanent(), std::vector<std::string>{"10.1.*"});
+    EXPECT_TRUE(b.BlockedPermanently("10.1.2.3"));
+    EXPECT_EQ(b.PermanentBlocks(), std::vector<std::string>{"10.1.*"});
     EXPECT_EQ(b.OpenMask(), 5);
     EXPECT_EQ(b.SystemMessage(), "from node A");
     EXPECT_TRUE(b.CheckTeacherPassword("shared"));
-    ASSERT_TRUE(blocksB.RemovePermanent("10.1.*"));
-    EXPECT_FALSE(blocksA.IsBlocked("10.1.2.3"));
+    ASSERT_TRUE(b.RemovePermanentBlock("10.1.*"));
+    EXPECT_FALSE(a.BlockedPermanently("10.1.2.3"));
 }
 
 // One lesson's events through a real server; what an administrator downloads.

@@ -2,7 +2,7 @@
 // marks shown or stored, and the requests it refuses.
 #include <gtest/gtest.h>
 
-#include "server/RoomBoard.h"
+#include "server/core/RoomBoard.h"
 
 namespace {
 

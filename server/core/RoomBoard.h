@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "server/core/ByteLayout.h"
+
 class RoomBoard {
 public:
     static constexpr int kMaxMoves = 225;
@@ -33,6 +35,12 @@ public:
     bool Mark(std::string_view record);
     // The board exactly as another node held it: its moves, position shown and marks.
     bool Restore(std::string_view moves, int current, std::vector<std::string> marks);
+
+    bool operator==(const RoomBoard&) const = default;
+    // Moves, position shown and marks as bytes; Decode takes them back, false (changing
+    // nothing) for bytes that are no board.
+    void Encode(std::string& out) const;
+    bool Decode(ByteLayout::Reader& in);
 
 private:
     bool Occupied(char column, char row) const;

@@ -1,5 +1,5 @@
 // The server's copy of a room's board; its rules follow the clients' move list exactly.
-#include "server/RoomBoard.h"
+#include "server/core/RoomBoard.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,4 +127,18 @@ bool RoomBoard::Restore(std::string_view moves, int current, std::vector<std::st
     b.m_marks = std::move(marks);
     *this = std::move(b);
     return true;
+}
+
+void RoomBoard::Encode(std::string& out) const {
+    ByteLayout::PutText(out, MoveText());
+    ByteLayout::PutInt(out, m_current);
+    ByteLayout::PutTexts(out, m_marks);
+}
+
+bool RoomBoard::Decode(ByteLayout::Reader& in) {
+    std::string moves;
+    int current = 0;
+    std::vector<std::string> marks;
+    return in.TakeText(&moves) && in.TakeInt(&current) && in.TakeTexts(&marks) &&
+           Restore(moves, current, std::move(marks));
 }
