@@ -326,7 +326,7 @@ int AccountStore::Count() {
 }
 
 bool AccountStore::Add(const std::string& name, int level, const std::string& password) {
-    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password)));
+    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
     return Execute(
         [&](QSqlQuery& q) {
             q.prepare(
@@ -340,7 +340,7 @@ bool AccountStore::Add(const std::string& name, int level, const std::string& pa
 }
 
 bool AccountStore::SetPassword(const std::string& name, const std::string& password) {
-    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password)));
+    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
     return Execute(
         [&](QSqlQuery& q) {
             q.prepare(QStringLiteral("UPDATE accounts SET password = ? WHERE name = ?"));
@@ -409,7 +409,7 @@ bool AccountStore::SetSetting(const char* key, const std::string& value) {
 bool AccountStore::HasTeacherPassword() { return Setting("teacher_password").has_value(); }
 
 bool AccountStore::SetTeacherPassword(const std::string& password) {
-    return SetSetting("teacher_password", EncodeHash(PasswordHash::Make(password)));
+    return SetSetting("teacher_password", EncodeHash(PasswordHash::Make(password, m_hashIterations)));
 }
 
 std::optional<PasswordHash> AccountStore::TeacherHash() {
@@ -479,7 +479,7 @@ bool AccountStore::RemovePermanentBlock(const std::string& address) {
 
 bool AccountStore::AddRequest(const std::string& name, const std::string& password,
                               const std::string& address, qint64 created) {
-    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password)));
+    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
     return Execute(
         [&](QSqlQuery& q) {
             q.prepare(QStringLiteral(

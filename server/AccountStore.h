@@ -116,6 +116,9 @@ public:
     bool AddPermanentBlock(const std::string& address);
     bool RemovePermanentBlock(const std::string& address);
 
+    // How costly the hashes this store makes are; tests that make many accounts lower it.
+    void SetHashIterations(int iterations) { m_hashIterations = iterations; }
+
     // The schema this server writes; a database of a later one is refused.
     static constexpr int kSchemaVersion = 2;
 
@@ -156,5 +159,6 @@ private:
     QElapsedTimer m_lastReconnect;
     QTimer m_watch;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;  // on the open connection
-    QSqlQuery* m_lastRun = nullptr;  // whose error tells what failed in Execute
+    QSqlQuery* m_lastRun = nullptr;
+    int m_hashIterations = PasswordHash::kIterations;  // whose error tells what failed in Execute
 };

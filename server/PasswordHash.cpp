@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 
 namespace {
-constexpr int kIterations = 60000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
@@ -18,12 +17,12 @@ QByteArray Derive(const std::string& password, const QByteArray& salt, int itera
 }
 }  // namespace
 
-PasswordHash PasswordHash::Make(const std::string& password) {
+PasswordHash PasswordHash::Make(const std::string& password, int iterations) {
     PasswordHash h;
     h.salt.resize(kSaltBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(h.salt.data()),
                                           kSaltBytes / 4);
-    h.iterations = kIterations;
+    h.iterations = iterations;
     h.hash = Derive(password, h.salt, h.iterations);
     return h;
 }

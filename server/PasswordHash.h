@@ -9,6 +9,9 @@ struct PasswordHash {
     QByteArray hash;
     int iterations = 0;
 
-    static PasswordHash Make(const std::string& password);
+    static constexpr int kIterations = 60000;
+
+    // A hash keeps its own count, so it is checked with the count it was made with.
+    static PasswordHash Make(const std::string& password, int iterations = kIterations);
     bool Matches(const std::string& password) const;
 };

@@ -1,4 +1,5 @@
-// Moderation and administration over loopback, each command with and without the rights.
+// Administration over loopback where the store is part of it, each command with and without the
+// rights; the rules themselves are checked against the core (ClassroomAdminTest).
 #include <algorithm>
 
 #include "ServerFixture.h"
@@ -45,9 +46,7 @@ TEST_P(AdminCommandTest, AnsweredForAnAdministratorOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AdminCommandTest,
                          ::testing::Values(Command{"[317]", "[317]0000400000"},
-                                           Command{"[318]2047", "[318]"},
-                                           Command{"[319]newpass", "[319]"},
-                                           Command{"[320]Welcome", "[320]"}),
+                                           Command{"[318]2047", "[318]"}),
                          [](const ::testing::TestParamInfo<Command>& info) {
                              return "Code" + info.param.request.substr(1, 3);
                          });
@@ -88,41 +87,6 @@ TEST_F(AdminTest, TeacherPasswordReplacesTheTeachersOwn) {
     // Students keep their own passwords.
     auto ann = Connect();
     EXPECT_TRUE(ann->LogIn("Ann", "pw"));
-}
-
-TEST_F(AdminTest, SystemMessageGreetsThoseEnteringTheClassroom) {
-    StartServer();
-    auto admin = Connect();
-    ASSERT_TRUE(admin->LogIn("Admin", "pw"));
-    admin->Send("[320]Class starts at nine");
-    ASSERT_TRUE(admin->Expect("[320]"));
-    auto ann = Connect();
-    ASSERT_TRUE(ann->LogIn("Ann", "pw"));
-    ann->Send("[209]0");
-    EXPECT_TRUE(ann->Expect("[002]{Class starts at nine}"));
-}
-
-TEST_F(AdminTest, WarningsAndRemovalsOnlyOfLowerLevels) {
-    StartServer();
-    auto admin = InClassroom("Admin");
-    auto t = InClassroom("Teach");
-    auto ann = InClassroom("Ann");
-    admin->Sync("Admin");
-    t->Send("[308]00{Admin}");  // not above an administrator
-    t->Send("[307]00{Teach}");  // nor oneself
-    ann->Send("[308]00{Teach}");
-    t->Sync("Teach");
-    ann->Sync("Ann");
-    EXPECT_EQ(admin->Sync("Admin"), std::vector<std::string>{});
-    t->Send("[308]00{Ann}");
-    EXPECT_TRUE(ann->Expect("[308]00{Ann}"));
-    EXPECT_TRUE(admin->Expect("[308]00{Ann}"));
-    admin->Send("[307]00{Teach}");
-    EXPECT_TRUE(t->Expect("[307]00{Teach}"));
-    EXPECT_TRUE(ann->Expect("[307]00{Teach}"));
-    EXPECT_TRUE(ann->Expect("[010]{Teach}"));
-    // The removed client leaves by itself; if it does not, the server closes the link.
-    EXPECT_TRUE(t->WaitClosed());
 }
 
 TEST_F(AdminTest, AddressBlocksForTeachersAndAdministrators) {

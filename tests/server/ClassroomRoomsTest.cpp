@@ -27,8 +27,8 @@ TEST(ClassroomRooms, EntrantGetsThosePresentThenItselfThenTheBoard) {
     EXPECT_TRUE(s->Expect("[011]1"));
     s->Send("[209]0");
     EXPECT_EQ(s->Sync(), (std::vector<std::string>{"[211]00{Teach}" + kTeacher + "<->4",
-                                                  "[209]00{Stu}" + kStudent + "<->1",
-                                                  "[200]000010010HH", "[312]00{Stu}"}));
+                                                   "[209]00{Stu}" + kStudent + "<->1",
+                                                   "[200]000010010HH", "[312]00{Stu}"}));
     EXPECT_TRUE(t->Expect("[209]00{Stu}" + kStudent + "<10.0.0.1>1"));
     auto* admin = room.LogIn("Admin", 5);
     admin->Send("[209]0");
@@ -240,7 +240,7 @@ TEST(ClassroomRooms, LogoutAndDropAreAnnouncedDifferently) {
     EXPECT_EQ(t->Sync(), (std::vector<std::string>{"[210]00{Stu}" + kStudent, "[010]{Stu}"}));
     s2->Disconnect();
     EXPECT_EQ(t->Sync(), (std::vector<std::string>{"[009]{Stu2}(\xBB\xE1\xD4\xB1)",
-                                                  "[210]00{Stu2}(\xBB\xE1\xD4\xB1)"}));
+                                                   "[210]00{Stu2}(\xBB\xE1\xD4\xB1)"}));
     EXPECT_EQ(room.Node(0).Online("Stu"), nullptr);
     EXPECT_EQ(room.Node(0).Find(s2->Key()), nullptr);
 }

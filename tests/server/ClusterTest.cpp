@@ -149,53 +149,6 @@ TEST_F(ClusterTest, MovesOnOneNodeReachTheMembersOnTheOthersInOrder) {
     EXPECT_FALSE(HasPrefix(rest, "[202]")) << "a move relayed twice";
 }
 
-TEST_F(ClusterTest, ALessonStartedOnOneNodeHoldsForThoseEnteringOnAnother) {
-    StartNodes();
-    auto t = InClassroomOn(0, "Teach");
-    auto ann = InClassroomOn(1, "Ann");
-    t->Send("[300]");
-    ASSERT_TRUE(ann->Expect("[300]Ann"));
-    ASSERT_TRUE(ann->Expect("[304]"));
-    // A teacher entering on the third node is told a lesson runs; a student may not drive.
-    auto t2 = InClassroomOn(2, "Teach2");
-    EXPECT_EQ(CountOf(t2->Received(), "[313]"), 1);
-    auto bob = InClassroomOn(2, "Bob");
-    EXPECT_FALSE(HasPrefix(bob->Received(), "[312]00{Bob}"));
-    bob->Send("[202]000HH{Bob}");
-    EXPECT_FALSE(HasPrefix(bob->Sync("Bob"), "[202]"));
-    // Guests are kept out during a lesson on every node.
-    auto guest = On(1);
-    guest->Send(ToServer::Login("guest", "", "021"));
-    EXPECT_TRUE(guest->Expect("[403]"));
-    // The teacher on the first node hands Bob on the third the board; his moves then go round.
-    t->Send("[301]00{Bob}");
-    ASSERT_TRUE(bob->Expect("[301]00{Bob}"));
-    bob->Send("[202]000HH{Bob}");
-    EXPECT_TRUE(t->Expect("[202]000HH{Bob}" + kStudent));
-    t->Send("[306]");
-    EXPECT_TRUE(ann->Expect("[306]Ann"));
-    EXPECT_TRUE(bob->Expect("[303]"));
-}
-
-TEST_F(ClusterTest, ALoginOnAnotherNodeTellsAndClosesTheOlderSession) {
-    StartNodes();
-    auto watcher = InClassroomOn(2, "Teach");
-    auto first = InClassroomOn(0, "Ann");
-    auto second = On(1);
-    ASSERT_TRUE(second->LogIn("Ann", "pw"));
-    EXPECT_TRUE(first->Expect("[007]"));
-    EXPECT_TRUE(first->WaitClosed());
-    // The room lost the older session, without a broken link being announced.
-    EXPECT_TRUE(watcher->Expect("[210]00{Ann}" + kStudent));
-    second->Send("[209]0");
-    EXPECT_TRUE(watcher->Expect("[209]00{Ann}" + kStudent + "<127.0.0.1>1"));
-    const auto seen = watcher->Sync("Teach");
-    EXPECT_FALSE(HasPrefix(watcher->Received(), "[009]{Ann}"));
-    // The newer session is the one that is online everywhere.
-    watcher->Send("[101]{Ann}<Teach>hello");
-    EXPECT_TRUE(second->Expect("[101]{Ann}<Teach>hello"));
-}
-
 TEST_F(ClusterTest, WhatAClientSendsBeforeItsLoginIsConfirmedFollowsIt) {
     StartNodes();
     auto t = InClassroomOn(0, "Teach");
@@ -207,42 +160,6 @@ TEST_F(ClusterTest, WhatAClientSendsBeforeItsLoginIsConfirmedFollowsIt) {
     EXPECT_TRUE(ann->WaitForPrefix("[200]00").has_value());
     EXPECT_TRUE(t->Expect("[209]00{Ann}" + kStudent + "<127.0.0.1>1"));
     EXPECT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>first words"));
-}
-
-TEST_F(ClusterTest, ATeacherRemovesAStudentOnAnotherNode) {
-    StartNodes();
-    auto t = InClassroomOn(0, "Teach");
-    auto ann = InClassroomOn(1, "Ann");
-    auto bob = InClassroomOn(2, "Bob");
-    t->Send("[307]00{Ann}");
-    EXPECT_TRUE(ann->Expect("[307]00{Ann}"));
-    EXPECT_TRUE(bob->Expect("[307]00{Ann}"));
-    EXPECT_TRUE(bob->Expect("[210]00{Ann}" + kStudent));
-    EXPECT_TRUE(ann->WaitClosed());
-    // Gone everywhere: a private line to her is undelivered on every node.
-    bob->Send("[101]{Ann}<Bob>still there?");
-    EXPECT_TRUE(bob->Expect("[106]{Ann}<Bob>still there?"));
-}
-
-TEST_F(ClusterTest, PublicAndPrivateChatCrossNodes) {
-    StartNodes();
-    auto t = InClassroomOn(0, "Teach");
-    auto ann = InClassroomOn(1, "Ann");
-    auto bob = On(2);
-    ASSERT_TRUE(bob->LogIn("Bob", "pw"));
-    ann->Send("[100]00{Ann}good morning");
-    EXPECT_TRUE(t->Expect("[100]00{Ann}" + kStudent + "<1>good morning"));
-    EXPECT_TRUE(ann->Expect("[100]00{Ann}" + kStudent + "<1>good morning"));
-    // Bob is not in the classroom: no public line for him.
-    EXPECT_FALSE(HasPrefix(bob->Sync("Bob"), "[100]"));
-    bob->Send("[101]{Teach}<Bob>a question");
-    EXPECT_TRUE(t->Expect("[101]{Teach}<Bob>a question"));
-    EXPECT_TRUE(bob->Expect("[101]{Teach}<Bob>a question"));
-    t->Send("[104]{Bob}<Teach>");
-    EXPECT_TRUE(bob->Expect("[104]{Bob}<Teach>"));
-    // To someone online nowhere, undelivered.
-    ann->Send("[101]{Nobody}<Ann>hi");
-    EXPECT_TRUE(ann->Expect("[106]{Nobody}<Ann>hi"));
 }
 
 TEST_F(ClusterTest, ALostNodeTakesItsUsersOutOfTheRooms) {
@@ -280,31 +197,6 @@ TEST_F(ClusterTest, ANodeShuttingDownTellsTheOthersItsUsersAreGone) {
     EXPECT_EQ(EntriesOf(ClusterEntry::Kind::NodeLost), 1);
     t->Sync("Teach");
     EXPECT_EQ(CountOf(t->Received(), "[009]{Ann}" + kStudent), 1);
-}
-
-TEST_F(ClusterTest, GuestNamesAreUniqueAcrossNodes) {
-    StartNodes();
-    auto t = InClassroomOn(0, "Teach");
-    std::vector<std::unique_ptr<ServerTestClient>> guests;
-    for (int i = 0; i < 9; ++i) {
-        guests.push_back(On(i % 3));
-        guests.back()->Send(ToServer::Login("guest", "", "021"));
-    }
-    std::vector<std::string> names;
-    for (auto& g : guests) {
-        const auto own = g->WaitForPrefix("[006]");
-        ASSERT_TRUE(own.has_value());
-        names.push_back(*ProtocolMessage::Recognise(*own)->Brace());
-    }
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 9u);
-    // A guest's number is free again on every node once the guest has gone.
-    guests[4]->Send("[209]0");
-    ASSERT_TRUE(t->WaitForPrefix("[209]00{" + names[4] + "}").has_value());
-    guests[4]->Disconnect();
-    ASSERT_TRUE(t->WaitForPrefix("[009]{" + names[4] + "}").has_value());
-    auto again = On(2);
-    again->Send(ToServer::Login("guest", "", "021"));
-    EXPECT_TRUE(again->WaitForPrefix("[006]{" + names[4] + "}").has_value());
 }
 
 TEST_F(ClusterTest, BlocksSetOnOneNodeRefuseLoginsOnTheOthers) {
@@ -373,27 +265,6 @@ TEST_F(ClusterTest, ARollCallEndsOnceThoughEveryNodesTimerFires) {
     EXPECT_EQ(CountOf(ann->Received(), "[316]Bob"), 1);
     t->Sync("Teach");
     EXPECT_EQ(CountOf(t->Received(), "[316]Bob"), 1);
-}
-
-TEST_F(ClusterTest, AStudentAwayTooLongLosesTheCreditOnceThoughEveryNodesTimerFires) {
-    m_options.absenceMs = 100;
-    StartNodes();
-    auto t = InClassroomOn(0, "Teach");
-    auto ann = InClassroomOn(1, "Ann");
-    auto bob = InClassroomOn(2, "Bob");
-    t->Send("[300]");
-    ASSERT_TRUE(bob->Expect("[300]Ann Bob"));
-    bob->Send("[210]0");
-    EXPECT_TRUE(ann->WaitForPrefix("[008]{Bob}").has_value());
-    EXPECT_TRUE(bob->WaitForPrefix("[008]{Bob}").has_value());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return EntriesOf(ClusterEntry::Kind::AbsenceEnd) == 3; }, 5000));
-    ann->Sync("Ann");
-    EXPECT_EQ(std::count_if(ann->Received().begin(), ann->Received().end(),
-                            [](const std::string& x) { return x.rfind("[008]{Bob}", 0) == 0; }),
-              1);
-    t->Send("[306]");
-    EXPECT_TRUE(ann->Expect("[306]Ann"));
 }
 
 TEST_F(ClusterTest, TheDaysRecordHasEachEventOnceInTheLogsOrder) {

@@ -92,8 +92,8 @@ void CoreClassroom::Request(CorePeer& peer, const std::string& text) {
         auto& list = permanentBlocks;
         const auto at = std::find(list.begin(), list.end(), block->address);
         const bool add = block->code == MessageCode::BlockPermanently;
-        const bool changed = !storeFails && (add ? AddressPattern::Valid(block->address)
-                                                 : at != list.end());
+        const bool changed =
+            !storeFails && (add ? AddressPattern::Valid(block->address) : at != list.end());
         if (!changed) {
             if (storeFails) notStored.push_back(text);
             peer.m_received.push_back(SM::BlockLists(Node(origin).TemporaryBlocks(), list));

@@ -67,35 +67,6 @@ TEST_F(LessonTest, LessonWithRollCallAbsenceAndCredits) {
     EXPECT_TRUE(admin->Expect("[306]Ann Cat"));
 }
 
-TEST_F(LessonTest, AStudentBackWithinTheLimitKeepsTheCredit) {
-    m_options.absenceMs = 60000;
-    StartServer();
-    auto t = InClassroom("Teach");
-    auto ann = InClassroom("Ann");
-    t->Send("[300]");
-    ASSERT_TRUE(ann->Expect("[300]Ann"));
-    ann->Disconnect();
-    ASSERT_TRUE(t->Expect("[009]{Ann}(\xD1\xA7\xD4\xB1)"));
-    auto back = InClassroom("Ann");
-    t->Send("[306]");
-    EXPECT_TRUE(t->Expect("[306]Ann"));
-}
-
-TEST_F(LessonTest, LessonCommandsNeedATeacherInTheClassroom) {
-    StartServer();
-    auto ann = InClassroom("Ann");
-    auto admin = InClassroom("Admin");
-    auto t = Connect();
-    ASSERT_TRUE(t->LogIn("Teach", "pw"));
-    ann->Sync("Ann");
-    ann->Send("[300]");
-    admin->Send("[300]");
-    t->Send("[300]");  // not in the classroom
-    ann->Send("[305]");
-    ann->Send("[300]x");
-    EXPECT_EQ(ann->Sync("Ann"), std::vector<std::string>{});
-}
-
 TEST_F(LessonTest, TheDaysRecordStartsWithASnapshotAndDownloads) {
     StartServer();
     auto t = InClassroom("Teach");

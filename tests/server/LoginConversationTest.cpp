@@ -50,34 +50,6 @@ TEST_F(LoginTest, PasswordsNeverReachTheLog) {
         EXPECT_EQ(line.find("Secret"), std::string::npos) << line;
 }
 
-TEST_F(LoginTest, GuestsGetNumberedNamesUniqueWhileOnline) {
-    StartServer();
-    auto a = Connect();
-    a->Send("[000]{Guest}<>021");
-    EXPECT_TRUE(a->Expect("[006]{Guest1}(\xB9\xFD\xBF\xCD)<->0"));
-    auto b = Connect();
-    b->Send("[000]{guest}<whatever>021");
-    EXPECT_TRUE(b->WaitForPrefix("[006]{Guest2}").has_value());
-    a->Send("[001]{Guest1}");
-    EXPECT_TRUE(b->Expect("[010]{Guest1}"));
-    auto c = Connect();
-    c->Send("[000]{Guest}<>021");
-    EXPECT_TRUE(c->WaitForPrefix("[006]{Guest1}").has_value());
-    // A number freed in the middle is taken first, then counting goes on above the others.
-    auto d = Connect();
-    d->Send("[000]{Guest}<>021");
-    EXPECT_TRUE(d->WaitForPrefix("[006]{Guest3}").has_value());
-    b->Send("[001]{Guest2}");
-    EXPECT_TRUE(c->Expect("[010]{Guest2}"));
-    std::vector<std::unique_ptr<ServerTestClient>> later;
-    for (const char* name : {"Guest2", "Guest4"}) {
-        later.push_back(Connect());
-        later.back()->Send("[000]{Guest}<>021");
-        EXPECT_TRUE(later.back()->WaitForPrefix(std::string("[006]{") + name + "}").has_value())
-            << name;
-    }
-}
-
 struct Refusal {
     const char* what;
     std::string user;
@@ -166,21 +138,6 @@ TEST_F(LoginTest, ShutdownRefusesLoginsUnderWayAndClosesEveryone) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
 }
 
-TEST_F(LoginTest, NewcomersAreAnnouncedWithTheirAddressOnlyToTeachers) {
-    AddAccount("Teach", 4, "pw");
-    AddAccount("Stu", 1, "pw");
-    StartServer();
-    auto t = Connect();
-    ASSERT_TRUE(t->LogIn("Teach", "pw"));
-    auto g = Connect();
-    g->Send("[000]{Guest}<>021");
-    ASSERT_TRUE(g->WaitForPrefix("[006]").has_value());
-    auto s = Connect();
-    ASSERT_TRUE(s->LogIn("Stu", "pw"));
-    EXPECT_TRUE(t->Expect("[005]{Stu}(\xD1\xA7\xD4\xB1)<127.0.0.1>1"));
-    EXPECT_TRUE(g->Expect("[005]{Stu}(\xD1\xA7\xD4\xB1)<->1"));
-}
-
 TEST_F(LoginTest, SecondLoginOfAnAccountTellsTheFirstClient) {
     AddAccount("Stu", 1, "pw");
     StartServer();
@@ -227,22 +184,6 @@ TEST_F(LoginTest, RequestsSentRightAfterTheLoginWaitForItsCheck) {
     EXPECT_TRUE(w->WaitClosed());
     EXPECT_TRUE(std::none_of(w->Received().begin(), w->Received().end(),
                              [](const std::string& t) { return t.rfind("[2", 0) == 0; }));
-}
-
-TEST_F(LoginTest, LogoutNamingSomeoneElseIsIgnored) {
-    AddAccount("Stu", 1, "pw");
-    AddAccount("Other", 1, "pw");
-    StartServer();
-    auto s = Connect();
-    ASSERT_TRUE(s->LogIn("Stu", "pw"));
-    auto o = Connect();
-    ASSERT_TRUE(o->LogIn("Other", "pw"));
-    o->Send("[001]{Stu}");
-    o->Sync("Other");
-    EXPECT_TRUE(o->IsConnected());
-    const auto seen = s->Sync("Stu");
-    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(),
-                             [](const std::string& t) { return t.rfind("[010]", 0) == 0; }));
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ private:
 
 class ServerFixture : public ::testing::Test {
 protected:
+    static constexpr int kQuickHash = 16;
+
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_options.port = 0;
@@ -67,6 +69,8 @@ protected:
         AccountStore store;
         QString error;
         ASSERT_TRUE(store.Open(m_dir.path() + QStringLiteral("/vorel.db"), &error));
+        // The server checks a hash with the count it was made with: logins cost no time here.
+        store.SetHashIterations(kQuickHash);
         ASSERT_TRUE(store.Add(name, level, password));
         if (blocked) {
             ASSERT_TRUE(store.SetBlocked(name, true));
