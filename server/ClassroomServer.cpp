@@ -16,16 +16,20 @@ namespace SM = ServerMessages;
 ClassroomServer::ClassroomServer(ServerOptions options, QObject* parent)
     : QObject(parent),
       m_options(std::move(options)),
-      m_throttle(m_options.loginDelayMs, m_options.loginDelayCapMs, m_options.loginForgetMs) {
+      m_logins(
+          m_options, m_store,
+          [this](ClientSession* s, int code) {
+              s->EndChecking();
+              Refuse(s, ServerMessages::LoginRefused(code));
+          },
+          [this](ClientSession* s, const Account& a, bool ok) { PasswordChecked(s, a, ok); }),
+      m_record([this](const std::string& text) { return ToStaff(text); }),
+      m_arrived([this](const EventLog::Entry& entry) { ApplyEntry(entry); }) {
     connect(&m_listener, &QTcpServer::newConnection, this, &ClassroomServer::Accept);
     connect(&m_sweep, &QTimer::timeout, this, &ClassroomServer::Sweep);
-    m_releaseTimer.setSingleShot(true);
-    connect(&m_releaseTimer, &QTimer::timeout, this, &ClassroomServer::ReleaseHeldLogins);
 }
 
 ClassroomServer::~ClassroomServer() {
-    // No check may post its answer to a server that is gone.
-    m_hashing.waitForDone();
     for (ClientSession* s : m_sessions) delete s;
 }
 
@@ -59,22 +63,23 @@ bool ClassroomServer::Start(QString* error) {
         return false;
     }
     m_store.WatchReachability(m_options.databaseCheckMs);
+    m_store.SetHashIterations(m_options.hashIterations);
     const qint64 recordCap = qint64(m_options.recordCapKb) * 1024;
     // A cluster node stamps an event with the time the node that took it in appended it.
     std::function<QDateTime()> recordTime = m_options.now;
     if (Clustered()) recordTime = [this] { return RecordTime(); };
     // Nodes sharing a database write one record there; a server of its own keeps the files.
-    m_record = database.IsPostgres()
-                   ? std::make_unique<CourseRecordLog>(m_store, recordTime, recordCap)
-                   : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"), recordTime,
-                                                       recordCap);
+    m_record.Open(database.IsPostgres()
+                      ? std::make_unique<CourseRecordLog>(m_store, recordTime, recordCap)
+                      : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"),
+                                                          recordTime, recordCap));
     m_classroom.SetOpenMask(m_store.OpenMask().value_or(1));
     m_listener.setMaxPendingConnections(1000);
     // A classroom filling up at the start of a lesson brings hundreds of connections at once.
     m_listener.setListenBacklogSize(1024);
     m_port = m_options.port;
     if (Clustered()) {
-        connect(m_log.get(), &EventLog::Arrived, this, &ClassroomServer::Arrived);
+        connect(m_log.get(), &EventLog::Arrived, &m_arrived, &EntryQueue::Arrived);
         connect(m_log.get(), &EventLog::ReachableChanged, this, &ClassroomServer::Reachability);
         connect(&m_store, &AccountStore::ReachableChanged, this, &ClassroomServer::Reachability);
         connect(m_log.get(), &EventLog::NodeLost, this, [this](int node) {
@@ -100,7 +105,7 @@ bool ClassroomServer::Start(QString* error) {
             return false;
         }
         m_classroom.SetOwnNode(m_log->Node());
-        ApplyArrived(-1);
+        m_arrived.ApplyAll();
         qInfo("node %d of the cluster", m_log->Node());
     }
     m_started = true;
@@ -210,8 +215,7 @@ void ClassroomServer::OnGone(ClientSession* s) {
 }
 
 void ClassroomServer::Sweep() {
-    m_throttle.Forget(m_options.clockMs());
-    ReleaseHeldLogins();
+    m_logins.Sweep();
     for (ClientSession* s : std::vector<ClientSession*>(m_sessions)) {
         if (s->state() != ClientSession::State::LoggedIn) {
             if (s->Age() >= m_options.loginTimeoutMs) s->Abort();

@@ -4,11 +4,9 @@
 // on a server of its own, on its entry's turn in a cluster's shared log.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
-#include <QThreadPool>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -19,11 +17,12 @@
 #include "core/protocol/MessageCode.h"
 #include "server/AccountStore.h"
 #include "server/ClusterEntry.h"
-#include "server/CourseRecordLog.h"
+#include "server/EntryQueue.h"
 #include "server/EventLog.h"
 #include "server/Listener.h"
-#include "server/LoginThrottle.h"
+#include "server/LoginDesk.h"
 #include "server/Outbox.h"
+#include "server/RecordKeeper.h"
 #include "server/RequestBudget.h"
 #include "server/ServerOptions.h"
 #include "server/core/Classroom.h"
@@ -66,18 +65,8 @@ private:
 
     // Login (ClassroomServerLogin.cpp).
     void Login(ClientSession* s, const ProtocolMessage& m);
-    // An account login waiting for its turn behind the failures of its account and address.
-    struct HeldLogin {
-        QPointer<ClientSession> session;
-        LoginThrottle::Keys keys;
-        std::string user, password;  // GBK; the password is never logged
-        bool logged = false;
-    };
-    void ReleaseHeldLogins();
-    void CheckLogin(const HeldLogin& h);
-    // Runs when the password check, done on a worker thread, has an answer.
-    void PasswordChecked(QPointer<ClientSession> s, const Account& account,
-                         const LoginThrottle::Keys& keys, bool ok);
+    // The password of an account login was checked.
+    void PasswordChecked(ClientSession* s, const Account& account, bool ok);
     // A login let through goes to the classroom; `name` empty for a guest, named there.
     void SubmitLogin(ClientSession* s, const std::string& name, int level);
     void Refuse(ClientSession* s, const std::string& answer);
@@ -103,7 +92,7 @@ private:
     // Carries out what the rules asked, in order.
     void Carry(Effects effects);
     void StartTimer(const Effects::Timer& t);
-    // Appends to the day's course record; reports a full or failing record.
+    // Appends to the day's course record, once in a cluster.
     void Record(const RoomBoard& before, const std::string& text);
     // Teachers and administrators in the classroom; false when nobody was there to hear it.
     bool ToStaff(const std::string& text);
@@ -115,13 +104,6 @@ private:
     // The cluster (ClassroomServerCluster.cpp).
     bool Clustered() const { return m_log != nullptr; }
     void Append(ClusterEntry e);
-    // Entries wait their turn here; they are applied in slices of the event loop's time, so
-    // that a burst (a lost node, a crowd arriving) leaves room for the heartbeat and the writes.
-    void Arrived(const EventLog::Entry& entry);
-    // For at most `sliceMs` (all, when negative), then the rest on a later turn.
-    void ApplyArrived(int sliceMs);
-    void PostApply();
-    static constexpr int kApplySliceMs = 20;
     void ApplyEntry(const EventLog::Entry& entry);
     bool RestoreState(const std::string& state);
     bool m_restoreFailed = false;
@@ -137,19 +119,12 @@ private:
     QDateTime RecordTime() const;
 
     ServerOptions m_options;
-    // Password hashing takes tens of milliseconds; it never holds up the relays.
-    QThreadPool m_hashing;
     Listener m_listener;
     Outbox m_outbox;
     QTimer m_sweep;
-    LoginThrottle m_throttle;
-    std::deque<HeldLogin> m_heldLogins;
-    QTimer m_releaseTimer;
     AccountStore m_store;
-    std::unique_ptr<CourseRecordLog> m_record;
-    int m_recordLinesLost = 0;     // since the last line that could be written
-    QString m_recordFailure;       // the reason last logged
-    int m_toldRecordFailure = -1;  // the lesson whose staff were told of a failing record
+    LoginDesk m_logins;
+    RecordKeeper m_record;
     Classroom m_classroom;
     std::vector<ClientSession*> m_sessions;
     std::unordered_map<qint64, ClientSession*> m_byNumber;  // the same, by number
@@ -160,9 +135,7 @@ private:
     quint16 m_port = 0;  // the port listened on, to listen again after a pause
 
     std::unique_ptr<EventLog> m_log;
-    std::deque<EventLog::Entry> m_arrived;
-    bool m_applyPosted = false;
-    QElapsedTimer m_slice;  // since this turn began applying
+    EntryQueue m_arrived;
     const EventLog::Entry* m_applying = nullptr;
     const ClusterEntry* m_applyingEntry = nullptr;
     bool m_started = false;

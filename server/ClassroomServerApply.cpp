@@ -121,7 +121,7 @@ void ClassroomServer::ApplyShellRequest(const MemberKey& who, const FromClient::
         return;
     }
     if (s->Downloading()) return;
-    const auto lines = m_record->ReadLines(std::get<FromClient::CourseRecord>(r).name);
+    const auto lines = m_record.Log().ReadLines(std::get<FromClient::CourseRecord>(r).name);
     if (!lines) {
         s->Send(SM::RecordNotFound());
         return;
@@ -239,43 +239,11 @@ bool ClassroomServer::ToStaff(const std::string& text) {
 }
 
 void ClassroomServer::Record(const RoomBoard& before, const std::string& text) {
-    using Result = CourseRecordLog::Result;
     std::optional<CourseRecordLog::Key> key;
     if (m_applying) {
         // The node that appended the entry writes its line, so the record has it once.
         if (m_applying->node != m_log->Node()) return;
         key = CourseRecordLog::Key{m_applying->major, m_applying->minor};
     }
-    const CourseRecordLog::Outcome out = m_record->Append(before, text, key);
-    const QString path = m_record->DayPath();
-    switch (out.result) {
-        case Result::Written:
-            if (m_recordLinesLost > 0)
-                qInfo("the course record %s is written again; %d lines were lost", qPrintable(path),
-                      m_recordLinesLost);
-            m_recordLinesLost = 0;
-            m_recordFailure.clear();
-            return;
-        case Result::Off:
-            return;
-        case Result::CapReached:
-            qWarning(
-                "the course record %s has reached its cap of %lld bytes; recording stops for "
-                "the day",
-                qPrintable(path), static_cast<long long>(m_record->MaxDayBytes()));
-            ToStaff(SM::Notice(Gbk(QStringLiteral("今天的课程记录已达到大小上限，记录已停止。"))));
-            return;
-        case Result::Failed:
-            ++m_recordLinesLost;
-            // One line per run of failures with the same reason; the count when it mends.
-            if (out.reason != m_recordFailure)
-                qWarning("cannot write the course record %s: %s", qPrintable(path),
-                         qPrintable(out.reason));
-            m_recordFailure = out.reason;
-            // Once per lesson.
-            if (m_toldRecordFailure != m_classroom.LessonSerial() &&
-                ToStaff(SM::Notice(Gbk(QStringLiteral("课程记录无法写入，本节课的记录不完整。")))))
-                m_toldRecordFailure = m_classroom.LessonSerial();
-            return;
-    }
+    m_record.Write(before, text, key, m_classroom.LessonSerial());
 }

@@ -1,9 +1,6 @@
 // One node of a cluster: what its clients ask for goes into the shared log (Submit), and every
 // entry of the log, this node's own included, is applied here in the log's order by the same
 // classroom rules a single server applies at once.
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include "server/ClassroomServer.h"
 #include "server/ClientSession.h"
 
@@ -20,40 +17,6 @@ QDateTime ClassroomServer::RecordTime() const {
 void ClassroomServer::Append(ClusterEntry e) {
     e.wallMs = m_options.now().toMSecsSinceEpoch();
     m_log->Append(e.Encode());
-}
-
-void ClassroomServer::Arrived(const EventLog::Entry& entry) {
-    // At once while this turn's applying stays within its slice; behind the waiting ones else.
-    if (!m_arrived.empty() || (m_slice.isValid() && m_slice.elapsed() >= kApplySliceMs)) {
-        m_arrived.push_back(entry);
-        PostApply();
-        return;
-    }
-    if (!m_slice.isValid()) {
-        m_slice.start();
-        QMetaObject::invokeMethod(
-            this, [this] { m_slice.invalidate(); }, Qt::QueuedConnection);
-    }
-    ApplyEntry(entry);
-}
-
-void ClassroomServer::PostApply() {
-    if (m_applyPosted) return;
-    m_applyPosted = true;
-    QMetaObject::invokeMethod(
-        this, [this] { ApplyArrived(kApplySliceMs); }, Qt::QueuedConnection);
-}
-
-void ClassroomServer::ApplyArrived(int sliceMs) {
-    m_applyPosted = false;
-    QElapsedTimer slice;
-    slice.start();
-    while (!m_arrived.empty()) {
-        if (sliceMs >= 0 && slice.elapsed() >= sliceMs) return PostApply();
-        const EventLog::Entry entry = std::move(m_arrived.front());
-        m_arrived.pop_front();
-        ApplyEntry(entry);
-    }
 }
 
 void ClassroomServer::ApplyEntry(const EventLog::Entry& entry) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/DatabaseAddress.h"
+#include "server/PasswordHash.h"
 
 struct ServerOptions {
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
@@ -55,6 +56,10 @@ struct ServerOptions {
     int loginDelayMs = 1000;
     int loginDelayCapMs = 30000;
     int loginForgetMs = 15 * 60 * 1000;
+
+    // How costly the password hashes the server makes are (the teacher password, account
+    // requests); tests lower it. A hash keeps its count, so a check always uses the right one.
+    int hashIterations = PasswordHash::kIterations;
 
     // How long a change waits for a database locked by another process before it fails.
     int storeBusyMs = 3000;

@@ -53,6 +53,7 @@ protected:
         m_options.chatPerMinute = m_options.guestChatPerMinute = 0;
         m_options.boardPerMinute = m_options.guestBoardPerMinute = 0;
         m_options.loginDelayMs = 0;
+        m_options.hashIterations = kQuickHash;
     }
 
     void UseDefaultBudgets() {

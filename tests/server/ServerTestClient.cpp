@@ -23,6 +23,9 @@ void ServerTestClient::StopReading() {
 
 void ServerTestClient::ResumeReading() {
     m_stopped = false;
+    // A window the size the stop left would take the held-back output a few kilobytes per
+    // acknowledgement.
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
     m_socket.setReadBufferSize(0);
     Read();
 }
