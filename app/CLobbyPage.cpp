@@ -16,6 +16,7 @@
 #include "link/CLectornDoc.h"
 #include "link/LoginCommand.h"
 #include "platform/AppState.h"
+#include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
 #include "platform/RunModal.h"
 #include "platform/Shell.h"
@@ -35,6 +36,10 @@ const QString CLobbyPage::kEnterClassroomText = QStringLiteral("进入教室");
 const QString CLobbyPage::kSeminarLabelText = QStringLiteral("进入研讨室");
 const QString CLobbyPage::kPlaybackFilter = QStringLiteral("Vorel课程记录文件 (*.lcr)");
 const QString CLobbyPage::kPlaybackName = QStringLiteral("*.lcr");
+const QString CLobbyPage::kNoWebSiteText = QStringLiteral(
+    "无法打开网页：服务器地址中没有可用的主机名。\n请在登录对话框中填写正确的服务器地址。");
+const QString CLobbyPage::kWebPageFailedText =
+    QStringLiteral("无法打开网页：本机没有可用的浏览器。\n请在浏览器中打开这个地址：\n%1");
 
 namespace {
 
@@ -212,12 +217,20 @@ QString CLobbyPage::WebSiteBase() const {
 }
 
 void CLobbyPage::OnLinkButton(int index) {
-    if (index < 0 || index >= int(m_links.size())) return;
+    if (index < 0 || index >= int(m_links.size()) || !m_app.platform.shell) return;
     const QString base = WebSiteBase();
-    if (base.isEmpty() || !m_app.platform.shell) return;
-    // Failures are not reported.
-    m_app.platform.shell->OpenUrl(base + QStringLiteral("/vorelclass/") +
-                                  QString::fromLatin1(kWebLinks[index].page));
+    // A click that opens nothing says why, and where the page is when no browser takes it.
+    QString failure;
+    if (base.isEmpty()) {
+        failure = kNoWebSiteText;
+    } else {
+        const QString url =
+            base + QStringLiteral("/vorelclass/") + QString::fromLatin1(kWebLinks[index].page);
+        if (!m_app.platform.shell->OpenUrl(url)) failure = kWebPageFailedText.arg(url);
+    }
+    if (!failure.isEmpty() && m_app.platform.prompter)
+        m_app.platform.prompter->ShowMessage(this, failure, kBoxCaption, PromptIcon::Warning,
+                                             PromptButtons::Ok);
 }
 
 void CLobbyPage::OnPlayback() {

@@ -32,6 +32,8 @@ public:
     static const QString kSeminarLabelText;
     static const QString kPlaybackFilter;
     static const QString kPlaybackName;  // the file name box starts with it
+    static const QString kNoWebSiteText;
+    static const QString kWebPageFailedText;  // %1: the address
 
     CLobbyPage(CLectornDoc& doc, AppState& app, LobbyHost& host, QWidget* parent = nullptr);
     ~CLobbyPage() override;

@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 // Header lines 1 to 6: the notice of line 4 asks readers to keep it when passing the record on.
 std::string Header() {
-    return "(;\r\nGM[5]FF[4]AP[Tessary]\r\nUS[" + std::string(BoardTexts::kSgfSavedBy) +
+    // GM[4] is Renju; the texts are GBK, which CA names by its older standard's name so that
+    // readers that know only that one still read them (GBK extends it).
+    return "(;\r\nGM[4]FF[4]CA[GB2312]AP[Tessary]\r\nUS[" + std::string(BoardTexts::kSgfSavedBy) +
            "]\r\nCP[\r\n   " + std::string(BoardTexts::kSgfNotice) + "]\r\nPC[Vorel]\r\nSZ[15]\r\n";
 }
 constexpr int kMovesPerLine = 12;
@@ -84,6 +86,8 @@ std::string SgfRefusalText(const SgfGame& game) {
             return "第 " + n + " 手的坐标无法读取";
         case SgfRefusal::TooManyMoves:
             return "棋谱超过 225 手，15 x 15 路棋盘放不下";
+        case SgfRefusal::RepeatedPoint:
+            return "第 " + n + " 手落在前面已有棋子的点上，这不是一盘连珠对局";
     }
     return {};
 }

@@ -30,13 +30,14 @@ enum class SgfRefusal {
     Pass,            // an empty move value or "tt"
     UnreadableMove,  // a move value that is no pair of letters
     TooManyMoves,    // more than 225 moves
+    RepeatedPoint,   // a move on a point that a move before it on the line took
 };
 
 struct SgfGame {
     SgfRefusal refusal = SgfRefusal::None;
     // "%03d" count + move codes; empty when refused.
     std::string loadString;
-    // The move (1-based) a refusal is about: OffBoard, Pass, UnreadableMove.
+    // The move (1-based) a refusal is about: OffBoard, Pass, UnreadableMove, RepeatedPoint.
     int moveNumber = 0;
     // The size an SZ refusal names; 0 when SZ was absent or unreadable.
     int columns = 0;

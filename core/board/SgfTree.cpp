@@ -143,6 +143,14 @@ private:
     // One move after the node where the next one goes; false when the file is refused or the
     // branch left out here.
     bool AddMove(int colour, std::string_view value);
+    // A move on the line from the root to where the next one goes stands on (x, y).
+    bool PointTaken(int x, int y) const {
+        for (TreeNodeId id = m_at; id > GameTree::kRoot; id = m_tree.Node(id).parent) {
+            const BoardMove& m = m_tree.Node(id).move;
+            if (m.x == x && m.y == y) return true;
+        }
+        return false;
+    }
     void Refuse(SgfRefusal refusal, int moveNumber = 0) {
         if (m_result.game.refusal != SgfRefusal::None) return;
         m_result.game.refusal = refusal;
@@ -297,7 +305,13 @@ bool SgfReader::AddMove(int colour, std::string_view value) {
     SgfRefusal refusal = SgfRefusal::None;
     switch (ParseMove(value, move)) {
         case MoveProblem::None:
-            if (number > kMaxMoves) refusal = SgfRefusal::TooManyMoves;
+            if (number > kMaxMoves) {
+                refusal = SgfRefusal::TooManyMoves;
+            } else if (PointTaken(move.x, move.y)) {
+                // Renju takes no stones: a point played twice is no game a board can show,
+                // and the server drops such a load.
+                refusal = SgfRefusal::RepeatedPoint;
+            }
             break;
         case MoveProblem::Pass:
             refusal = SgfRefusal::Pass;
@@ -312,7 +326,8 @@ bool SgfReader::AddMove(int colour, std::string_view value) {
     if (refusal != SgfRefusal::None) {
         if (m_mainLine) {
             const bool numbered = refusal == SgfRefusal::Pass || refusal == SgfRefusal::OffBoard ||
-                                  refusal == SgfRefusal::UnreadableMove;
+                                  refusal == SgfRefusal::UnreadableMove ||
+                                  refusal == SgfRefusal::RepeatedPoint;
             Refuse(refusal, numbered ? number : 0);
         } else {
             Cut();

@@ -138,23 +138,37 @@ TEST_F(LobbyPageTest, WebLinksOpenTheirPagesOnTheServersHost) {
         {"a@b.example:805", ""},
         {":805", ""},
     };
-    // The shell's failures are not reported.
-    m_platform.shell.openUrlResult = false;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.server.toStdString());
-        m_app.settings.server = c.server;
-        m_platform.shell.urls.clear();
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(Lobby().LinkButton(i)->text(), captions[i]);
-            QTest::mouseClick(Lobby().LinkButton(i), Qt::LeftButton);
+    // Without a browser every click says so and names the page; without a host, why.
+    for (const bool browser : {true, false}) {
+        m_platform.shell.openUrlResult = browser;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.server.toStdString() + (browser ? "" : " no browser"));
+            m_app.settings.server = c.server;
+            m_platform.shell.urls.clear();
+            m_platform.prompter.Clear();
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(Lobby().LinkButton(i)->text(), captions[i]);
+                QTest::mouseClick(Lobby().LinkButton(i), Qt::LeftButton);
+            }
+            QStringList expected;
+            if (!c.base.isEmpty())
+                for (const char* page : pages)
+                    expected << c.base + QStringLiteral("/vorelclass/") + QLatin1String(page);
+            EXPECT_EQ(m_platform.shell.urls, expected);
+            const auto boxes = m_platform.prompter.Messages();
+            if (c.base.isEmpty()) {
+                ASSERT_EQ(boxes.size(), 6u);
+                EXPECT_EQ(boxes[0].text, CLobbyPage::kNoWebSiteText);
+            } else if (!browser) {
+                ASSERT_EQ(boxes.size(), 6u);
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_EQ(boxes[std::size_t(i)].text,
+                              CLobbyPage::kWebPageFailedText.arg(expected[i]));
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
         }
-        QStringList expected;
-        if (!c.base.isEmpty())
-            for (const char* page : pages)
-                expected << c.base + QStringLiteral("/vorelclass/") + QLatin1String(page);
-        EXPECT_EQ(m_platform.shell.urls, expected);
     }
-    EXPECT_TRUE(m_platform.prompter.Messages().empty());
 }
 
 TEST_F(LobbyPageTest, WebSiteSettingTakesThePlaceOfTheServersHost) {

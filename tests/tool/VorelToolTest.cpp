@@ -176,7 +176,7 @@ TEST(ToolRecordToSgf, ReplacesAnEarlierFileWholeOrNotAtAll) {
 
     const ToolRun done = RunTool({"record-to-sgf", kInput + "/lesson.lcr", out});
     EXPECT_EQ(done.status, 0);
-    EXPECT_TRUE(ReadAll(out).startsWith("(;\r\nGM[5]FF[4]")) << ReadAll(out).toStdString();
+    EXPECT_TRUE(ReadAll(out).startsWith("(;\r\nGM[4]FF[4]CA[GB2312]")) << ReadAll(out).toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lesson.sgf"});
 }
 

@@ -23,6 +23,7 @@ const QString CRecordDownloadDlg::kNoDateText = QStringLiteral("请选择课程�
 const QString CRecordDownloadDlg::kCannotSaveText = QStringLiteral("无法保存文件");
 const QString CRecordDownloadDlg::kBadLengthText = QStringLiteral("课程记录长度有误！");
 const QString CRecordDownloadDlg::kNotFoundText = QStringLiteral("指定的课程记录文件没有找到！");
+const QString CRecordDownloadDlg::kNotFoundDayText = QStringLiteral("服务器上没有%1的课程记录。");
 const QString CRecordDownloadDlg::kCompletedText =
     QStringLiteral("文件下载完毕。\n课程记录保存到%1。");
 const QString CRecordDownloadDlg::kFilter = QStringLiteral("Vorel课程记录文件(*.lcr)");
@@ -32,6 +33,7 @@ namespace {
 const QString kDateLabel = QStringLiteral("请选择课程日期：");
 const QString kStartText = QStringLiteral("开始下载");
 const QString kExitText = QStringLiteral("退出");
+const QString kDayText = QStringLiteral("%1年%2月%3日");
 
 QPushButton* MakeButton(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -79,8 +81,6 @@ CRecordDownloadDlg::CRecordDownloadDlg(CLectornDoc& doc)
 }
 
 CRecordDownloadDlg::~CRecordDownloadDlg() {
-    // An unfinished file is dropped with its temporary name.
-    if (m_file) m_file->cancelWriting();
     if (m_doc.m_downloadDialog == this) m_doc.m_downloadDialog = nullptr;
 }
 
@@ -125,21 +125,8 @@ void CRecordDownloadDlg::OnStartDownload() {
         ShowBox(kNoDateText, PromptIcon::Warning);
         return;
     }
-    Prompter* prompter = m_app.platform.prompter;
-    if (!prompter) return;
-    const QPointer<CRecordDownloadDlg> alive(this);
-    const QString chosen = prompter->GetSaveFileName(this, QString(), m_path, kFilter);
-    if (!alive || chosen.isEmpty()) return;
-    m_path = chosen;
-    // The lines go to a temporary file beside the target; the target itself stays as it is
-    // until the last line has arrived.
-    auto file = std::make_unique<QSaveFile>(m_path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        ShowBox(kCannotSaveText + m_path, PromptIcon::Warning);
-        return;
-    }
+    // Where to keep it is asked once the record is here: a day without one asks nothing.
     EndDownload();
-    m_file = std::move(file);
     m_download.Request();
     m_progress->setValue(0);
     m_start->setEnabled(false);
@@ -148,23 +135,40 @@ void CRecordDownloadDlg::OnStartDownload() {
 }
 
 void CRecordDownloadDlg::EndDownload() {
-    if (m_file) m_file->cancelWriting();
-    m_file.reset();
+    m_lines.clear();
     m_start->setEnabled(true);
 }
 
-bool CRecordDownloadDlg::WriteLine(std::string_view line) {
-    if (!m_file) return false;
-    std::string bytes(line);
-    bytes += "\r\n";
-    return m_file->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
+void CRecordDownloadDlg::SaveRecord() {
+    Prompter* prompter = m_app.platform.prompter;
+    const QPointer<CRecordDownloadDlg> alive(this);
+    const QString chosen =
+        prompter ? prompter->GetSaveFileName(this, QString(), m_path, kFilter) : QString();
+    if (!alive) return;
+    const std::string lines = std::move(m_lines);
+    m_lines.clear();
+    m_progress->setValue(0);
+    m_start->setEnabled(true);
+    const QString proposed = m_path;
+    m_path.clear();
+    if (chosen.isEmpty()) return;
+    QSaveFile file(chosen);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(lines.data(), static_cast<qint64>(lines.size())) ==
+                             static_cast<qint64>(lines.size()) &&
+                         CommitWhole(file);
+    if (!written) {
+        file.cancelWriting();
+        // The record is still wanted: the name stays proposed for the next try.
+        m_path = proposed;
+        ShowBox(kCannotSaveText + chosen, PromptIcon::Warning);
+        return;
+    }
+    ShowBox(kCompletedText.arg(chosen), PromptIcon::Warning);
 }
 
 void CRecordDownloadDlg::OnRecordPiece(const FromServer::CourseRecordPiece& piece) {
     using Kind = FromServer::CourseRecordPiece::Kind;
-    // A box runs a nested loop in which the dialog may be closed.
-    const QPointer<CRecordDownloadDlg> alive(this);
     if (piece.kind == Kind::LineCount) {
         switch (m_download.OnAnnouncement(piece.lineCount)) {
             case CourseDownload::Step::Announced:
@@ -180,10 +184,14 @@ void CRecordDownloadDlg::OnRecordPiece(const FromServer::CourseRecordPiece& piec
         }
     }
     if (piece.kind == Kind::NotFound) {
+        const QDate day(m_download.Year(), m_download.Month(), m_download.Day());
         if (m_download.OnNotFound() != CourseDownload::Step::NotFound) return;
         EndDownload();
         m_path.clear();
-        ShowBox(kNotFoundText, PromptIcon::Error);
+        // The day named, so that a wrong pick in the calendar shows at once.
+        ShowBox(kNotFoundText + QLatin1Char('\n') +
+                    kNotFoundDayText.arg(kDayText.arg(day.year()).arg(day.month()).arg(day.day())),
+                PromptIcon::Error);
         return;
     }
     const CourseDownload::Step step = m_download.OnLine();
@@ -191,25 +199,11 @@ void CRecordDownloadDlg::OnRecordPiece(const FromServer::CourseRecordPiece& piec
         EndDownload();
         return;
     }
-    const bool whole =
-        WriteLine(piece.line) && (step != CourseDownload::Step::Completed || CommitWhole(*m_file));
-    if (!whole) {
-        // What could not be written ends the download; the target keeps what it held.
-        const QString path = m_path;
-        m_download.Abandon();
-        EndDownload();
-        m_progress->setValue(0);
-        ShowBox(kCannotSaveText + path, PromptIcon::Warning);
-        return;
-    }
+    m_lines.append(piece.line);
+    m_lines += "\r\n";
     if (step == CourseDownload::Step::Completed) {
-        m_file.reset();
-        const QString path = m_path;
-        m_path.clear();
-        m_start->setEnabled(true);
-        ShowBox(kCompletedText.arg(path), PromptIcon::Warning);
-        if (!alive) return;
-        m_progress->setValue(0);
+        m_progress->setValue(m_progress->maximum());
+        SaveRecord();
         return;
     }
     m_progress->setValue(m_download.Received());

@@ -1,11 +1,12 @@
-// Course-record download: the date, the target file and the progress of the server's lines.
-// Lines go into a temporary file beside the target, which takes the target's place only once the
-// last line is in; any other end leaves the target as it was and no partial file behind.
+// Course-record download: the date, the progress of the server's lines and, once the day's record
+// has arrived whole, the file it is saved in. Nothing is asked before the server has said that
+// the day has a record; the file is written whole or not at all, and any other end leaves no
+// file behind.
 #pragma once
 
 #include <QDialog>
 #include <QString>
-#include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/admin/CourseDownload.h"
@@ -18,7 +19,6 @@ class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSaveFile;
 
 class CRecordDownloadDlg : public QDialog {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
     static const QString kCannotSaveText;
     static const QString kBadLengthText;
     static const QString kNotFoundText;
+    static const QString kNotFoundDayText;  // %1: the day, as the picker's date
     static const QString kCompletedText;
     static const QString kFilter;
 
@@ -46,6 +47,8 @@ public:
     const CourseDownload& Download() const { return m_download; }
     // The proposed name, after the save dialog the target; empty after a download ended.
     const QString& DownloadPath() const { return m_path; }
+    // The record's lines received so far, each with its CR LF.
+    const std::string& Received() const { return m_lines; }
 
     QDateEdit* DatePicker() const { return m_date; }
     QLabel* NameLabel() const { return m_name; }
@@ -60,16 +63,17 @@ protected:
 
 private:
     void OnDateChanged();
-    // The download ends without the last line: the temporary file goes, the button comes back.
+    // The download ends without the last line: what came is dropped, the button comes back.
     void EndDownload();
-    bool WriteLine(std::string_view line);
+    // The whole record has come: where to keep it, and keeping it there.
+    void SaveRecord();
     void ShowBox(const QString& text, PromptIcon icon);
 
     CLectornDoc& m_doc;
     AppState& m_app;
     CourseDownload m_download;
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::string m_lines;
     QDateEdit* m_date = nullptr;
     QLabel* m_name = nullptr;
     QProgressBar* m_progress = nullptr;

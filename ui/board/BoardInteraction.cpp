@@ -386,8 +386,9 @@ bool BoardInteraction::MayLoadGame() const {
 
 void BoardInteraction::OpenSgf() {
     if (!m_prompter || !MayLoadGame()) return;
+    QString leftOut;
     const std::optional<std::string> load =
-        SgfFiles::OpenGame(*m_prompter, m_dialogParent, m_folder);
+        SgfFiles::OpenGame(*m_prompter, m_dialogParent, m_folder, &leftOut);
     // The dialog may have outlasted the mode or the right it was opened with.
     if (!load || !MayLoadGame()) return;
     if (m_panel.Analysis()) {
@@ -396,6 +397,7 @@ void BoardInteraction::OpenSgf() {
     } else {
         m_target->LoadGame(*load);
     }
+    if (!leftOut.isEmpty()) emit NoteForChat(leftOut);
 }
 
 void BoardInteraction::SaveSgf() {

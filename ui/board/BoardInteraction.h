@@ -162,6 +162,8 @@ public:
     void ShowJumpNumber(int number);
 
 signals:
+    // A line for the page's chat: what a loaded game left out.
+    void NoteForChat(const QString& text);
     // The analysis box changed the mode (the study room pauses its playback).
     void AnalysisToggled(bool on);
 

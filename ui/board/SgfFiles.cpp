@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
+
+#include "core/board/SgfTree.h"
 
 #include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
@@ -19,6 +22,13 @@ namespace {
 const QString kReadFailedText = QStringLiteral("无法读取文件:\n%1");
 const QString kRefusedText = QStringLiteral("无法打开这份棋谱：\n%1。");
 const QString kWriteFailedText = QStringLiteral("无法保存棋谱文件:\n%1\n%2");
+// %1: what was left out, %2: the moves that were taken.
+const QString kLeftOutText = QStringLiteral("棋谱中的%1没有调入，棋盘上只有主线的 %2 手棋。");
+const QString kCommentsText = QStringLiteral("注释");
+const QString kPlayersText = QStringLiteral("对局者姓名");
+const QString kVariationsText = QStringLiteral("变化");
+const QString kLabelsText = QStringLiteral("标记");
+const QString kListSeparator = QStringLiteral("、");
 
 void Tell(Prompter& prompter, QWidget* parent, const QString& text) {
     prompter.ShowMessage(parent, text, kApplicationName, PromptIcon::Warning, PromptButtons::Ok);
@@ -29,9 +39,22 @@ QString WithExtension(const QString& path) {
     return QString::fromUtf8(WithSgfExtension(path.toUtf8().toStdString()));
 }
 
+QString LeftOutText(const SgfTreeRead& read) {
+    const GameTree& tree = read.tree;
+    QStringList parts;
+    if (tree.CommentCount() > 0) parts << kCommentsText;
+    if (!tree.Info().black.empty() || !tree.Info().white.empty()) parts << kPlayersText;
+    if (tree.VariationCount() > 0 || read.cutBranches > 0) parts << kVariationsText;
+    if (tree.LabelCount() > 0) parts << kLabelsText;
+    if (parts.isEmpty()) return {};
+    return kLeftOutText.arg(parts.join(kListSeparator)).arg(tree.MainLine().size() - 1);
+}
+
 }  // namespace
 
-std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder) {
+std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder,
+                                    QString* leftOut) {
+    if (leftOut) leftOut->clear();
     const QString path = prompter.GetOpenFileName(parent, QString(), folder + kStartName, kFilter);
     if (path.isEmpty()) return std::nullopt;
     QFile file(path);
@@ -41,11 +64,13 @@ std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const Q
         Tell(prompter, parent, kReadFailedText.arg(path));
         return std::nullopt;
     }
-    const SgfGame game = ReadSgf(std::string_view(bytes.constData(), bytes.size()));
+    const SgfTreeRead read = ReadSgfTree(std::string_view(bytes.constData(), bytes.size()));
+    const SgfGame& game = read.game;
     if (!game.IsRead()) {
         Tell(prompter, parent, kRefusedText.arg(QString::fromStdString(SgfRefusalText(game))));
         return std::nullopt;
     }
+    if (leftOut) *leftOut = LeftOutText(read);
     return game.loadString;
 }
 

@@ -19,8 +19,11 @@ extern const QString kStartName;
 
 // Asks for a file with the open dialog (starting in `folder`, which ends in a separator) and
 // reads its main line. nullopt when cancelled, or when the file cannot be read or is refused:
-// the user has been told why, and nothing else has happened.
-std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder);
+// the user has been told why, and nothing else has happened. `leftOut`, when given, receives
+// one line that names what of the file the main line's moves do not carry (comments, players'
+// names, variations, labels), or nothing.
+std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder,
+                                    QString* leftOut = nullptr);
 
 // Asks for a name with the save dialog (starting in `folder`), adding ".sgf" and asking before
 // it replaces a file under the name so made (the dialog itself asks about the name the user

@@ -71,6 +71,10 @@ void CPlaybackPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
+    // What a loaded game left out is said once, in the page's chat.
+    connect(m_interaction, &BoardInteraction::NoteForChat, this, [this](const QString& text) {
+        if (m_chat) m_chat->AppendChatLine(text, 0x7F0000, false, false, true);
+    });
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool on) { OnAnalysisToggled(on); });
 

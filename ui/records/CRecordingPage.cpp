@@ -2,6 +2,7 @@
 // which every recorded action reaches the file and then the board and log.
 #include "ui/records/CRecordingPage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -45,6 +46,7 @@ const QString kTimeText = QStringLiteral("00:00:00");
 const QString kSendText = QStringLiteral("发送");
 const QString kLeaveText = QStringLiteral("离开");
 const QString kWriteFailedText = QStringLiteral("无法写入课程记录文件:\n%1");
+constexpr std::uint32_t kSavedRgb = 0x007F00;
 
 std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -81,6 +83,8 @@ std::optional<MessageCode> NavigationCode(BoardButton button) {
 
 }  // namespace
 
+const QString CRecordingPage::kSavedText = QStringLiteral("录制已停止，课程记录已保存到：%1");
+
 CRecordingPage::CRecordingPage(CLectornDoc& doc, AppState& app, QWidget* parent)
     : CRecordRoomPage(PageKeys::kRecordingRoom, doc, app, parent) {
     CreateControls();
@@ -102,6 +106,10 @@ void CRecordingPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
+    // What a loaded game left out is said once, in the page's chat.
+    connect(m_interaction, &BoardInteraction::NoteForChat, this, [this](const QString& text) {
+        if (m_chat) m_chat->AppendChatLine(text, 0x7F0000, false, false, true);
+    });
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool) { RefreshControls(); });
     // Analysis on, the interaction follows the field itself; while recording ">#" must follow
@@ -196,6 +204,9 @@ void CRecordingPage::StopRecording() {
     ShowElapsed();  // the length of the recording stays in view
     m_elapsedTimer->stop();
     m_recording = false;
+    // Every line is on disk already; the user is told where, since nothing else changes.
+    m_chat->AppendChatLine(kSavedText.arg(QDir::toNativeSeparators(m_recordPath)), kSavedRgb,
+                           false, false, true);
     RefreshControls();
 }
 

@@ -36,6 +36,8 @@ public:
 
     // The time field's tick while recording: the time since the start.
     static constexpr int kElapsedPeriod = 1000;
+    // The log's line after "停止 ■"; %1: the record's path.
+    static const QString kSavedText;
     void ShowElapsed();
 
     bool IsRecording() const { return m_recording; }

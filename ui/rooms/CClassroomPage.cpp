@@ -87,6 +87,10 @@ void CClassroomPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
+    // What a loaded game left out is said once, in the page's chat.
+    connect(m_interaction, &BoardInteraction::NoteForChat, this, [this](const QString& text) {
+        if (m_chatView) m_chatView->AppendChatLine(text, 0x7F0000, false, false, true);
+    });
 
     m_userList = new QTreeView(this);
     // Opaque like the chat view: a change of the list repaints the list, not the board canvas.

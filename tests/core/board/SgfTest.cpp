@@ -30,7 +30,7 @@ std::string Codes(int count) {
 
 constexpr std::string_view kHeader =
     "(;\r\n"
-    "GM[5]FF[4]AP[Tessary]\r\n"
+    "GM[4]FF[4]CA[GB2312]AP[Tessary]\r\n"
     "US[\xB1\xA3\xB4\xE6\xD7\xD4Vorel\xB7\xFE\xCE\xF1\xC6\xF7]\r\n"
     "CP[\r\n";
 
@@ -155,7 +155,10 @@ std::vector<ReadCase> ReadCases() {
         Reads("CornersAndCapitals", "(;FF[4];B[ao];W[AA];B[oa];W[OO])", "0040AA1AO0OO1OA"),
         Reads("BlanksAndBreaksInsideAValue", "(;FF[4];B[ hh\t];W[i\r\ng])", "0020HH1II"),
         Reads("ThreeLettersTakeTheFirstTwo", "(;B[hhx])", "0010HH"),
-        Reads("SamePointTwiceIsKept", "(;B[hh];W[hh])", "0020HH1HH"),
+        // No Renju game plays a point twice; the server drops such a load, so it is refused
+        // with the move named (off the main line that branch is left out).
+        Refuses("SamePointTwice", "(;B[hh];W[ig];B[hh])", R::RepeatedPoint, 3),
+        Reads("SamePointTwiceOffTheMainLine", "(;B[hh](;W[ig])(;W[hh]))", "0020HH1II"),
         // Encodings.
         Reads("Utf8WithMark", "\xEF\xBB\xBF" + kUtf8Comment, "0020HH1II"),
         Reads("Utf8WithoutMark", kUtf8Comment, "0020HH1II"),
@@ -206,7 +209,13 @@ INSTANTIATE_TEST_SUITE_P(Files, SgfReaderTable, ::testing::ValuesIn(ReadCases())
 
 TEST(SgfReader, MoreMovesThanTheBoardHoldsAreRefused) {
     std::string file = "(;SZ[15]";
-    for (int i = 0; i < 225; ++i) file += ";B[hh]";
+    for (int i = 0; i < 225; ++i) {
+        const int point = (i * 97) % 225;  // every point once
+        file += ";B[";
+        file += static_cast<char>('a' + point % 15);
+        file += static_cast<char>('a' + point / 15);
+        file += "]";
+    }
     EXPECT_EQ(ReadSgf(file + ")").loadString.substr(0, 3), "225");
     const SgfGame game = ReadSgf(file + ";W[ig])");
     EXPECT_EQ(game.refusal, SgfRefusal::TooManyMoves);
@@ -223,6 +232,8 @@ TEST(SgfReader, RefusalsNameTheSizeAndTheMove) {
               "这是 19 x 19 路棋盘的棋谱，只能打开 15 x 15 路棋盘的棋谱");
     EXPECT_EQ(SgfRefusalText(ReadSgf("(;B[hh];W[])")),
               "第 2 手是弃权 (pass)，棋盘上无法摆出这样的对局");
+    EXPECT_EQ(SgfRefusalText(ReadSgf("(;B[hh];W[hh])")),
+              "第 2 手落在前面已有棋子的点上，这不是一盘连珠对局");
 }
 
 TEST(SgfRoundTrip, SavedPositionLoadsBackOntoTheBoard) {

@@ -211,7 +211,8 @@ TEST(SgfTreeRoundTrip, EveryFileOfTheToolsTestsReadsBackAsTheSameTree) {
 }
 
 TEST(SgfTreeReader, DeepFilesNeitherRecurseNorLoseTheirBranches) {
-    std::string file = "(;B[hh]";
+    // Off the points the line below goes through: no point is played twice.
+    std::string file = "(;B[oo]";
     for (int i = 0; i < 200; ++i)
         file += "(;W[" + std::string{char('a' + i % 15), char('a' + i / 15 % 15)} + "]";
     file += std::string(200, ')') + "(;W[ii]))";

@@ -1,6 +1,6 @@
-// Course-record download: the dialog's date, name and button, the dispatcher's [309] pieces
-// written into a temporary file that replaces the target only after the last line, and every
-// other end leaving the target as it was.
+// Course-record download: the dialog's date, name and button, the dispatcher's [309] pieces, the
+// save dialog only once the whole record has come (the target written whole or not at all), and
+// every other end leaving the target as it was.
 #include <QDateEdit>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,11 +31,16 @@ protected:
         return *Dialog();
     }
     QString Target() const { return m_target.filePath(QStringLiteral("day.lcr")); }
-    // Opens the dialog, saves under Target() and returns what the start sent.
+    // Opens the dialog, starts and returns what the start sent.
     std::vector<std::string> Start() {
         CRecordDownloadDlg& dlg = Open();
-        m_platform.prompter.QueueFileName(Target());
         return SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); });
+    }
+    int FileDialogs() const {
+        int n = 0;
+        for (const auto& r : m_platform.prompter.Records())
+            n += r.kind == FakePrompter::Kind::SaveFile;
+        return n;
     }
 
     QTemporaryDir m_target;
@@ -49,13 +54,10 @@ TEST_F(RecordDownloadTest, OpensOnTodayAndFollowsThePickerUntilTheCountArrives) 
     dlg.DatePicker()->setDate(QDate(2023, 12, 5));
     EXPECT_EQ(dlg.NameLabel()->text(), QStringLiteral("下载进度：20231205.lcr"));
 
-    // Saved under another name, the request still names the chosen date.
-    m_platform.prompter.QueueFileName(Target());
+    // The request goes out at once: where to save is asked only once there is a record.
     EXPECT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }),
                 ElementsAre("[309]20231205.lcr"));
-    const auto save = m_platform.prompter.Records().back();
-    EXPECT_EQ(save.dir, QStringLiteral("20231205.lcr"));
-    EXPECT_EQ(save.filter, CRecordDownloadDlg::kFilter);
+    EXPECT_EQ(FileDialogs(), 0);
     EXPECT_FALSE(dlg.StartButton()->isEnabled());
 
     Feed("[309]2000002");
@@ -66,6 +68,14 @@ TEST_F(RecordDownloadTest, OpensOnTodayAndFollowsThePickerUntilTheCountArrives) 
     Run(CLectornView::kCourseRecordDownload);
     EXPECT_EQ(Dialog(), &dlg);
     EXPECT_EQ(dlg.NameLabel()->text(), QStringLiteral("下载进度：20231205.lcr"));
+    // Saved under another name: the dialog proposed the date's name.
+    m_platform.prompter.QueueFileName(Target());
+    Feed({"[309]3a", "[309]3b"});
+    ASSERT_EQ(FileDialogs(), 1);
+    const auto save = m_platform.prompter.Records().front();
+    EXPECT_EQ(save.dir, QStringLiteral("20231205.lcr"));
+    EXPECT_EQ(save.filter, CRecordDownloadDlg::kFilter);
+    EXPECT_EQ(ReadAll(Target()), "a\r\nb\r\n");
 }
 
 TEST_F(RecordDownloadTest, ThreeLinesGiveTheFileWithCrLfAndTheProgressOneTwoThenZero) {
@@ -79,8 +89,13 @@ TEST_F(RecordDownloadTest, ThreeLinesGiveTheFileWithCrLfAndTheProgressOneTwoThen
 
     CRecordDownloadDlg& dlg = *Dialog();
     std::vector<int> progress;
-    m_platform.prompter.onPrompt = [&](const FakePrompter::Record&) {
+    m_platform.prompter.QueueFileName(Target());
+    m_platform.prompter.onPrompt = [&](const FakePrompter::Record& r) {
         progress.push_back(dlg.Progress()->value());
+        if (r.kind == FakePrompter::Kind::SaveFile) {
+            EXPECT_EQ(ReadAll(Target()), "an earlier file\r\n") << "untouched until saved";
+            return;
+        }
         EXPECT_EQ(ReadAll(Target()), "<00:00:01>a\r\n<00:00:02>\xC6\xE5 b\r\n<00:00:03>c\r\n")
             << "whole once the box says so";
     };
@@ -91,7 +106,8 @@ TEST_F(RecordDownloadTest, ThreeLinesGiveTheFileWithCrLfAndTheProgressOneTwoThen
         Feed(line);
         progress.push_back(dlg.Progress()->value());
     }
-    EXPECT_THAT(progress, ElementsAre(1, 2, 2, 0));
+    // The save dialog and the box come at the full bar.
+    EXPECT_THAT(progress, ElementsAre(1, 2, 3, 0, 0));
     EXPECT_THAT(Boxes(), ElementsAre(QStringLiteral("文件下载完毕。\n课程记录保存到") + Target() +
                                      QStringLiteral("。")));
     EXPECT_EQ(m_platform.prompter.Messages().back().icon, PromptIcon::Warning);
@@ -102,10 +118,14 @@ TEST_F(RecordDownloadTest, ThreeLinesGiveTheFileWithCrLfAndTheProgressOneTwoThen
     // The picker's date is still the one asked for next: no box asks for a date.
     m_platform.prompter.onPrompt = nullptr;
     m_platform.prompter.Clear();
-    m_platform.prompter.QueueFileName(Target());
     EXPECT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }),
                 ElementsAre("[309]20240301.lcr"));
-    EXPECT_EQ(m_platform.prompter.Records().at(0).dir, QStringLiteral("20240301.lcr"));
+    EXPECT_THAT(Boxes(), IsEmpty());
+    // Cancelling the save dialog keeps nothing and leaves the earlier file.
+    Feed({"[309]2000001", "[309]3new"});
+    EXPECT_EQ(FileDialogs(), 1);
+    EXPECT_EQ(ReadAll(Target()), "<00:00:01>a\r\n<00:00:02>\xC6\xE5 b\r\n<00:00:03>c\r\n");
+    EXPECT_TRUE(dlg.StartButton()->isEnabled());
     EXPECT_THAT(Boxes(), IsEmpty());
 }
 
@@ -118,7 +138,10 @@ struct EndCase {
 
 TEST_F(RecordDownloadTest, EveryOtherEndKeepsTheEarlierFileAndLeavesNoPartOne) {
     const EndCase cases[] = {
-        {"not found", {"[309]1"}, "指定的课程记录文件没有找到！", PromptIcon::Error},
+        {"not found",
+         {"[309]1"},
+         "指定的课程记录文件没有找到！\n服务器上没有2024年3月1日的课程记录。",
+         PromptIcon::Error},
         {"zero lines", {"[309]2000000"}, "课程记录长度有误！", PromptIcon::Error},
         {"fewer lines, then closed", {"[309]2000003", "[309]3a", "close"}, "", PromptIcon::None},
         {"fewer lines, then logged out",
@@ -153,6 +176,7 @@ TEST_F(RecordDownloadTest, EveryOtherEndKeepsTheEarlierFileAndLeavesNoPartOne) {
         Feed({"[309]3late", "[309]3later"});
         EXPECT_EQ(ReadAll(Target()), "earlier");
         EXPECT_THAT(FilesIn(m_target.path()), ElementsAre("day.lcr"));
+        EXPECT_EQ(FileDialogs(), 0) << "nothing to save, nothing asked";
         if (*c.box) {
             ASSERT_EQ(m_platform.prompter.Messages().size(), 1u);
             EXPECT_EQ(m_platform.prompter.Messages()[0].text, QString::fromUtf8(c.box));
@@ -168,35 +192,19 @@ TEST_F(RecordDownloadTest, EveryOtherEndKeepsTheEarlierFileAndLeavesNoPartOne) {
     }
 }
 
-TEST_F(RecordDownloadTest, ATargetThatCannotBeWrittenIsReportedAndNothingIsSent) {
-    CRecordDownloadDlg& dlg = Open();
+TEST_F(RecordDownloadTest, ATargetThatCannotBeWrittenIsReportedWithItsPathAndLeavesNoFile) {
+    ASSERT_THAT(Start(), ElementsAre("[309]20240301.lcr"));
+    CRecordDownloadDlg& dlg = *Dialog();
     const QString path = m_target.filePath(QStringLiteral("no/such/folder/day.lcr"));
     m_platform.prompter.QueueFileName(path);
-    EXPECT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }), IsEmpty());
-    EXPECT_THAT(Boxes(), ElementsAre(QStringLiteral("无法保存文件") + path));
-    EXPECT_TRUE(dlg.StartButton()->isEnabled());
-    // A cancelled save dialog sends nothing and says nothing.
-    m_platform.prompter.Clear();
-    EXPECT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }), IsEmpty());
-    EXPECT_THAT(Boxes(), IsEmpty());
-}
-
-TEST_F(RecordDownloadTest, AFileThatCannotBeFinishedIsReportedWithItsPathAndEndsTheDownload) {
-    CRecordDownloadDlg& dlg = Open();
-    QDir(m_target.path()).mkdir(QStringLiteral("gone"));
-    const QString path = m_target.filePath(QStringLiteral("gone/day.lcr"));
-    m_platform.prompter.QueueFileName(path);
-    ASSERT_THAT(SendsOf([&] { QTest::mouseClick(dlg.StartButton(), Qt::LeftButton); }),
-                ElementsAre("[309]20240301.lcr"));
-    Feed({"[309]2000002", "[309]3first"});
-    // The folder goes while the lines arrive: the last one cannot be put in place.
-    ASSERT_TRUE(QDir(m_target.filePath(QStringLiteral("gone"))).removeRecursively());
-    Feed({"[309]3second", "[309]3late"});
+    Feed({"[309]2000002", "[309]3first", "[309]3second", "[309]3late"});
     EXPECT_THAT(Boxes(), ElementsAre(QStringLiteral("无法保存文件") + path));
     EXPECT_TRUE(dlg.StartButton()->isEnabled());
     EXPECT_EQ(dlg.Progress()->value(), 0);
     EXPECT_FALSE(dlg.Download().Running());
     EXPECT_THAT(FilesIn(m_target.path()), IsEmpty());
+    // The date's name is proposed again for the next try.
+    EXPECT_EQ(dlg.DownloadPath(), QStringLiteral("20240301.lcr"));
 }
 
 TEST_F(RecordDownloadTest, PiecesWithoutTheDialogOrForOthersThanAdministratorsAreIgnored) {

@@ -208,7 +208,13 @@ TEST_F(RecordingPageTest, PageShowsWhatPlaybackOfTheFileShows) {
     }
     EXPECT_EQ(Position(played), Position(page.Board()));
     EXPECT_EQ(Position(page.Board()), "3/3:0HH 1II 1KE |002DLZ");
-    const auto shown = ChatLines(page.Log());
+    auto shown = ChatLines(page.Log());
+    // The stop says where the record is; that line is the room's, not the record's.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(),
+              "[" + CRecordingPage::kSavedText.arg(QDir::toNativeSeparators(m_path)).toStdString() +
+                  "#007f00 n]");
+    shown.pop_back();
     EXPECT_EQ(ChatLines(&sink.log), shown);
     EXPECT_GE(shown.size(), 7u);
 }

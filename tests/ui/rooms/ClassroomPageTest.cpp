@@ -1,12 +1,14 @@
 // The room page's own behaviour: requests it sends, who may send them, the enabling rules of the
 // lesson controls, the layout on a real page, the menus and the chat display's scrolling.
 #include <QCheckBox>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 
+#include "core/board/Sgf.h"
 #include "tests/ui/rooms/RoomFixture.h"
 
 namespace {
@@ -24,6 +26,50 @@ protected:
         return SendsOf([button] { button->click(); });
     }
 };
+
+// "打开" answers every file: a game that plays a point twice is refused with its move named and
+// nothing goes to the server (which would drop it); what a game's moves cannot carry is named in
+// one line of the chat, on the shared board and in the analysis alike.
+TEST_F(ClassroomPage, OpeningAGameSaysWhatWasRefusedOrLeftOut) {
+    Connect();
+    CClassroomPage& page = Enter(0);
+    Feed("[301]{me}");
+    ASSERT_TRUE(page.MayUseBoard());
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = m_folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    const QString twice = write("twice.sgf", "(;SZ[15];B[hh];W[ig];B[hh])");
+    const QString rich =
+        write("rich.sgf", "(;SZ[15]PB[Ann]C[start];B[hh]C[good];W[ig](;B[gi])(;B[jj]))");
+    const QString plain = write("plain.sgf", "(;SZ[15];B[hh];W[ig])");
+
+    m_platform.prompter.QueueFileName(twice);
+    EXPECT_THAT(SendsOf(page.Controls().open), IsEmpty());
+    ASSERT_EQ(m_platform.prompter.Messages().size(), 1u);
+    EXPECT_TRUE(m_platform.prompter.Messages()[0].text.contains(
+        QString::fromUtf8(SgfRefusalText(ReadSgf("(;B[hh];W[ig];B[hh])")))));
+
+    const std::size_t lines = ChatLines(page.Chat()).size();
+    m_platform.prompter.QueueFileName(plain);
+    EXPECT_THAT(SendsOf(page.Controls().open), ElementsAre("[201]00{me}0020HH1II"));
+    EXPECT_EQ(ChatLines(page.Chat()).size(), lines);
+
+    m_platform.prompter.QueueFileName(rich);
+    EXPECT_THAT(SendsOf(page.Controls().open), ElementsAre("[201]00{me}0030HH1II0GG"));
+    ASSERT_EQ(ChatLines(page.Chat()).size(), lines + 1);
+    EXPECT_EQ(ChatLines(page.Chat()).back(),
+              "[棋谱中的注释、对局者姓名、变化没有调入，棋盘上只有主线的 3 手棋。#7f0000 n]");
+
+    page.Controls().analysis->click();
+    m_platform.prompter.QueueFileName(rich);
+    EXPECT_THAT(SendsOf(page.Controls().open), IsEmpty());
+    EXPECT_EQ(page.Board().AnalysisList().m_total, 3);
+    EXPECT_EQ(ChatLines(page.Chat()).size(), lines + 2);
+}
 
 TEST_F(ClassroomPage, LeavingSendsTheRoomAsPlainDecimalAndClosesTheTab) {
     Connect();
