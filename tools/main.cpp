@@ -196,15 +196,11 @@ int Sgf(const std::string& path) {
     return kOk;
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
-    return GbkCodec::Decode(std::string(gbk)).toStdString();
-}
-
 // The tree of `path` as the client reads it; an exit status when that fails.
 std::optional<int> ReadTree(const std::string& path, SgfTreeRead& read) {
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) return FileError("cannot read", path);
-    read = ReadSgfTree(*bytes, GbkToUtf8);
+    read = ReadSgfTree(*bytes, GbkCodec::DecodeToUtf8);
     if (!read.game.IsRead()) return Refused(path, read.game);
     return std::nullopt;
 }

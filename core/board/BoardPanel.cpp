@@ -34,14 +34,38 @@ void BoardPanel::RebuildJudge() {
 
 void BoardPanel::TransformAnalysis(const BoardSymmetry& symmetry) {
     if (!m_analysis) return;
-    TransformMoveList(m_analysisList, symmetry);
+    RememberTree();
+    m_analysisTree.Transform(symmetry);
+    m_analysisTree.WriteLine(m_analysisList);
     RebuildJudge();
     RedrawBoard();
 }
 
 void BoardPanel::ShowPosition(MoveList& list, int number) {
     list.m_current = number;
+    FollowListPosition();
     RebuildJudge();
+}
+
+void BoardPanel::RememberTree(TreeNodeId comment) {
+    ++m_treeRevision;
+    if (m_groupingEdits) return;
+    // Keystrokes in one comment, one after the other, are one edit.
+    if (comment >= 0 && comment == m_undoComment && m_undoTree) return;
+    m_undoTree = m_analysisTree;
+    m_undoComment = comment;
+}
+
+void BoardPanel::ShowAnalysisTree() {
+    m_analysisTree.WriteLine(m_analysisList);
+    RebuildJudge();
+    ShowJumpNumber();
+    RedrawBoard();
+    FollowLastShown();
+}
+
+void BoardPanel::FollowListPosition() {
+    if (m_analysis) m_analysisTree.SetPosition(m_analysisList.m_current);
 }
 
 void BoardPanel::PlayBoardSound(BoardSound sound) {
@@ -78,7 +102,12 @@ void BoardPanel::ShowSharedMoveUnseen(int number) {
 }
 
 void BoardPanel::LoadMarks(const std::vector<std::string>& records) {
-    for (const std::string& record : records) ActiveListToChange().StoreMark(record);
+    if (m_analysis && !records.empty()) RememberTree();
+    for (const std::string& record : records) {
+        ActiveListToChange().StoreMark(record);
+        const std::optional<MarkRecord> mark = ParseMarkRecord(record);
+        if (m_analysis && mark) m_analysisTree.TakeMarks(m_analysisList, mark->number);
+    }
 }
 
 void BoardPanel::FollowLastShown() {
@@ -135,6 +164,10 @@ void BoardPanel::FlushCells() {
 
 void BoardPanel::ClearBoard() {
     MoveList& list = ActiveListToChange();
+    if (m_analysis) {
+        RememberTree();
+        m_analysisTree = GameTree();
+    }
     list.m_total = 0;
     list.m_current = 0;
     list.m_marks.clear();
@@ -150,10 +183,18 @@ void BoardPanel::AddMove(std::string_view code) {
     MoveList& list = ActiveListToChange();
     if (!move || list.m_current >= kMaxMoves) return;
     PlayBoardSound(BoardSound::Move);
-    list.AppendAtCurrent(*move);
+    if (m_analysis) {
+        // Onto a stored node (its marks come with it) or a new one that starts a variation.
+        if (m_analysisTree.ChildWithMove(m_analysisTree.Current(), *move) < 0) RememberTree();
+        m_analysisTree.Play(*move);
+        m_analysisTree.WriteLine(list);
+        MarkMarksOf(list, list.m_current);
+    } else {
+        list.AppendAtCurrent(*move);
+        // Marks of an abandoned continuation must not reappear on the new move.
+        list.RemoveMarksOf(list.m_current);
+    }
     MarkCell(move->x, move->y);
-    // Marks of an abandoned continuation must not reappear on the new move.
-    list.RemoveMarksOf(list.m_current);
     if (list.m_current >= 2) {
         const BoardMove& previous = list.m_moves[list.m_current - 2];
         MarkCell(previous.x, previous.y);
@@ -181,8 +222,13 @@ void BoardPanel::SetMark(std::string_view record) {
     if (!mark) return;
     PlayBoardSound(BoardSound::Move);
     MoveList& list = ActiveListToChange();
+    if (!list.SetMark(record)) return;
+    if (m_analysis) {
+        RememberTree();
+        m_analysisTree.TakeMarks(list, mark->number);
+    }
     // A mark of another move number is not on screen.
-    if (list.SetMark(record) && mark->number == list.m_current) {
+    if (mark->number == list.m_current) {
         MarkCell(mark->x, mark->y);
         FlushCells();
     }
@@ -221,6 +267,7 @@ void BoardPanel::GoBack() {
     MarkCell(removed.x, removed.y);
     MarkMarksOf(list, list.m_current);
     list.m_current -= 1;
+    FollowListPosition();
     const BoardMove& last = list.m_moves[list.m_current - 1];
     MarkCell(last.x, last.y);
     MarkMarksOf(list, list.m_current);
@@ -246,6 +293,7 @@ void BoardPanel::GoForward() {
     MoveList& list = ActiveListToChange();
     if (list.m_current >= list.m_total) return;
     list.m_current += 1;
+    FollowListPosition();
     const BoardMove& move = list.m_moves[list.m_current - 1];
     MarkCell(move.x, move.y);
     MarkMarksOf(list, list.m_current);
@@ -282,7 +330,17 @@ void BoardPanel::JumpTo(int number) {
 
 void BoardPanel::ToggleAnalysis(bool on) {
     m_analysis = on;
-    if (on) m_analysisList = m_mainList;
+    if (on) {
+        // The copy starts from the shared game again; what was studied before comes back with
+        // undo.
+        GameTree copy = GameTree::FromMoveList(m_mainList);
+        const bool studied = !m_analysisTree.SameGame(GameTree());
+        if (studied && !copy.SameGame(m_analysisTree)) RememberTree();
+        ++m_treeRevision;
+        m_analysisTree = std::move(copy);
+        m_analysisList = m_mainList;
+        m_analysisTree.WriteLine(m_analysisList);
+    }
     RebuildJudge();
     ShowJumpNumber();
     RedrawBoard();
@@ -290,6 +348,69 @@ void BoardPanel::ToggleAnalysis(bool on) {
 }
 
 void BoardPanel::LoadGame(std::string_view loadString) {
+    if (m_analysis) RememberTree();
+    const bool outer = m_groupingEdits;
+    m_groupingEdits = true;
     ClearBoard();
     for (std::size_t i = 3; i + 3 <= loadString.size(); i += 3) AddMove(loadString.substr(i, 3));
+    m_groupingEdits = outer;
+}
+
+void BoardPanel::LoadTree(const GameTree& tree) {
+    if (!m_analysis) return;
+    RememberTree();
+    const bool outer = m_groupingEdits;
+    m_groupingEdits = true;
+    const std::vector<TreeNodeId> main = tree.MainLine();
+    LoadGame(tree.LoadStringTo(main.back()));
+    m_groupingEdits = outer;
+    m_analysisTree = tree;
+    // Views read the moves of the line as it was built; the tree's texts and variations are new.
+    ++m_treeRevision;
+    m_analysisTree.Select(main.back());
+    ShowAnalysisTree();
+}
+
+void BoardPanel::SelectTreeNode(TreeNodeId id) {
+    if (!m_analysis || !m_analysisTree.Contains(id) || id == m_analysisTree.Current()) return;
+    m_analysisTree.Select(id);
+    PlayBoardSound(BoardSound::Next);
+    ShowAnalysisTree();
+}
+
+void BoardPanel::SelectSiblingVariation(int step) {
+    if (!m_analysis || !m_analysisTree.SelectSibling(step)) return;
+    PlayBoardSound(BoardSound::Next);
+    ShowAnalysisTree();
+}
+
+void BoardPanel::DeleteTreeBranch(TreeNodeId id) {
+    if (!m_analysis || !m_analysisTree.Contains(id) || id == GameTree::kRoot) return;
+    RememberTree();
+    m_analysisTree.DeleteBranch(id);
+    ShowAnalysisTree();
+}
+
+void BoardPanel::PromoteTreeNode(TreeNodeId id) {
+    if (!m_analysis || !m_analysisTree.Contains(id) || m_analysisTree.OnMainLine(id)) return;
+    RememberTree();
+    m_analysisTree.PromoteToMainLine(id);
+    // The board shows the same position; only the order of the variations changed.
+    m_host.RefreshControls();
+}
+
+void BoardPanel::SetTreeComment(TreeNodeId id, const std::string& comment) {
+    if (!m_analysis || !m_analysisTree.Contains(id) || m_analysisTree.Node(id).comment == comment)
+        return;
+    RememberTree(id);
+    m_analysisTree.SetComment(id, comment);
+}
+
+void BoardPanel::UndoTreeEdit() {
+    if (!CanUndoTreeEdit()) return;
+    m_analysisTree = std::move(*m_undoTree);
+    m_undoTree.reset();
+    m_undoComment = -1;
+    ++m_treeRevision;
+    ShowAnalysisTree();
 }

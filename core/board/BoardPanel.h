@@ -5,12 +5,14 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/board/BoardHost.h"
 #include "core/board/BoardSymmetry.h"
+#include "core/board/GameTree.h"
 #include "core/board/MoveList.h"
 #include "core/board/RenjuJudge.h"
 
@@ -77,6 +79,11 @@ public:
 
     const MoveList& MainList() const { return m_mainList; }          // the shared game
     const MoveList& AnalysisList() const { return m_analysisList; }  // the private copy
+    // The private copy with its variations: the analysis list is always the line it follows.
+    const GameTree& AnalysisTree() const { return m_analysisTree; }
+    // Counts the changes of the tree's nodes and texts (not of the position it shows), so that
+    // a view knows when to read it again.
+    std::uint64_t AnalysisTreeRevision() const { return m_treeRevision; }
     const MoveList& ActiveList() const { return m_analysis ? m_analysisList : m_mainList; }
     // Holds exactly the first m_current moves of the active list.
     const RenjuJudge& Judge() const { return m_judge; }
@@ -84,7 +91,8 @@ public:
     void ClearBoard();
     // Appends a move code ("0HH") to the active list at its shown position, judges it and
     // announces a decided result. An invalid code, or a move beyond the board's 225 points,
-    // changes nothing.
+    // changes nothing. On the analysis copy a move like the next stored one keeps what follows
+    // it, and another starts a variation: nothing is dropped.
     void AddMove(std::string_view code);
     // Follows the shared game in m_mainList only: no judging, drawing or jump field. The classroom
     // plays the move sound, the study room does not. With analysis off the shown list changes
@@ -106,6 +114,21 @@ public:
     void RedrawBoard();
     // Clears the board and adds every code of a load string ("002" + codes) in order.
     void LoadGame(std::string_view loadString);
+
+    // The analysis copy's tree, analysis only; each edit can be undone, once. The moves of
+    // `tree`'s main line are played as LoadGame plays them, then the tree takes their place at
+    // the end of its main line.
+    void LoadTree(const GameTree& tree);
+    // Shows a node: the line through it, the position at it (the root is the empty board).
+    void SelectTreeNode(TreeNodeId id);
+    // The shown node's previous or next variation (-1 or +1).
+    void SelectSiblingVariation(int step);
+    void DeleteTreeBranch(TreeNodeId id);
+    void PromoteTreeNode(TreeNodeId id);
+    // A comment's edits in a row count as one edit for undo.
+    void SetTreeComment(TreeNodeId id, const std::string& comment);
+    bool CanUndoTreeEdit() const { return m_analysis && m_undoTree.has_value(); }
+    void UndoTreeEdit();
     // Resets the referee to the shown position of the active list, after the shared game was
     // changed unseen or silently.
     void RebuildJudge();
@@ -156,6 +179,13 @@ private:
     using CellSet = std::bitset<kMaxMoves>;
 
     MoveList& ActiveListToChange() { return m_analysis ? m_analysisList : m_mainList; }
+    // Before the tree changes: what undo brings back. `comment` names the node whose comment
+    // is edited, so that keystrokes in a row are one edit.
+    void RememberTree(TreeNodeId comment = -1);
+    // The tree changed whole: the list follows it, the referee and the board show it.
+    void ShowAnalysisTree();
+    // The list's position changed by navigation: the tree shows the same node.
+    void FollowListPosition();
 
     // Places move `number` of the active list on the referee and remembers whether it decided.
     JudgeResult PlaceOnJudge(const BoardMove& move, int number);
@@ -178,6 +208,11 @@ private:
     std::int32_t m_moveControl = kAlternateBlack;
     MoveList m_mainList;
     MoveList m_analysisList;
+    GameTree m_analysisTree;
+    std::optional<GameTree> m_undoTree;
+    TreeNodeId m_undoComment = -1;  // the node whose comment the last edit changed
+    bool m_groupingEdits = false;   // one undo for an operation made of several edits
+    std::uint64_t m_treeRevision = 0;
     RenjuJudge m_judge;
 
     BoardHost& m_host;

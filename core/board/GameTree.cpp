@@ -72,6 +72,21 @@ std::vector<TreeNodeId> GameTree::MainLine() const {
     return line;
 }
 
+bool GameTree::OnMainLine(TreeNodeId id) const {
+    if (!Contains(id)) return false;
+    for (TreeNodeId at = id; Node(at).parent >= 0; at = Node(at).parent) {
+        if (Node(Node(at).parent).children.front() != at) return false;
+    }
+    return true;
+}
+
+TreeNodeId GameTree::ChildWithMove(TreeNodeId id, const BoardMove& move) const {
+    for (TreeNodeId child : Node(id).children) {
+        if (Node(child).move == move) return child;
+    }
+    return -1;
+}
+
 bool GameTree::SelectSibling(int step) {
     const TreeNodeId current = Current();
     const TreeNodeId parent = Node(current).parent;
@@ -98,11 +113,9 @@ TreeNodeId GameTree::AddChild(TreeNodeId parent, const BoardMove& move) {
 
 bool GameTree::Play(const BoardMove& move) {
     const TreeNodeId current = Current();
-    for (TreeNodeId child : Node(current).children) {
-        if (Node(child).move == move) {
-            Select(child);
-            return true;
-        }
+    if (const TreeNodeId child = ChildWithMove(current, move); child >= 0) {
+        Select(child);
+        return true;
     }
     const TreeNodeId added = AddChild(current, move);
     if (added < 0) return false;
@@ -152,7 +165,7 @@ bool GameTree::DeleteBranch(TreeNodeId id) {
 }
 
 bool GameTree::PromoteToMainLine(TreeNodeId id) {
-    if (!Contains(id)) return false;
+    if (!Contains(id) || OnMainLine(id)) return false;
     bool changed = false;
     for (TreeNodeId at = id; Node(at).parent >= 0; at = Node(at).parent) {
         std::vector<TreeNodeId>& siblings =

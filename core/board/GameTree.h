@@ -66,6 +66,10 @@ public:
     void Select(TreeNodeId id);
     // The main line: the first child at every node, from the root.
     std::vector<TreeNodeId> MainLine() const;
+    // True when `id` is the first child at every node from the root to it.
+    bool OnMainLine(TreeNodeId id) const;
+    // The child of `id` that holds `move`, or -1.
+    TreeNodeId ChildWithMove(TreeNodeId id, const BoardMove& move) const;
     // The shown node's previous or next sibling (-1 or +1); false when there is none.
     bool SelectSibling(int step);
 

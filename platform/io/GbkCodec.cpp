@@ -137,6 +137,10 @@ QString Decode(const std::string& bytes) {
 
 namespace GbkCodec {
 
+std::string DecodeToUtf8(std::string_view bytes) {
+    return Decode(std::string(bytes)).toStdString();
+}
+
 std::string EncodeLossy(const QString& text) {
     std::string out;
     for (const QChar* p = text.constBegin(); p != text.constEnd();) {

@@ -10,9 +10,11 @@
 #include "core/board/BoardPanel.h"
 #include "core/protocol/ProtocolMessage.h"
 #include "platform/Clock.h"
+#include "platform/io/GbkCodec.h"
 #include "ui/board/BoardTools.h"
 #include "ui/board/CBoardMarkDlg.h"
 #include "ui/board/CBoardWidget.h"
+#include "ui/board/CTreePanel.h"
 #include "ui/board/SgfFiles.h"
 
 namespace {
@@ -35,6 +37,7 @@ const QString kSave = QStringLiteral("保存");
 const QString kClear = QStringLiteral("清除");
 
 constexpr int kJumpFieldMax = 225;
+constexpr std::uint32_t kBoardLineRgb = 0x0000A0;
 
 void Enable(QWidget* w, bool on) {
     if (w) w->setEnabled(on);
@@ -75,7 +78,8 @@ BoardButtonStates ComputeBoardButtons(const BoardPanel& panel, BoardPageKind kin
     s.clear = drive && total > 0;
     s.open = drive;
     s.moveControl = drive;
-    s.save = current > 0;
+    // The analysis copy saves its whole tree, whatever position it shows.
+    s.save = panel.Analysis() ? panel.AnalysisTree().NodeCount() > 1 : current > 0;
     s.refresh = kind == BoardPageKind::Classroom && !panel.Analysis() && actor.loggedIn;
     return s;
 }
@@ -176,6 +180,7 @@ void BoardInteraction::Attach(CBoardWidget* canvas, const BoardControls& control
         connect(canvas, &CBoardWidget::PointClicked, this, &BoardInteraction::LeftClick);
         connect(canvas, &CBoardWidget::RightClicked, this, &BoardInteraction::RightClick);
         if (!m_dialogParent) m_dialogParent = canvas->parentWidget();
+        m_host = dynamic_cast<BoardHost*>(canvas->parentWidget());
         if (!m_tools) {
             m_tools = new BoardTools(m_panel, *this, canvas, canvas->parentWidget());
             m_tools->SetPrompter(m_prompter);
@@ -384,31 +389,41 @@ bool BoardInteraction::MayLoadGame() const {
     return false;
 }
 
+void BoardInteraction::Say(const QString& text) {
+    if (m_host)
+        m_host->AppendChatPiece({GbkCodec::EncodeLossy(text), kBoardLineRgb, false, false, true});
+}
+
 void BoardInteraction::OpenSgf() {
     if (!m_prompter || !MayLoadGame()) return;
-    QString leftOut;
-    const std::optional<std::string> load =
-        SgfFiles::OpenGame(*m_prompter, m_dialogParent, m_folder, &leftOut);
+    const std::optional<SgfTreeRead> read =
+        SgfFiles::OpenTree(*m_prompter, m_dialogParent, m_folder);
     // The dialog may have outlasted the mode or the right it was opened with.
-    if (!load || !MayLoadGame()) return;
+    if (!read || !MayLoadGame()) return;
     if (m_panel.Analysis()) {
-        m_panel.LoadGame(*load);
+        m_panel.LoadTree(read->tree);
+        if (const QString leftOut = SgfFiles::WhatWasLeftOut(*read); !leftOut.isEmpty())
+            Say(leftOut);
         ApplyButtonStates();
     } else {
-        m_target->LoadGame(*load);
+        m_target->LoadGame(read->game.loadString);
+        if (const QString behind = SgfFiles::WhatStaysBehind(*read); !behind.isEmpty()) Say(behind);
     }
-    if (!leftOut.isEmpty()) emit NoteForChat(leftOut);
 }
 
 void BoardInteraction::SaveSgf() {
-    if (!m_prompter || m_panel.ActiveList().m_current <= 0) return;
+    if (!m_prompter || !ButtonStates().save) return;
     const std::optional<QString> path =
         SgfFiles::AskSavePath(*m_prompter, m_dialogParent, m_folder);
     // Messages may have changed the board while the dialog was open: what is shown now is saved.
-    if (!path || m_panel.ActiveList().m_current <= 0) return;
+    if (!path || !ButtonStates().save) return;
     const QDate today = m_clock ? m_clock->Now().date() : QDate::currentDate();
-    SgfFiles::WriteGame(*m_prompter, m_dialogParent, *path, m_panel.ActiveList(),
-                        {today.year(), today.month(), today.day()});
+    const SgfDate date{today.year(), today.month(), today.day()};
+    if (m_panel.Analysis()) {
+        SgfFiles::WriteTree(*m_prompter, m_dialogParent, *path, m_panel.AnalysisTree(), date);
+    } else {
+        SgfFiles::WriteGame(*m_prompter, m_dialogParent, *path, m_panel.ActiveList(), date);
+    }
 }
 
 void BoardInteraction::SetAnalysis(bool on) {
@@ -464,4 +479,5 @@ void BoardInteraction::ApplyButtonStates() {
     Enable(c.save, s.save);
     Enable(c.moveControl, s.moveControl);
     Enable(c.refresh, s.refresh);
+    if (m_treePanel) m_treePanel->Sync();
 }

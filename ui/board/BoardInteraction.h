@@ -10,9 +10,11 @@
 
 #include "core/protocol/UserLevel.h"
 
+class BoardHost;
 class BoardPanel;
 class BoardTools;
 class CBoardWidget;
+class CTreePanel;
 class Clock;
 class Prompter;
 class QCheckBox;
@@ -122,6 +124,10 @@ public:
     void SetPrompter(Prompter* prompter);
     // The study tools of the attached canvas's page; null before Attach or without a canvas.
     BoardTools* Tools() const { return m_tools; }
+    // The page's view of the analysis copy's tree, kept in step by ApplyButtonStates.
+    void AttachTreePanel(CTreePanel* panel) { m_treePanel = panel; }
+    // One line of the board's own in the page's chat (its BoardHost), not sent anywhere.
+    void Say(const QString& text);
     // What "打开" and "保存" need besides: the dialogs and boxes (as SetPrompter), the folder they
     // start in (ending in a separator) and the clock that dates a saved file. Without a prompter
     // neither acts.
@@ -136,10 +142,12 @@ public:
     void RightClick() { Press(BoardButton::Back); }
     void Press(BoardButton button);
     void PressMoveControl();
-    // "打开": a game from an SGF file onto the analysis copy or, where the page lets the user,
-    // onto the shared board (a load request, or a recorded load line).
+    // "打开": a game from an SGF file onto the analysis copy (its whole tree) or, where the page
+    // lets the user, its main line onto the shared board (a load request, or a recorded load
+    // line); the chat says what stayed in the file.
     void OpenSgf();
-    // "保存": the active list up to its shown move into an SGF file.
+    // "保存": the analysis copy's whole tree, or the shared game up to its shown move, into an
+    // SGF file.
     void SaveSgf();
     // Whether "打开" may put a game anywhere now.
     bool MayLoadGame() const;
@@ -162,8 +170,6 @@ public:
     void ShowJumpNumber(int number);
 
 signals:
-    // A line for the page's chat: what a loaded game left out.
-    void NoteForChat(const QString& text);
     // The analysis box changed the mode (the study room pauses its playback).
     void AnalysisToggled(bool on);
 
@@ -185,5 +191,7 @@ private:
     const Clock* m_clock = nullptr;
     BoardControls m_controls;
     BoardTools* m_tools = nullptr;
+    CTreePanel* m_treePanel = nullptr;
+    BoardHost* m_host = nullptr;  // the canvas's page
     Prompter* m_prompter = nullptr;
 };

@@ -10,10 +10,8 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "core/board/BoardHost.h"
 #include "core/board/BoardPanel.h"
 #include "platform/Prompter.h"
-#include "platform/io/GbkCodec.h"
 #include "ui/board/BoardInteraction.h"
 #include "ui/board/BoardPicture.h"
 #include "ui/board/CBoardWidget.h"
@@ -40,7 +38,6 @@ const QString kFoundFive = QStringLiteral("VCF：%1可以直接连五：%2");
 const QString kNone = QStringLiteral("VCF：%1在 %2 步冲四以内没有连续冲四胜");
 const QString kOutOfTime = QStringLiteral("VCF：%1在 %2 秒内没有找到连续冲四胜");
 const QString kStopped = QStringLiteral("VCF：搜索已停止");
-constexpr std::uint32_t kToolRgb = 0x0000A0;
 constexpr int kPictureSizes[] = {400, 600, 900};
 
 QString PointName(const BoardMove& m) {
@@ -60,8 +57,7 @@ BoardTools::BoardTools(BoardPanel& panel, BoardInteraction& interaction, CBoardW
       m_panel(panel),
       m_interaction(interaction),
       m_canvas(canvas),
-      m_page(page),
-      m_host(dynamic_cast<BoardHost*>(page)) {
+      m_page(page) {
     if (m_canvas) {
         m_canvas->SetLine(&m_line);
         connect(m_canvas, &CBoardWidget::ContextMenuRequested, this, &BoardTools::ShowMenu);
@@ -115,10 +111,7 @@ void BoardTools::NavigationKey(int button, int key) {
     if (enabled) m_interaction.Press(b);
 }
 
-void BoardTools::Say(const QString& text) {
-    if (m_host)
-        m_host->AppendChatPiece({GbkCodec::EncodeLossy(text), kToolRgb, false, false, true});
-}
+void BoardTools::Say(const QString& text) { m_interaction.Say(text); }
 
 void BoardTools::StartVcf() {
     if (!m_panel.Analysis() || Searching()) return;

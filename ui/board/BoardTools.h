@@ -1,7 +1,7 @@
 // The study tools of a room page's board: the VCF search on the analysis copy (in the background,
 // stoppable) with its line as numbered marks played move by move, rotating and mirroring the
 // analysis copy, board pictures, and the navigation keys. Reached from the board's context menu
-// and from keys on the page; messages go to the page's chat through its BoardHost.
+// and from keys on the page; messages go to the page's chat through the board interaction.
 #pragma once
 
 #include <QObject>
@@ -16,7 +16,6 @@
 #include "core/board/VcfSolver.h"
 #include "ui/board/BoardPainter.h"
 
-class BoardHost;
 class BoardInteraction;
 class BoardPanel;
 class CBoardWidget;
@@ -32,8 +31,7 @@ public:
     static const QString kKeysHelp;
     static constexpr std::chrono::milliseconds kVcfTimeLimit{30000};
 
-    // `page` is the canvas's page: its keys, and its BoardHost (every room page is one) for the
-    // chat lines.
+    // `page` is the canvas's page, whose keys these are.
     BoardTools(BoardPanel& panel, BoardInteraction& interaction, CBoardWidget* canvas,
                QWidget* page);
     ~BoardTools() override;
@@ -75,7 +73,6 @@ private:
     // Siblings of the interaction on the page, which may go first.
     QPointer<CBoardWidget> m_canvas;
     QPointer<QWidget> m_page;
-    BoardHost* m_host;
     Prompter* m_prompter = nullptr;
     VcfMarks m_line;
     // The running search and its stop flag; the flag outlives the thread that reads it.

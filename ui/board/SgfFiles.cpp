@@ -6,10 +6,9 @@
 #include <QSaveFile>
 #include <QStringList>
 
-#include "core/board/SgfTree.h"
-
 #include "platform/ApplicationName.h"
 #include "platform/Prompter.h"
+#include "platform/io/GbkCodec.h"
 #include "platform/io/SaveFile.h"
 
 namespace SgfFiles {
@@ -22,13 +21,14 @@ namespace {
 const QString kReadFailedText = QStringLiteral("无法读取文件:\n%1");
 const QString kRefusedText = QStringLiteral("无法打开这份棋谱：\n%1。");
 const QString kWriteFailedText = QStringLiteral("无法保存棋谱文件:\n%1\n%2");
-// %1: what was left out, %2: the moves that were taken.
-const QString kLeftOutText = QStringLiteral("棋谱中的%1没有调入，棋盘上只有主线的 %2 手棋。");
-const QString kCommentsText = QStringLiteral("注释");
-const QString kPlayersText = QStringLiteral("对局者姓名");
-const QString kVariationsText = QStringLiteral("变化");
-const QString kLabelsText = QStringLiteral("标记");
+const QString kVariations = QStringLiteral("变化 %1 个");
+const QString kComments = QStringLiteral("注释 %1 条");
+const QString kLabels = QStringLiteral("标记 %1 个");
 const QString kListSeparator = QStringLiteral("、");
+const QString kStaysBehind = QStringLiteral("%1只在本机的棋谱中");
+const QString kLeftOut = QStringLiteral(
+    "棋谱中有 %1 "
+    "个变化含有棋盘上摆不出的内容（摆子、弃权或棋盘外的棋步），这些变化从那一步起没有读入");
 
 void Tell(Prompter& prompter, QWidget* parent, const QString& text) {
     prompter.ShowMessage(parent, text, kApplicationName, PromptIcon::Warning, PromptButtons::Ok);
@@ -39,22 +39,9 @@ QString WithExtension(const QString& path) {
     return QString::fromUtf8(WithSgfExtension(path.toUtf8().toStdString()));
 }
 
-QString LeftOutText(const SgfTreeRead& read) {
-    const GameTree& tree = read.tree;
-    QStringList parts;
-    if (tree.CommentCount() > 0) parts << kCommentsText;
-    if (!tree.Info().black.empty() || !tree.Info().white.empty()) parts << kPlayersText;
-    if (tree.VariationCount() > 0 || read.cutBranches > 0) parts << kVariationsText;
-    if (tree.LabelCount() > 0) parts << kLabelsText;
-    if (parts.isEmpty()) return {};
-    return kLeftOutText.arg(parts.join(kListSeparator)).arg(tree.MainLine().size() - 1);
-}
-
 }  // namespace
 
-std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder,
-                                    QString* leftOut) {
-    if (leftOut) leftOut->clear();
+std::optional<SgfTreeRead> OpenTree(Prompter& prompter, QWidget* parent, const QString& folder) {
     const QString path = prompter.GetOpenFileName(parent, QString(), folder + kStartName, kFilter);
     if (path.isEmpty()) return std::nullopt;
     QFile file(path);
@@ -64,14 +51,27 @@ std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const Q
         Tell(prompter, parent, kReadFailedText.arg(path));
         return std::nullopt;
     }
-    const SgfTreeRead read = ReadSgfTree(std::string_view(bytes.constData(), bytes.size()));
-    const SgfGame& game = read.game;
-    if (!game.IsRead()) {
-        Tell(prompter, parent, kRefusedText.arg(QString::fromStdString(SgfRefusalText(game))));
+    SgfTreeRead read =
+        ReadSgfTree(std::string_view(bytes.constData(), bytes.size()), GbkCodec::DecodeToUtf8);
+    if (!read.game.IsRead()) {
+        Tell(prompter, parent, kRefusedText.arg(QString::fromStdString(SgfRefusalText(read.game))));
         return std::nullopt;
     }
-    if (leftOut) *leftOut = LeftOutText(read);
-    return game.loadString;
+    return read;
+}
+
+QString WhatStaysBehind(const SgfTreeRead& read) {
+    QStringList parts;
+    const int variations = read.tree.VariationCount() + read.cutBranches;
+    if (variations > 0) parts << kVariations.arg(variations);
+    if (const int comments = read.tree.CommentCount(); comments > 0)
+        parts << kComments.arg(comments);
+    if (const int labels = read.tree.LabelCount(); labels > 0) parts << kLabels.arg(labels);
+    return parts.isEmpty() ? QString() : kStaysBehind.arg(parts.join(kListSeparator));
+}
+
+QString WhatWasLeftOut(const SgfTreeRead& read) {
+    return read.cutBranches > 0 ? kLeftOut.arg(read.cutBranches) : QString();
 }
 
 std::optional<QString> AskSavePath(Prompter& prompter, QWidget* parent, const QString& folder) {
@@ -85,9 +85,10 @@ std::optional<QString> AskSavePath(Prompter& prompter, QWidget* parent, const QS
     }
 }
 
-bool WriteGame(Prompter& prompter, QWidget* parent, const QString& path, const MoveList& list,
-               const SgfDate& date) {
-    const std::string bytes = WriteSgf(list, date);
+namespace {
+
+bool WriteBytes(Prompter& prompter, QWidget* parent, const QString& path,
+                const std::string& bytes) {
     QSaveFile file(path);
     QString reason;
     const bool written = file.open(QIODevice::WriteOnly) &&
@@ -102,6 +103,18 @@ bool WriteGame(Prompter& prompter, QWidget* parent, const QString& path, const M
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteGame(Prompter& prompter, QWidget* parent, const QString& path, const MoveList& list,
+               const SgfDate& date) {
+    return WriteBytes(prompter, parent, path, WriteSgf(list, date));
+}
+
+bool WriteTree(Prompter& prompter, QWidget* parent, const QString& path, const GameTree& tree,
+               const SgfDate& date) {
+    return WriteBytes(prompter, parent, path, WriteSgfTree(tree, date));
 }
 
 }  // namespace SgfFiles

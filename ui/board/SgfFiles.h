@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/board/Sgf.h"
+#include "core/board/SgfTree.h"
 
 class Prompter;
 class QWidget;
@@ -18,12 +19,15 @@ extern const QString kFilter;
 extern const QString kStartName;
 
 // Asks for a file with the open dialog (starting in `folder`, which ends in a separator) and
-// reads its main line. nullopt when cancelled, or when the file cannot be read or is refused:
-// the user has been told why, and nothing else has happened. `leftOut`, when given, receives
-// one line that names what of the file the main line's moves do not carry (comments, players'
-// names, variations, labels), or nothing.
-std::optional<std::string> OpenGame(Prompter& prompter, QWidget* parent, const QString& folder,
-                                    QString* leftOut = nullptr);
+// reads its tree (and so its main line). nullopt when cancelled, or when the file cannot be read
+// or is refused: the user has been told why, and nothing else has happened.
+std::optional<SgfTreeRead> OpenTree(Prompter& prompter, QWidget* parent, const QString& folder);
+
+// What a load of the main line onto the shared board leaves in the file, as one line for the
+// chat ("变化 3 个、注释 12 条只在本机的棋谱中"); empty when the main line is all there is.
+QString WhatStaysBehind(const SgfTreeRead& read);
+// What a load onto the analysis copy could not take; empty when it took everything.
+QString WhatWasLeftOut(const SgfTreeRead& read);
 
 // Asks for a name with the save dialog (starting in `folder`), adding ".sgf" and asking before
 // it replaces a file under the name so made (the dialog itself asks about the name the user
@@ -33,6 +37,9 @@ std::optional<QString> AskSavePath(Prompter& prompter, QWidget* parent, const QS
 // Writes the first m_current moves of `list` to `path`, whole or not at all: a failed write
 // leaves any earlier file as it was and tells the user. False when it failed.
 bool WriteGame(Prompter& prompter, QWidget* parent, const QString& path, const MoveList& list,
+               const SgfDate& date);
+// Writes the whole tree in the same way; a plain line without a date of its own is dated `date`.
+bool WriteTree(Prompter& prompter, QWidget* parent, const QString& path, const GameTree& tree,
                const SgfDate& date);
 
 }  // namespace SgfFiles

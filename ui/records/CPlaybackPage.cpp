@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -37,6 +38,7 @@ const QString kSpeedText = QStringLiteral("速度");
 const QString kLeaveText = QStringLiteral("离开");
 const QString kNoRecordText = QStringLiteral("没有找到课程记录");
 const QString kTotalText = QStringLiteral("/ %1");
+const QString kChatTab = QStringLiteral("聊天");
 
 QString ClockText(const RecordClock& c) {
     return QStringLiteral("%1:%2:%3")
@@ -71,10 +73,6 @@ void CPlaybackPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
-    // What a loaded game left out is said once, in the page's chat.
-    connect(m_interaction, &BoardInteraction::NoteForChat, this, [this](const QString& text) {
-        if (m_chat) m_chat->AppendChatLine(text, 0x7F0000, false, false, true);
-    });
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool on) { OnAnalysisToggled(on); });
 
@@ -118,6 +116,7 @@ void CPlaybackPage::CreateControls() {
 
     m_chat = new ChatView(this);
     m_chat->SetLineLimit(m_app.settings.chatLines);
+    CreateSideTabs(kChatTab);
 }
 
 void CPlaybackPage::resizeEvent(QResizeEvent* event) {
@@ -140,7 +139,7 @@ void CPlaybackPage::ApplyLayout() {
     Place(m_speedLabel, l.speedLabel);
     Place(m_speedSlider, l.speed);
     Place(m_leaveButton, l.leave);
-    Place(m_chat, l.chatView);
+    Place(m_sideTabs, l.chatView);
     Place(c.first, l.first);
     Place(c.back, l.back);
     Place(c.forward, l.forward);

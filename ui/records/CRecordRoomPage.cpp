@@ -1,8 +1,12 @@
+// The parts both record rooms share.
 #include "ui/records/CRecordRoomPage.h"
+
+#include <QTabWidget>
 
 #include "link/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/SoundTable.h"
+#include "ui/board/CTreePanel.h"
 #include "ui/records/RecordRoomParts.h"
 #include "ui/rooms/ChatView.h"
 
@@ -13,6 +17,19 @@ CRecordRoomPage::CRecordRoomPage(int pageKey, CLectornDoc& doc, AppState& app, Q
 }
 
 void CRecordRoomPage::OnLeave() { RequestClose(); }
+
+void CRecordRoomPage::CreateSideTabs(const QString& chatCaption) {
+    m_sideTabs = new QTabWidget(this);
+    // Opaque: a change of the chat or the tree repaints them, not the board canvas beneath.
+    m_sideTabs->setAutoFillBackground(true);
+    m_sideTabs->addTab(m_chat, chatCaption);
+    m_treePanel = new CTreePanel(m_board);
+    m_sideTabs->addTab(m_treePanel, CTreePanel::kTabCaption);
+    m_interaction->AttachTreePanel(m_treePanel);
+    connect(m_interaction, &BoardInteraction::AnalysisToggled, this, [this](bool on) {
+        m_sideTabs->setCurrentWidget(on ? static_cast<QWidget*>(m_treePanel) : m_chat);
+    });
+}
 
 bool CRecordRoomPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
 

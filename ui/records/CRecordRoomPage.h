@@ -12,7 +12,9 @@
 
 struct AppState;
 class CLectornDoc;
+class CTreePanel;
 class ChatView;
+class QTabWidget;
 
 class CRecordRoomPage : public CTabPage, public CanvasBoardHost, public RecordChatSink {
 public:
@@ -20,6 +22,9 @@ public:
     const BoardControls& Controls() const { return m_controls; }
     BoardInteraction* Interaction() const { return m_interaction; }
     CBoardWidget* Canvas() const { return m_canvas; }
+    // The record's chat and the analysis copy's variations share one place.
+    QTabWidget* SideTabs() const { return m_sideTabs; }
+    CTreePanel* TreePanel() const { return m_treePanel; }
 
     // BoardHost (RefreshControls is each page's own).
     bool MoveSoundEnabled() const override;
@@ -35,6 +40,9 @@ protected:
     CRecordRoomPage(int pageKey, CLectornDoc& doc, AppState& app, QWidget* parent);
     // Closes this page's tab.
     void OnLeave();
+    // The tabs of the chat view (under `chatCaption`) and the tree panel, after m_chat and
+    // m_interaction exist; analysis on shows the tree, off the chat again.
+    void CreateSideTabs(const QString& chatCaption);
 
     CLectornDoc& m_doc;
     AppState& m_app;
@@ -43,4 +51,6 @@ protected:
     BoardControls m_controls;
     BoardInteraction* m_interaction = nullptr;
     ChatView* m_chat = nullptr;
+    QTabWidget* m_sideTabs = nullptr;
+    CTreePanel* m_treePanel = nullptr;
 };

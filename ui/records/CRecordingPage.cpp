@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,7 @@ const QString kStopText = QStringLiteral("停止 ■");
 const QString kTimeText = QStringLiteral("00:00:00");
 const QString kSendText = QStringLiteral("发送");
 const QString kLeaveText = QStringLiteral("离开");
+const QString kLogTab = QStringLiteral("记录");
 const QString kWriteFailedText = QStringLiteral("无法写入课程记录文件:\n%1");
 constexpr std::uint32_t kSavedRgb = 0x007F00;
 
@@ -106,10 +108,6 @@ void CRecordingPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
-    // What a loaded game left out is said once, in the page's chat.
-    connect(m_interaction, &BoardInteraction::NoteForChat, this, [this](const QString& text) {
-        if (m_chat) m_chat->AppendChatLine(text, 0x7F0000, false, false, true);
-    });
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool) { RefreshControls(); });
     // Analysis on, the interaction follows the field itself; while recording ">#" must follow
@@ -134,6 +132,7 @@ void CRecordingPage::CreateControls() {
 
     m_chat = new ChatView(this);
     m_chat->SetLineLimit(m_app.settings.chatLines);
+    CreateSideTabs(kLogTab);
     m_chatInput = new QPlainTextEdit(this);
     // Enter sends; Ctrl+Enter (or Shift+Enter) breaks the line.
     m_chatInput->installEventFilter(this);
@@ -156,7 +155,7 @@ void CRecordingPage::ApplyLayout() {
     Place(m_recordButton, l.record);
     Place(m_stopButton, l.stop);
     Place(m_timeLabel, l.time);
-    Place(m_chat, l.log);
+    Place(m_sideTabs, l.log);
     Place(m_chatInput, l.chatInput);
     Place(m_sendButton, l.send);
     Place(m_leaveButton, l.leave);

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeView>
 #include <algorithm>
 
@@ -20,13 +21,14 @@
 #include "platform/SoundTable.h"
 #include "platform/io/GbkCodec.h"
 #include "state/ClientState.h"
-#include "ui/rooms/ChatCommands.h"
+#include "ui/board/CTreePanel.h"
+#include "ui/roompage/RoomPageKit.h"
 #include "ui/rooms/COfflineBar.h"
-#include "ui/rooms/LinkLines.h"
+#include "ui/rooms/ChatCommands.h"
 #include "ui/rooms/ChatView.h"
+#include "ui/rooms/LinkLines.h"
 #include "ui/rooms/RoomMembersModel.h"
 #include "ui/rooms/UserActions.h"
-#include "ui/roompage/RoomPageKit.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ const QString kEndTextTeacher = QStringLiteral("下课");
 const QString kEndTextAdministrator = QStringLiteral("显示听课学分");
 const QString kDownloadText = QStringLiteral("下载课程记录");
 const QString kAnswerText = QStringLiteral("答到\n(剩余20秒)");
+const QString kMembersTab = QStringLiteral("成员");
 
 constexpr int kChatInputLimit = 500;
 
@@ -87,14 +90,21 @@ void CClassroomPage::CreateControls() {
     if (m_app.runModal) m_interaction->SetModalRunner(m_app.runModal);
     m_interaction->Attach(m_canvas, m_controls);
     m_interaction->SetPrompter(m_app.platform.prompter);
-    // What a loaded game left out is said once, in the page's chat.
-    connect(m_interaction, &BoardInteraction::NoteForChat, this, [this](const QString& text) {
-        if (m_chatView) m_chatView->AppendChatLine(text, 0x7F0000, false, false, true);
-    });
 
-    m_userList = new QTreeView(this);
+    // The people present and the analysis copy's variations share the place above the chat.
+    m_sideTabs = new QTabWidget(this);
     // Opaque like the chat view: a change of the list repaints the list, not the board canvas.
+    m_sideTabs->setAutoFillBackground(true);
+    m_userList = new QTreeView;
+    m_sideTabs->addTab(m_userList, kMembersTab);
+    m_treePanel = new CTreePanel(m_board);
+    m_sideTabs->addTab(m_treePanel, CTreePanel::kTabCaption);
+    m_interaction->AttachTreePanel(m_treePanel);
+    connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
+            [this](bool on) { ShowTreeTab(on); });
     m_userList->setAutoFillBackground(true);
+    // Its columns follow its width, whenever the tabs give it one.
+    m_userList->installEventFilter(this);
     m_userListModel = new RoomMembersModel(m_room, this);
     m_userList->setModel(m_userListModel);
     m_userList->setRootIsDecorated(false);
@@ -196,6 +206,7 @@ void CClassroomPage::DefineCustomPhrase(int slot, bool send) {
 }
 
 bool CClassroomPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_userList && event->type() == QEvent::Resize) ApplyUserListColumns();
     if (watched == m_chatInput && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -215,8 +226,8 @@ void CClassroomPage::resizeEvent(QResizeEvent* event) {
 }
 
 void CClassroomPage::ApplyLayout() {
-    const ClassroomLayout l = ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId,
-                                                     m_offlineBar->Offline());
+    const ClassroomLayout l =
+        ComputeClassroomLayout(width(), height(), m_pageLevel, m_roomId, m_offlineBar->Offline());
     Place(m_offlineBar, l.offlineBar);
     const BoardControls& c = m_controls;
     RoomPageKit::PlaceBoardSwitches(c, l.switches);
@@ -239,17 +250,13 @@ void CClassroomPage::ApplyLayout() {
     }
     if (l.downloadShown) Place(m_downloadButton, l.download);
 
-    Place(m_userList, l.userList);
+    Place(m_sideTabs, l.userList);
     Place(m_chatView, l.chatView);
-    const int w = m_userList->maximumViewportSize().width();
-    const UserListColumnWidths cols = ComputeUserListColumns(l.kind, w);
     if (HasOriginColumn(l.kind) && m_listColumns == 2) {
         m_userListModel->SetColumnCount(3);
         m_listColumns = 3;
     }
-    m_userList->setColumnWidth(0, cols.name);
-    m_userList->setColumnWidth(1, cols.level);
-    if (m_listColumns == 3) m_userList->setColumnWidth(2, cols.origin);
+    ApplyUserListColumns();
 
     Place(c.first, l.first);
     Place(c.back, l.back);
@@ -261,6 +268,24 @@ void CClassroomPage::ApplyLayout() {
     Place(c.open, l.open);
     Place(c.save, l.save);
     Place(c.clear, l.clear);
+}
+
+void CClassroomPage::ApplyUserListColumns() {
+    const ClassroomLayoutKind kind = ClassroomLayoutKindOf(m_pageLevel, m_roomId);
+    const UserListColumnWidths cols =
+        ComputeUserListColumns(kind, m_userList->maximumViewportSize().width());
+    m_userList->setColumnWidth(0, cols.name);
+    m_userList->setColumnWidth(1, cols.level);
+    if (m_listColumns == 3) m_userList->setColumnWidth(2, cols.origin);
+}
+
+void CClassroomPage::ShowTreeTab(bool analysis) {
+    if (analysis) {
+        m_tabBeforeAnalysis = m_sideTabs->currentIndex();
+        m_sideTabs->setCurrentWidget(m_treePanel);
+    } else if (m_sideTabs->currentWidget() == m_treePanel) {
+        m_sideTabs->setCurrentIndex(m_tabBeforeAnalysis);
+    }
 }
 
 const RoomMember* CClassroomPage::SelectedMember() const {

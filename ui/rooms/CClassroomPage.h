@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/board/BoardPanel.h"
-#include "core/protocol/UserLevel.h"
 #include "core/chat/ChatLines.h"
+#include "core/protocol/UserLevel.h"
 #include "core/rooms/ClassroomLayout.h"
 #include "link/RoomHost.h"
 #include "ui/board/BoardInteraction.h"
@@ -25,7 +25,9 @@ class ChatView;
 class COfflineBar;
 class QModelIndex;
 class QPlainTextEdit;
+class CTreePanel;
 class QPushButton;
+class QTabWidget;
 class QTreeView;
 class RoomMembersModel;
 class RoomState;
@@ -68,6 +70,9 @@ public:
 
     // --- For the lesson flow, the user actions and tests -----------------------------------
     QTreeView* UserList() const { return m_userList; }
+    // The tabs above the chat: the people present, the analysis copy's variations.
+    QTabWidget* SideTabs() const { return m_sideTabs; }
+    CTreePanel* TreePanel() const { return m_treePanel; }
     RoomMembersModel* UserListModel() const { return m_userListModel; }
     // The member of the selected row; null without a selection.
     const RoomMember* SelectedMember() const;
@@ -107,6 +112,9 @@ protected:
 private:
     void CreateControls();
     void ApplyLayout();
+    void ApplyUserListColumns();
+    // Analysis on shows the variations; off, the tab that was shown before.
+    void ShowTreeTab(bool analysis);
     BoardActor Actor() const;
     void OnLeave();
     void OnUserDoubleClicked(const QModelIndex& index);
@@ -127,7 +135,10 @@ private:
     BoardControls m_controls;
     BoardInteraction* m_interaction = nullptr;
 
+    QTabWidget* m_sideTabs = nullptr;
+    int m_tabBeforeAnalysis = 0;
     QTreeView* m_userList = nullptr;
+    CTreePanel* m_treePanel = nullptr;
     RoomMembersModel* m_userListModel = nullptr;
     ChatView* m_chatView = nullptr;
     QPlainTextEdit* m_chatInput = nullptr;

@@ -162,99 +162,303 @@ auto MovesThenJump(int count, int jump) {
 }
 using S = BoardSound;
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, BoardPanelOperations,
-    ::testing::Values(
-        OperationCase{"AddMoveOnEmptyBoard", kNone, [](BoardPanel& p) { p.AddMove("0HH"); }, 1,
-                      1, "", {S::Move}, 1, 1},
-        OperationCase{"ColourTwoIgnored", kNone, [](BoardPanel& p) { p.AddMove("2HH"); }, 0, 0,
-                      "", {}, 0, 0, true},
-        OperationCase{"ColumnPIgnored", kNone, [](BoardPanel& p) { p.AddMove("0PH"); }, 0, 0, "",
-                      {}, 0, 0, true},
-        OperationCase{"RowBelowAIgnored", kNone, [](BoardPanel& p) { p.AddMove("0H@"); }, 0, 0,
-                      "", {}, 0, 0, true},
-        OperationCase{"ShortCodeIgnored", kNone, [](BoardPanel& p) { p.AddMove("0H"); }, 0, 0, "",
-                      {}, 0, 0, true},
-        OperationCase{"AddMoveDropsContinuationAndItsMarks",
-                      [](BoardPanel& p) {
-                          Play(p, Game(10));
-                          p.JumpTo(6);
-                          p.SetMark("007OOA");
-                          p.SetMark("006ONB");
-                          p.SetMark("008OMC");
-                          p.SetMark("007OLD");
-                      },
-                      [](BoardPanel& p) { p.AddMove("0HH"); }, 7, 7, "006ONB008OMC", {S::Move}, 1,
-                      7},
-        OperationCase{"GoBackAtMoveOne", Moves("0HH"), [](BoardPanel& p) { p.GoBack(); }, 1, 1,
-                      "", {}, 1, 1, true},
-        OperationCase{"GoFirstAtMoveOne", Moves("0HH 1II"),
-                      [](BoardPanel& p) {
-                          p.GoBack();
-                          p.GoFirst();
-                      },
-                      2, 1, "", {S::Back}, 1, 1},
-        OperationCase{"GoLastAtLast", Moves("0HH 1II 0JJ"), [](BoardPanel& p) { p.GoLast(); }, 3,
-                      3, "", {}, 1, 3, true},
-        OperationCase{"GoForwardAtLast", Moves("0HH 1II"), [](BoardPanel& p) { p.GoForward(); },
-                      2, 2, "", {}, 0, 2, true},
-        OperationCase{"GoFirstFromLast", MovesThenJump(8, 8), [](BoardPanel& p) { p.GoFirst(); },
-                      8, 1, "", {S::Back}, 1, 1},
-        OperationCase{"GoLastFromFirst", MovesThenJump(7, 1), [](BoardPanel& p) { p.GoLast(); },
-                      7, 7, "", {S::Next}, 1, 7},
-        OperationCase{"GoBackFlips", MovesThenJump(7, 7), [](BoardPanel& p) { p.GoBack(); }, 7, 6,
-                      "", {S::Back}, 0, 6},
-        OperationCase{"GoForwardFlips", MovesThenJump(7, 3), [](BoardPanel& p) { p.GoForward(); },
-                      7, 4, "", {S::Back}, 0, 4},
-        OperationCase{"JumpToZeroShowsMoveOne", MovesThenJump(5, 5),
-                      [](BoardPanel& p) { p.JumpTo(0); }, 5, 1, "", {S::Back}, 1, 1},
-        OperationCase{"JumpTo300ShowsTheLastMove", MovesThenJump(20, 1),
-                      [](BoardPanel& p) { p.JumpTo(300); }, 20, 20, "", {S::Next}, 0, 20},
-        OperationCase{"JumpBackwardsSoundsNext", MovesThenJump(20, 20),
-                      [](BoardPanel& p) { p.JumpTo(7); }, 20, 7, "", {S::Next}, 1, 7},
-        OperationCase{"JumpWhereItIsIsSilent", MovesThenJump(20, 20),
-                      [](BoardPanel& p) { p.JumpTo(25); }, 20, 20, "", {}, 0, 20},
-        OperationCase{"JumpOnEmptyBoard", kNone, [](BoardPanel& p) { p.JumpTo(5); }, 0, 0, "", {},
-                      0, 0},
-        OperationCase{"SetMarkReplacesLetter", Moves("0AA"),
-                      [](BoardPanel& p) {
-                          p.SetMark("001HHA");
-                          p.SetMark("001HHB");
-                      },
-                      1, 1, "001HHB", {S::Move, S::Move}, 1, 1},
-        OperationCase{"SetMarkBlankRemoves", Moves("0AA"),
-                      [](BoardPanel& p) {
-                          p.SetMark("001HHA");
-                          p.SetMark("001IIC");
-                          p.SetMark("001HH ");
-                      },
-                      1, 1, "001IIC", {S::Move, S::Move, S::Move}, 1, 1},
-        OperationCase{"SetMarkBlankAddsNothing", Moves("0AA"),
-                      [](BoardPanel& p) { p.SetMark("001HH "); }, 1, 1, "", {S::Move}, 1, 1},
-        OperationCase{"SetMarkOnShownStone", Moves("0HH"),
-                      [](BoardPanel& p) { p.SetMark("001HHA"); }, 1, 1, "", {S::Move}, 1, 1},
-        OperationCase{"SetMarkSmallLetterIgnored", kNone,
-                      [](BoardPanel& p) { p.SetMark("000HHa"); }, 0, 0, "", {}, 0, 0, true},
-        OperationCase{"SetMarkNumberAbove225Ignored", kNone,
-                      [](BoardPanel& p) { p.SetMark("226HHA"); }, 0, 0, "", {}, 0, 0, true},
-        OperationCase{"StoreMarkKeepsExisting", kNone,
-                      [](BoardPanel& p) {
-                          p.StoreMark("005HHA");
-                          p.StoreMark("005HHB");
-                      },
-                      0, 0, "005HHA", {S::Move, S::Move}, 0, 0},
-        OperationCase{"StoreMarkBlankRemoves", kNone,
-                      [](BoardPanel& p) {
-                          p.StoreMark("005HHA");
-                          p.StoreMark("005HH ");
-                          p.StoreMark("006HH ");
-                      },
-                      0, 0, "", {S::Move, S::Move, S::Move}, 0, 0},
-        OperationCase{"ClearBoard", Moves("0HH 1II 0JJ"), [](BoardPanel& p) { p.ClearBoard(); }, 0,
-                      0, "", {S::Back}, 0, 0},
-        OperationCase{"AnalysisOnShowsTheMainPosition", MovesThenJump(20, 12),
-                      [](BoardPanel& p) { p.ToggleAnalysis(true); }, 20, 12, "", {}, 0, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EdgeCases, BoardPanelOperations,
+                         ::testing::Values(OperationCase{"AddMoveOnEmptyBoard",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.AddMove("0HH"); },
+                                                         1,
+                                                         1,
+                                                         "",
+                                                         {S::Move},
+                                                         1,
+                                                         1},
+                                           OperationCase{"ColourTwoIgnored",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.AddMove("2HH"); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0,
+                                                         true},
+                                           OperationCase{"ColumnPIgnored",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.AddMove("0PH"); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0,
+                                                         true},
+                                           OperationCase{"RowBelowAIgnored",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.AddMove("0H@"); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0,
+                                                         true},
+                                           OperationCase{"ShortCodeIgnored",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.AddMove("0H"); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0,
+                                                         true},
+                                           OperationCase{"AddMoveDropsContinuationAndItsMarks",
+                                                         [](BoardPanel& p) {
+                                                             Play(p, Game(10));
+                                                             p.JumpTo(6);
+                                                             p.SetMark("007OOA");
+                                                             p.SetMark("006ONB");
+                                                             p.SetMark("008OMC");
+                                                             p.SetMark("007OLD");
+                                                         },
+                                                         [](BoardPanel& p) { p.AddMove("0HH"); },
+                                                         7,
+                                                         7,
+                                                         "006ONB008OMC",
+                                                         {S::Move},
+                                                         1,
+                                                         7},
+                                           OperationCase{"GoBackAtMoveOne",
+                                                         Moves("0HH"),
+                                                         [](BoardPanel& p) { p.GoBack(); },
+                                                         1,
+                                                         1,
+                                                         "",
+                                                         {},
+                                                         1,
+                                                         1,
+                                                         true},
+                                           OperationCase{"GoFirstAtMoveOne",
+                                                         Moves("0HH 1II"),
+                                                         [](BoardPanel& p) {
+                                                             p.GoBack();
+                                                             p.GoFirst();
+                                                         },
+                                                         2,
+                                                         1,
+                                                         "",
+                                                         {S::Back},
+                                                         1,
+                                                         1},
+                                           OperationCase{"GoLastAtLast",
+                                                         Moves("0HH 1II 0JJ"),
+                                                         [](BoardPanel& p) { p.GoLast(); },
+                                                         3,
+                                                         3,
+                                                         "",
+                                                         {},
+                                                         1,
+                                                         3,
+                                                         true},
+                                           OperationCase{"GoForwardAtLast",
+                                                         Moves("0HH 1II"),
+                                                         [](BoardPanel& p) { p.GoForward(); },
+                                                         2,
+                                                         2,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         2,
+                                                         true},
+                                           OperationCase{"GoFirstFromLast",
+                                                         MovesThenJump(8, 8),
+                                                         [](BoardPanel& p) { p.GoFirst(); },
+                                                         8,
+                                                         1,
+                                                         "",
+                                                         {S::Back},
+                                                         1,
+                                                         1},
+                                           OperationCase{"GoLastFromFirst",
+                                                         MovesThenJump(7, 1),
+                                                         [](BoardPanel& p) { p.GoLast(); },
+                                                         7,
+                                                         7,
+                                                         "",
+                                                         {S::Next},
+                                                         1,
+                                                         7},
+                                           OperationCase{"GoBackFlips",
+                                                         MovesThenJump(7, 7),
+                                                         [](BoardPanel& p) { p.GoBack(); },
+                                                         7,
+                                                         6,
+                                                         "",
+                                                         {S::Back},
+                                                         0,
+                                                         6},
+                                           OperationCase{"GoForwardFlips",
+                                                         MovesThenJump(7, 3),
+                                                         [](BoardPanel& p) { p.GoForward(); },
+                                                         7,
+                                                         4,
+                                                         "",
+                                                         {S::Back},
+                                                         0,
+                                                         4},
+                                           OperationCase{"JumpToZeroShowsMoveOne",
+                                                         MovesThenJump(5, 5),
+                                                         [](BoardPanel& p) { p.JumpTo(0); },
+                                                         5,
+                                                         1,
+                                                         "",
+                                                         {S::Back},
+                                                         1,
+                                                         1},
+                                           OperationCase{"JumpTo300ShowsTheLastMove",
+                                                         MovesThenJump(20, 1),
+                                                         [](BoardPanel& p) { p.JumpTo(300); },
+                                                         20,
+                                                         20,
+                                                         "",
+                                                         {S::Next},
+                                                         0,
+                                                         20},
+                                           OperationCase{"JumpBackwardsSoundsNext",
+                                                         MovesThenJump(20, 20),
+                                                         [](BoardPanel& p) { p.JumpTo(7); },
+                                                         20,
+                                                         7,
+                                                         "",
+                                                         {S::Next},
+                                                         1,
+                                                         7},
+                                           OperationCase{"JumpWhereItIsIsSilent",
+                                                         MovesThenJump(20, 20),
+                                                         [](BoardPanel& p) { p.JumpTo(25); },
+                                                         20,
+                                                         20,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         20},
+                                           OperationCase{"JumpOnEmptyBoard",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.JumpTo(5); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0},
+                                           OperationCase{"SetMarkReplacesLetter",
+                                                         Moves("0AA"),
+                                                         [](BoardPanel& p) {
+                                                             p.SetMark("001HHA");
+                                                             p.SetMark("001HHB");
+                                                         },
+                                                         1,
+                                                         1,
+                                                         "001HHB",
+                                                         {S::Move, S::Move},
+                                                         1,
+                                                         1},
+                                           OperationCase{"SetMarkBlankRemoves",
+                                                         Moves("0AA"),
+                                                         [](BoardPanel& p) {
+                                                             p.SetMark("001HHA");
+                                                             p.SetMark("001IIC");
+                                                             p.SetMark("001HH ");
+                                                         },
+                                                         1,
+                                                         1,
+                                                         "001IIC",
+                                                         {S::Move, S::Move, S::Move},
+                                                         1,
+                                                         1},
+                                           OperationCase{"SetMarkBlankAddsNothing",
+                                                         Moves("0AA"),
+                                                         [](BoardPanel& p) { p.SetMark("001HH "); },
+                                                         1,
+                                                         1,
+                                                         "",
+                                                         {S::Move},
+                                                         1,
+                                                         1},
+                                           OperationCase{"SetMarkOnShownStone",
+                                                         Moves("0HH"),
+                                                         [](BoardPanel& p) { p.SetMark("001HHA"); },
+                                                         1,
+                                                         1,
+                                                         "",
+                                                         {S::Move},
+                                                         1,
+                                                         1},
+                                           OperationCase{"SetMarkSmallLetterIgnored",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.SetMark("000HHa"); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0,
+                                                         true},
+                                           OperationCase{"SetMarkNumberAbove225Ignored",
+                                                         kNone,
+                                                         [](BoardPanel& p) { p.SetMark("226HHA"); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {},
+                                                         0,
+                                                         0,
+                                                         true},
+                                           OperationCase{"StoreMarkKeepsExisting",
+                                                         kNone,
+                                                         [](BoardPanel& p) {
+                                                             p.StoreMark("005HHA");
+                                                             p.StoreMark("005HHB");
+                                                         },
+                                                         0,
+                                                         0,
+                                                         "005HHA",
+                                                         {S::Move, S::Move},
+                                                         0,
+                                                         0},
+                                           OperationCase{"StoreMarkBlankRemoves",
+                                                         kNone,
+                                                         [](BoardPanel& p) {
+                                                             p.StoreMark("005HHA");
+                                                             p.StoreMark("005HH ");
+                                                             p.StoreMark("006HH ");
+                                                         },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {S::Move, S::Move, S::Move},
+                                                         0,
+                                                         0},
+                                           OperationCase{"ClearBoard",
+                                                         Moves("0HH 1II 0JJ"),
+                                                         [](BoardPanel& p) { p.ClearBoard(); },
+                                                         0,
+                                                         0,
+                                                         "",
+                                                         {S::Back},
+                                                         0,
+                                                         0},
+                                           OperationCase{
+                                               "AnalysisOnShowsTheMainPosition",
+                                               MovesThenJump(20, 12),
+                                               [](BoardPanel& p) { p.ToggleAnalysis(true); },
+                                               20,
+                                               12,
+                                               "",
+                                               {},
+                                               0,
+                                               12}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardPanelTest, AddMoveStoresThePointAndFollowsTheOrderOfTheFieldUpdates) {
     panel.AddMove("0HH");
@@ -305,8 +509,8 @@ TEST_F(BoardPanelTest, ForbiddenMoveIsAnnouncedAndEmptiesTheList) {
     host.Forget();
     panel.AddMove("0HH");
     ASSERT_EQ(host.chat.size(), 1u);
-    EXPECT_EQ(host.chat[0], (ChatPiece{"\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1",
-                                       0xFF0000, true, false, true}));
+    EXPECT_EQ(host.chat[0], (ChatPiece{"\xBA\xDA\xC6\xE5\xBD\xFB\xCA\xD6\xB8\xBA\xA3\xA1", 0xFF0000,
+                                       true, false, true}));
     EXPECT_THAT(ForbiddenNames(panel.Judge()), IsEmpty());
     // Every point that lost its cross is repainted, with the new stone and the previous one.
     std::vector<std::string> expected = listed;
@@ -437,8 +641,8 @@ TEST_F(BoardPanelTest, SoundsNeedThePageBoxAndTheMoveSoundSetting) {
         bool box, setting;
         bool plays;
     };
-    for (const Gate g : {Gate{true, true, true}, Gate{false, true, false},
-                         Gate{true, false, false}, Gate{false, false, false}}) {
+    for (const Gate g : {Gate{true, true, true}, Gate{false, true, false}, Gate{true, false, false},
+                         Gate{false, false, false}}) {
         panel.SetSoundOn(g.box);
         host.moveSound = g.setting;
         host.Forget();
@@ -557,6 +761,133 @@ TEST_F(BoardPanelTest, LoadGameClearsThenAddsEveryCode) {
     EXPECT_EQ(Moves(panel.MainList()), "0HH1II");
     EXPECT_EQ(panel.MainList().m_marks, "");
     EXPECT_EQ(panel.JumpField(), 2);
+}
+
+// The analysis copy keeps its variations: the tree and the list the board shows agree.
+void ExpectListFollowsTree(const BoardPanel& panel) {
+    MoveList line;
+    panel.AnalysisTree().WriteLine(line);
+    EXPECT_EQ(Moves(panel.AnalysisList()), Moves(line));
+    EXPECT_EQ(panel.AnalysisList().m_current, line.m_current);
+    EXPECT_EQ(panel.AnalysisList().m_marks, line.m_marks);
+    ExpectJudgeMatchesList(panel);
+}
+
+TEST_F(BoardPanelTest, OnTheAnalysisCopyAnotherMoveStartsAVariationInsteadOfDroppingTheRest) {
+    Play(panel, "0HH 1II 0GG 1JJ");
+    panel.ToggleAnalysis(true);
+    panel.JumpTo(2);
+    panel.AddMove("0GG");  // the stored third move: the fourth stays
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0GG1JJ");
+    EXPECT_EQ(panel.AnalysisList().m_current, 3);
+
+    panel.JumpTo(2);
+    panel.SetMark("002KKA");
+    host.Forget();
+    panel.AddMove("0LL");
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0LL");
+    EXPECT_EQ(panel.AnalysisTree().VariationCount(), 1);
+    EXPECT_THAT(host.sounds, ElementsAre(BoardSound::Move));
+    ExpectListFollowsTree(panel);
+
+    // Back at the branch, the first third move brings its continuation back.
+    panel.GoBack();
+    panel.AddMove("0GG");
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0GG1JJ");
+    panel.GoBack();
+    EXPECT_EQ(panel.AnalysisList().m_marks, "002KKA");  // the mark stayed on its node
+    ExpectListFollowsTree(panel);
+    // The shared game never saw any of it.
+    EXPECT_EQ(Moves(panel.MainList()), "0HH1II0GG1JJ");
+    EXPECT_EQ(panel.MainList().m_marks, "");
+}
+
+TEST_F(BoardPanelTest, TreeViewEditsShowTheirPositionAndEachCanBeUndone) {
+    Play(panel, "0HH 1II 0GG");
+    panel.ToggleAnalysis(true);
+    EXPECT_FALSE(panel.CanUndoTreeEdit());  // nothing was studied before
+    panel.JumpTo(1);
+    panel.AddMove("1JJ");
+    const GameTree& tree = panel.AnalysisTree();
+    const TreeNodeId i9 = tree.Node(tree.Line()[1]).children[0];
+
+    host.Forget();
+    panel.SelectTreeNode(i9);
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0GG");
+    EXPECT_EQ(panel.AnalysisList().m_current, 2);
+    EXPECT_EQ(host.Count("board"), 1);
+    ExpectListFollowsTree(panel);
+    panel.SelectTreeNode(GameTree::kRoot);  // the empty board, which the buttons never show
+    EXPECT_EQ(panel.AnalysisList().m_current, 0);
+    EXPECT_EQ(panel.MoveControlState(), kAlternateBlack);
+    panel.SelectTreeNode(i9);
+    panel.SelectSiblingVariation(+1);
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1JJ");
+
+    panel.PromoteTreeNode(tree.Current());
+    EXPECT_TRUE(tree.OnMainLine(tree.Current()));
+    panel.UndoTreeEdit();
+    EXPECT_FALSE(tree.OnMainLine(tree.Current()));
+    EXPECT_FALSE(panel.CanUndoTreeEdit());  // once
+
+    // Keystrokes in one comment are one edit; deleting the branch is the next.
+    panel.SetTreeComment(tree.Current(), "a");
+    panel.SetTreeComment(tree.Current(), "ab");
+    panel.UndoTreeEdit();
+    EXPECT_EQ(tree.Node(tree.Current()).comment, "");
+    panel.SetTreeComment(tree.Current(), "ab");
+    panel.DeleteTreeBranch(tree.Current());
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0GG");
+    EXPECT_EQ(panel.AnalysisList().m_current, 1);
+    ExpectListFollowsTree(panel);
+    panel.UndoTreeEdit();
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1JJ");
+    EXPECT_EQ(tree.Node(tree.Current()).comment, "ab");
+    ExpectListFollowsTree(panel);
+}
+
+TEST_F(BoardPanelTest, SwitchingAnalysisOnAgainCanBeUndoneToWhatWasStudied) {
+    Play(panel, "0HH 1II");
+    panel.ToggleAnalysis(true);
+    panel.AddMove("0GG");
+    panel.SetTreeComment(panel.AnalysisTree().Current(), "my idea");
+    panel.ToggleAnalysis(false);
+    panel.AppendMainMove("0JJ");
+    panel.ToggleAnalysis(true);
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0JJ");
+    ASSERT_TRUE(panel.CanUndoTreeEdit());
+    panel.UndoTreeEdit();
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0GG");
+    EXPECT_EQ(panel.AnalysisTree().CommentCount(), 1);
+    ExpectListFollowsTree(panel);
+}
+
+TEST_F(BoardPanelTest, ALoadedTreeShowsTheEndOfItsMainLineWithItsMarks) {
+    GameTree tree;
+    for (std::string_view code : {"0HH", "1II", "0GG"}) tree.Play(*ParseMoveCode(code));
+    tree.AddLabel(tree.Current(), {1, 1, "A"});
+    tree.AddLabel(tree.Current(), {2, 2, "12"});
+    tree.SetPosition(1);
+    tree.Play(*ParseMoveCode("1JJ"));
+    panel.LoadTree(tree);  // analysis off: the shared game takes no tree
+    EXPECT_EQ(panel.MainList().m_total, 0);
+
+    panel.ToggleAnalysis(true);
+    panel.LoadTree(tree);
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1II0GG");
+    EXPECT_EQ(panel.AnalysisList().m_current, 3);
+    EXPECT_EQ(panel.AnalysisList().m_marks, "003AOA");
+    EXPECT_TRUE(panel.AnalysisTree().SameGame(tree));
+    ExpectListFollowsTree(panel);
+    panel.UndoTreeEdit();  // one undo for the whole load
+    EXPECT_EQ(panel.AnalysisList().m_total, 0);
+
+    // Turning the copy turns every variation.
+    panel.LoadTree(tree);
+    panel.TransformAnalysis(BoardSymmetry::MirrorLeftRight());
+    EXPECT_EQ(Moves(panel.AnalysisList()), "0HH1GI0IG");
+    EXPECT_EQ(panel.AnalysisList().m_marks, "003OOA");
+    ExpectListFollowsTree(panel);
 }
 
 TEST(MoveCodeTest, CodesAndRecords) {

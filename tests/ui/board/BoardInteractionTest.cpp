@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "BoardTestPage.h"
+#include "core/board/SgfTree.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePrompter.h"
 #include "ui/board/BoardInteraction.h"
@@ -565,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, OpenGoesWhereThePageSays,
                                                     0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardInteraction, SaveWritesTheShownPartOfTheActiveList) {
+TEST(BoardInteraction, SaveWritesTheSharedGameToItsShownMoveAndTheAnalysisTreeWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     BoardTestPage page(BoardPageKind::StudyRoom);
@@ -580,14 +581,18 @@ TEST(BoardInteraction, SaveWritesTheShownPartOfTheActiveList) {
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     EXPECT_TRUE(main.readAll().endsWith(";B[hh];W[ig]\r\n;)"));
 
-    // Analysis on: the private copy.
+    // Analysis on: the private copy, whole: the stored third move and the one played instead.
     page.interaction->SetAnalysis(true);
     page.interaction->LeftClick(1, 1, false);
     prompter.QueueFileName(dir.filePath("copy.sgf"));
     page.controls.save->click();
     QFile copy(dir.filePath("copy.sgf"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(copy.readAll().endsWith(";B[hh];W[ig];B[aa]\r\n;)"));
+    const QByteArray tree = copy.readAll();
+    EXPECT_TRUE(tree.contains("CA[UTF-8]"));
+    const SgfTreeRead read = ReadSgfTree(std::string_view(tree.constData(), tree.size()));
+    EXPECT_TRUE(read.tree.SameGame(page.panel.AnalysisTree())) << tree.toStdString();
+    EXPECT_EQ(read.tree.VariationCount(), 1);
     // Nothing shown, nothing asked.
     page.interaction->Press(BoardButton::Clear);
     page.interaction->SaveSgf();

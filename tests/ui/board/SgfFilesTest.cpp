@@ -104,7 +104,7 @@ TEST_F(SgfFilesTest, AFailedWriteSaysSoAndLeavesWhatWasThere) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
-TEST_F(SgfFilesTest, OpenReadsTheMainLineOrSaysWhyNot) {
+TEST_F(SgfFilesTest, OpenReadsTheTreeOrSaysWhyNot) {
     Write(Path("good.sgf"), "(;FF[3]SZ[15];B[hh](;W[ig])(;W[aa]))");
     Write(Path("go.sgf"), "(;SZ[19];B[pd])");
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("dir.sgf"));
@@ -123,7 +123,8 @@ TEST_F(SgfFilesTest, OpenReadsTheMainLineOrSaysWhyNot) {
     for (const Case& c : cases) {
         m_prompter.Clear();
         if (!c.file.isEmpty()) m_prompter.QueueFileName(c.file);
-        EXPECT_EQ(SgfFiles::OpenGame(m_prompter, nullptr, Folder()), c.load)
+        const std::optional<SgfTreeRead> read = SgfFiles::OpenTree(m_prompter, nullptr, Folder());
+        EXPECT_EQ(read ? std::optional(read->game.loadString) : std::nullopt, c.load)
             << c.file.toStdString();
         const auto boxes = m_prompter.Messages();
         ASSERT_EQ(boxes.size(), c.told ? 1u : 0u) << c.file.toStdString();
@@ -207,7 +208,7 @@ TEST_F(SgfFilesTest, Screenshots) {
     {
         ModalSteps steps({{shots + "/sgf_open_dialog.png", Path("围棋.sgf")},
                           {shots + "/sgf_refused_box.png", {}}});
-        EXPECT_EQ(SgfFiles::OpenGame(prompter, nullptr, Folder()), std::nullopt);
+        EXPECT_FALSE(SgfFiles::OpenTree(prompter, nullptr, Folder()));
         EXPECT_TRUE(steps.Done());
     }
     {

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <string>
 #include <vector>
 
 #include "tests/ui/rooms/RoomFixture.h"
+#include "ui/board/CTreePanel.h"
 #include "ui/records/CPlaybackPage.h"
 
 namespace {
@@ -271,10 +273,13 @@ TEST_F(PlaybackPageTest, AnalysisWhilePlayingPausesAndDisablesProgress) {
     EXPECT_FALSE(page.IsPlaying());
     EXPECT_FALSE(page.ProgressSlider()->isEnabled());
     EXPECT_TRUE(page.Controls().open->isEnabled());
+    // The variations take the chat's place while the record waits.
+    EXPECT_EQ(page.SideTabs()->currentWidget(), page.TreePanel());
     page.Play();  // leaves analysis
     EXPECT_FALSE(page.Board().Analysis());
     EXPECT_FALSE(page.Controls().analysis->isChecked());
     EXPECT_TRUE(page.ProgressSlider()->isEnabled());
+    EXPECT_EQ(page.SideTabs()->currentWidget(), page.Chat());
 }
 
 }  // namespace

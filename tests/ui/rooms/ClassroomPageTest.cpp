@@ -6,10 +6,12 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextBlock>
 
 #include "core/board/Sgf.h"
 #include "tests/ui/rooms/RoomFixture.h"
+#include "ui/board/CTreePanel.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ protected:
 };
 
 // "打开" answers every file: a game that plays a point twice is refused with its move named and
-// nothing goes to the server (which would drop it); what a game's moves cannot carry is named in
-// one line of the chat, on the shared board and in the analysis alike.
+// nothing goes to the server (which would drop it); what the shared board's main line cannot
+// carry is named in one line of the chat, and the analysis copy takes everything.
 TEST_F(ClassroomPage, OpeningAGameSaysWhatWasRefusedOrLeftOut) {
     Connect();
     CClassroomPage& page = Enter(0);
@@ -61,14 +63,16 @@ TEST_F(ClassroomPage, OpeningAGameSaysWhatWasRefusedOrLeftOut) {
     m_platform.prompter.QueueFileName(rich);
     EXPECT_THAT(SendsOf(page.Controls().open), ElementsAre("[201]00{me}0030HH1II0GG"));
     ASSERT_EQ(ChatLines(page.Chat()).size(), lines + 1);
-    EXPECT_EQ(ChatLines(page.Chat()).back(),
-              "[棋谱中的注释、对局者姓名、变化没有调入，棋盘上只有主线的 3 手棋。#7f0000 n]");
+    EXPECT_EQ(ChatLines(page.Chat()).back(), "[变化 1 个、注释 2 条只在本机的棋谱中#0000a0 n]");
 
+    // The analysis copy takes all of it: nothing to say.
     page.Controls().analysis->click();
     m_platform.prompter.QueueFileName(rich);
     EXPECT_THAT(SendsOf(page.Controls().open), IsEmpty());
     EXPECT_EQ(page.Board().AnalysisList().m_total, 3);
-    EXPECT_EQ(ChatLines(page.Chat()).size(), lines + 2);
+    EXPECT_EQ(page.Board().AnalysisTree().VariationCount(), 1);
+    EXPECT_EQ(page.Board().AnalysisTree().CommentCount(), 2);
+    EXPECT_EQ(ChatLines(page.Chat()).size(), lines + 1);
 }
 
 TEST_F(ClassroomPage, LeavingSendsTheRoomAsPlainDecimalAndClosesTheTab) {
@@ -194,6 +198,19 @@ TEST_F(ClassroomPage, LessonControlsFollowLevelLessonAndRollCall) {
     }
 }
 
+TEST_F(ClassroomPage, AnalysisShowsTheVariationsInThePlaceOfThePeopleAndBack) {
+    CClassroomPage& page = Enter(0);
+    page.SideTabs()->setCurrentIndex(0);
+    page.Controls().analysis->click();
+    EXPECT_EQ(page.SideTabs()->currentWidget(), page.TreePanel());
+    page.Controls().analysis->click();
+    EXPECT_EQ(page.SideTabs()->currentWidget(), page.UserList());
+    // The server's whole board ends analysis too, and the people come back.
+    page.Controls().analysis->click();
+    page.LeaveAnalysis();
+    EXPECT_EQ(page.SideTabs()->currentWidget(), page.UserList());
+}
+
 TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
     struct Case {
         int level, room;
@@ -215,7 +232,7 @@ TEST_F(ClassroomPage, LessonButtonsShowPerLayout) {
         }
         const ClassroomLayout l = ComputeClassroomLayout(page.width(), page.height(),
                                                          UserLevel::FromDigit(c.level), c.room);
-        EXPECT_EQ(page.UserList()->geometry(),
+        EXPECT_EQ(page.SideTabs()->geometry(),
                   QRect(l.userList.left, l.userList.top, l.userList.width, l.userList.height));
         EXPECT_EQ(page.Controls().first->geometry().width(), l.first.width);
         page.LeaveButton()->click();

@@ -3,9 +3,13 @@
 // look at.
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
+#include <QTabWidget>
 
+#include "core/board/SgfTree.h"
 #include "tests/ui/rooms/RoomFixture.h"
+#include "ui/board/CTreePanel.h"
 
 namespace {
 
@@ -50,6 +54,37 @@ TEST_F(ClassroomScreenshot, PopulatedClassroom) {
         EXPECT_TRUE(m_frame->grab().save(file)) << file.toStdString();
         page.LeaveButton()->click();
         QTest::qWait(0);
+    }
+}
+
+// The analysis copy of a prepared lesson in the variations tab, at the minimum size and at full HD.
+TEST_F(ClassroomScreenshot, VariationsOfALesson) {
+    const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
+    QDir().mkpath(dir);
+    QFile lesson(QStringLiteral(VOREL_SOURCE_DIR "/tests/tool/input/lesson_tree.sgf"));
+    ASSERT_TRUE(lesson.open(QIODevice::ReadOnly));
+    const QByteArray bytes = lesson.readAll();
+    const SgfTreeRead read =
+        ReadSgfTree(std::string_view(bytes.constData(), bytes.size()), GbkCodec::DecodeToUtf8);
+    ASSERT_TRUE(read.game.IsRead());
+    LogInAs("老师", 4);
+    CClassroomPage& page = Enter(0);
+    Feed({"[211]00{" + Gbk("老师") + "}(x)<10.0.0.2>4",
+          "[211]00{" + Gbk("小明") + "}(x)<10.0.0.3>1"});
+    page.Controls().analysis->click();
+    page.Board().LoadTree(read.tree);
+    const GameTree& tree = page.Board().AnalysisTree();
+    // The second answer to the third move, with its comment.
+    page.Board().SelectTreeNode(tree.Node(tree.Node(tree.Line()[3]).children[0]).children[1]);
+    for (const QSize size : {QSize(860, 620), QSize(1920, 1080)}) {
+        m_frame->resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        QCoreApplication::processEvents();
+        const QString file =
+            dir +
+            QStringLiteral("/classroom_variations_%1x%2.png").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(m_frame->grab().save(file)) << file.toStdString();
     }
 }
 
