@@ -289,6 +289,27 @@ std::vector<TreeNodeId> GameTree::FileOrder() const {
     return order;
 }
 
+std::vector<int> GameTree::PathOf(TreeNodeId id) const {
+    std::vector<int> path;
+    for (TreeNodeId at = id; Node(at).parent >= 0; at = Node(at).parent) {
+        const std::vector<TreeNodeId>& siblings = Node(Node(at).parent).children;
+        path.push_back(
+            static_cast<int>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+TreeNodeId GameTree::NodeAtPath(const std::vector<int>& path) const {
+    TreeNodeId at = kRoot;
+    for (int index : path) {
+        const std::vector<TreeNodeId>& children = Node(at).children;
+        if (index < 0 || index >= static_cast<int>(children.size())) break;
+        at = children[static_cast<std::size_t>(index)];
+    }
+    return at;
+}
+
 bool GameTree::SameGame(const GameTree& other) const {
     if (m_info != other.m_info || NodeCount() != other.NodeCount()) return false;
     std::vector<std::pair<TreeNodeId, TreeNodeId>> stack{{kRoot, kRoot}};

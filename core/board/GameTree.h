@@ -110,6 +110,11 @@ public:
     std::string LoadStringTo(TreeNodeId id) const;
     // Every node in the order a file lists them: a node, then its children's branches in order.
     std::vector<TreeNodeId> FileOrder() const;
+    // Where a node stands as the child numbers from the root ({} for the root), and back: the
+    // deepest node the numbers still lead to, so a place kept for a file that changed since
+    // falls back to what is left of it.
+    std::vector<int> PathOf(TreeNodeId id) const;
+    TreeNodeId NodeAtPath(const std::vector<int>& path) const;
 
     // Same moves, texts, labels, branches in the same order, and information; ids, the line
     // and the position are not compared.

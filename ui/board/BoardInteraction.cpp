@@ -372,8 +372,9 @@ void BoardInteraction::SetFiles(Prompter* prompter, const QString& folder, const
     m_clock = clock;
 }
 
-bool BoardInteraction::MayLoadGame() const {
-    if (m_panel.Analysis()) return true;
+bool BoardInteraction::MayLoadGame() const { return m_panel.Analysis() || MayLoadSharedGame(); }
+
+bool BoardInteraction::MayLoadSharedGame() const {
     if (!m_target) return false;
     switch (m_kind) {
         case BoardPageKind::Classroom: {

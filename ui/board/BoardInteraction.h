@@ -151,6 +151,9 @@ public:
     void SaveSgf();
     // Whether "打开" may put a game anywhere now.
     bool MayLoadGame() const;
+    // Whether a game may go onto the shared board now, whatever the analysis mode: a load
+    // request or a recorded load line.
+    bool MayLoadSharedGame() const;
     // Switches analysis mode as the "打谱分析" box does, and keeps the box in step when the
     // switch comes from elsewhere (a whole-board message, the study room's play). No change
     // when the mode is already `on`.

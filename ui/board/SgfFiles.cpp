@@ -41,9 +41,11 @@ QString WithExtension(const QString& path) {
 
 }  // namespace
 
-std::optional<SgfTreeRead> OpenTree(Prompter& prompter, QWidget* parent, const QString& folder) {
+std::optional<SgfTreeRead> OpenTree(Prompter& prompter, QWidget* parent, const QString& folder,
+                                    QString* chosen) {
     const QString path = prompter.GetOpenFileName(parent, QString(), folder + kStartName, kFilter);
     if (path.isEmpty()) return std::nullopt;
+    if (chosen) *chosen = path;
     QFile file(path);
     QByteArray bytes;
     if (!QFileInfo(path).isDir() && file.open(QIODevice::ReadOnly)) bytes = file.readAll();

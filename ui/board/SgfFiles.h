@@ -21,7 +21,9 @@ extern const QString kStartName;
 // Asks for a file with the open dialog (starting in `folder`, which ends in a separator) and
 // reads its tree (and so its main line). nullopt when cancelled, or when the file cannot be read
 // or is refused: the user has been told why, and nothing else has happened.
-std::optional<SgfTreeRead> OpenTree(Prompter& prompter, QWidget* parent, const QString& folder);
+// `chosen`, when given, gets the path of the file read.
+std::optional<SgfTreeRead> OpenTree(Prompter& prompter, QWidget* parent, const QString& folder,
+                                    QString* chosen = nullptr);
 
 // What a load of the main line onto the shared board leaves in the file, as one line for the
 // chat ("变化 3 个、注释 12 条只在本机的棋谱中"); empty when the main line is all there is.

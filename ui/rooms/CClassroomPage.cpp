@@ -23,6 +23,7 @@
 #include "state/ClientState.h"
 #include "ui/board/CTreePanel.h"
 #include "ui/roompage/RoomPageKit.h"
+#include "ui/rooms/CLessonPlanPanel.h"
 #include "ui/rooms/COfflineBar.h"
 #include "ui/rooms/ChatCommands.h"
 #include "ui/rooms/ChatView.h"
@@ -43,8 +44,6 @@ const QString kEndTextAdministrator = QStringLiteral("显示听课学分");
 const QString kDownloadText = QStringLiteral("下载课程记录");
 const QString kAnswerText = QStringLiteral("答到\n(剩余20秒)");
 const QString kMembersTab = QStringLiteral("成员");
-
-constexpr int kChatInputLimit = 500;
 
 }  // namespace
 
@@ -100,6 +99,20 @@ void CClassroomPage::CreateControls() {
     m_treePanel = new CTreePanel(m_board);
     m_sideTabs->addTab(m_treePanel, CTreePanel::kTabCaption);
     m_interaction->AttachTreePanel(m_treePanel);
+    CLessonPlanPanel::Room planRoom;
+    planRoom.mayShow = [this] { return m_interaction->MayLoadSharedGame(); };
+    planRoom.show = [this](const std::string& load) { m_target.LoadGame(load); };
+    planRoom.maySay = [this] { return m_doc.State().LoggedIn(); };
+    planRoom.say = [this](const QString& text) { ChatCommands::SendText(*this, m_doc, text); };
+    m_planPanel = new CLessonPlanPanel(std::move(planRoom), m_app.platform.prompter,
+                                       m_app.platform.settings, m_app.appFolder, this);
+    m_planPanel->hide();
+    connect(m_planPanel, &CLessonPlanPanel::TitleChanged, this, [this](const QString& title) {
+        if (const int at = m_sideTabs->indexOf(m_planPanel); at >= 0)
+            m_sideTabs->setTabText(at, title);
+    });
+    m_sideTabs->setElideMode(Qt::ElideRight);
+    ShowPlanTab();
     connect(m_interaction, &BoardInteraction::AnalysisToggled, this,
             [this](bool on) { ShowTreeTab(on); });
     m_userList->setAutoFillBackground(true);
@@ -135,9 +148,9 @@ void CClassroomPage::CreateControls() {
     m_chatInput = new QPlainTextEdit(this);
     connect(m_chatInput, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_chatInput->toPlainText();
-        if (text.size() <= kChatInputLimit) return;
+        if (text.size() <= ChatCommands::kTextLimit) return;
         const QSignalBlocker block(m_chatInput);
-        m_chatInput->setPlainText(text.left(kChatInputLimit));
+        m_chatInput->setPlainText(text.left(ChatCommands::kTextLimit));
         m_chatInput->moveCursor(QTextCursor::End);
     });
     // Enter sends; Shift+Enter still breaks the line of the multi-line input.
@@ -187,7 +200,18 @@ BoardActor CClassroomPage::Actor() const {
 
 void CClassroomPage::SetPageLevel(UserLevel level) {
     m_pageLevel = level;
+    ShowPlanTab();
     ApplyLayout();
+}
+
+void CClassroomPage::ShowPlanTab() {
+    // Lesson plans are a teacher's: nobody else sees the tab.
+    const int at = m_sideTabs->indexOf(m_planPanel);
+    if (m_pageLevel.IsTeacher() && at < 0) {
+        m_sideTabs->addTab(m_planPanel, m_planPanel->Title());
+    } else if (!m_pageLevel.IsTeacher() && at >= 0) {
+        m_sideTabs->removeTab(at);
+    }
 }
 
 void CClassroomPage::SetupPopupMenus(UserLevel level) {
@@ -302,6 +326,7 @@ void CClassroomPage::AppendChatLine(const QString& text, std::uint32_t rgb, bool
 
 void CClassroomPage::RefreshControls() {
     m_interaction->ApplyButtonStates();
+    m_planPanel->Sync();
     if (m_roomId != 0) return;
     const ClientState& state = m_doc.State();
     // Every lesson control is a request: none works while the link is down.

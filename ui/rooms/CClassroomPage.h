@@ -25,6 +25,7 @@ class ChatView;
 class COfflineBar;
 class QModelIndex;
 class QPlainTextEdit;
+class CLessonPlanPanel;
 class CTreePanel;
 class QPushButton;
 class QTabWidget;
@@ -73,6 +74,8 @@ public:
     // The tabs above the chat: the people present, the analysis copy's variations.
     QTabWidget* SideTabs() const { return m_sideTabs; }
     CTreePanel* TreePanel() const { return m_treePanel; }
+    // A teacher's lesson plan, in its own tab of teachers' pages.
+    CLessonPlanPanel* PlanPanel() const { return m_planPanel; }
     RoomMembersModel* UserListModel() const { return m_userListModel; }
     // The member of the selected row; null without a selection.
     const RoomMember* SelectedMember() const;
@@ -115,6 +118,7 @@ private:
     void ApplyUserListColumns();
     // Analysis on shows the variations; off, the tab that was shown before.
     void ShowTreeTab(bool analysis);
+    void ShowPlanTab();
     BoardActor Actor() const;
     void OnLeave();
     void OnUserDoubleClicked(const QModelIndex& index);
@@ -139,6 +143,7 @@ private:
     int m_tabBeforeAnalysis = 0;
     QTreeView* m_userList = nullptr;
     CTreePanel* m_treePanel = nullptr;
+    CLessonPlanPanel* m_planPanel = nullptr;
     RoomMembersModel* m_userListModel = nullptr;
     ChatView* m_chatView = nullptr;
     QPlainTextEdit* m_chatInput = nullptr;

@@ -63,6 +63,25 @@ void SendInput(CClassroomPage& page, CLectornDoc& doc) {
     EmptyInput(page);
 }
 
+bool SendText(CClassroomPage& page, CLectornDoc& doc, const QString& text) {
+    QString rest = text.trimmed();
+    if (rest.isEmpty()) return true;
+    if (!doc.State().LoggedIn()) {
+        page.AppendChatLine(LinkLines::kNotSent, LinkLines::kNotSentRgb, false, false, true);
+        return false;
+    }
+    while (!rest.isEmpty()) {
+        qsizetype cut = rest.size();
+        if (cut > kTextLimit) {
+            const qsizetype lineEnd = rest.lastIndexOf(QLatin1Char('\n'), kTextLimit);
+            cut = lineEnd > kTextLimit / 2 ? lineEnd : kTextLimit;
+        }
+        Send(page, doc, GbkCodec::EncodeLossy(rest.left(cut).trimmed()));
+        rest = rest.mid(cut).trimmed();
+    }
+    return true;
+}
+
 void RunPhraseCommand(CClassroomPage& page, CLectornDoc& doc, int command) {
     using namespace MenuCommand;
     if (command >= kFirstRedefine && command < kFirstRedefine + ChatPhrases::kCustomSlots) {

@@ -208,6 +208,12 @@ TEST(GameTree, CountsLoadStringsAndTheOrderOfAFile) {
     for (TreeNodeId id : tree.FileOrder()) order += id ? MoveCodeOf(tree.Node(id).move) : "-";
     EXPECT_EQ(order, "-0HH1II0GG1JJ0KK0AA");
     EXPECT_EQ(DescribeTree(tree).substr(0, 11), "root start\n");
+
+    // A node's place as child numbers, and a place that leads further than the tree does.
+    EXPECT_EQ(tree.PathOf(tree.Current()), (std::vector<int>{0, 0, 2}));
+    EXPECT_EQ(tree.NodeAtPath({0, 0, 2}), tree.Current());
+    EXPECT_EQ(tree.NodeAtPath({}), GameTree::kRoot);
+    EXPECT_EQ(tree.NodeAtPath({0, 0, 7, 1}), tree.Node(tree.Current()).parent);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/board/SgfTree.h"
 #include "tests/ui/rooms/RoomFixture.h"
 #include "ui/board/CTreePanel.h"
+#include "ui/rooms/CLessonPlanPanel.h"
 
 namespace {
 
@@ -84,6 +85,31 @@ TEST_F(ClassroomScreenshot, VariationsOfALesson) {
         const QString file =
             dir +
             QStringLiteral("/classroom_variations_%1x%2.png").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(m_frame->grab().save(file)) << file.toStdString();
+    }
+}
+
+// A teacher's lesson plan in its tab, a commented node chosen, at the minimum size and at full HD.
+TEST_F(ClassroomScreenshot, LessonPlan) {
+    const QString dir = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set VOREL_ROOM_SHOTS to write screenshots";
+    QDir().mkpath(dir);
+    LogInAs("老师", 4);
+    CClassroomPage& page = Enter(0);
+    m_doc->State().Room(0)->SetMayUseBoard(true);
+    m_platform.prompter.QueueFileName(
+        QStringLiteral(VOREL_SOURCE_DIR "/tests/tool/input/lesson_tree.sgf"));
+    page.PlanPanel()->OpenButton()->click();
+    page.SideTabs()->setCurrentWidget(page.PlanPanel());
+    for (int i = 0; i < 3; ++i) page.PlanPanel()->NextButton()->click();
+    // What the server's echo would show.
+    Feed("[201]00{" + Gbk("老师") + "}(x)0030HH1II0JI");
+    for (const QSize size : {QSize(860, 620), QSize(1920, 1080)}) {
+        m_frame->resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        QCoreApplication::processEvents();
+        const QString file =
+            dir + QStringLiteral("/classroom_plan_%1x%2.png").arg(size.width()).arg(size.height());
         EXPECT_TRUE(m_frame->grab().save(file)) << file.toStdString();
     }
 }
