@@ -99,6 +99,10 @@ bool CLectornView::IsCommandEnabled(int command) const {
     }
 }
 
+void CLectornView::SuggestBlockedAddress(const std::string& address) {
+    m_admin->SuggestAddress(address);
+}
+
 void CLectornView::RunCommand(int command) {
     // The commands check the level themselves besides being disabled in the menu.
     if (!IsCommandEnabled(command)) return;

@@ -36,6 +36,7 @@ public:
     // The server-management commands, and whether each is enabled for the current login.
     bool IsCommandEnabled(int command) const override;
     void RunCommand(int command) override;
+    void SuggestBlockedAddress(const std::string& address) override;
 
     PrivateChatWindows& PrivateWindows() override { return *m_privateChats; }
     void Repaint() override { update(); }

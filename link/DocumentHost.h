@@ -2,6 +2,8 @@
 // (tests, the end of a run) the dispatcher changes the state and shows nothing.
 #pragma once
 
+#include <string>
+
 #include "link/LoginCommand.h"
 
 class PrivateChatHost;
@@ -28,4 +30,6 @@ public:
     // The server-management commands (32776..32779), which the room pages' menus offer too.
     virtual bool IsCommandEnabled(int command) const = 0;
     virtual void RunCommand(int command) = 0;
+    // The student IP management opened from a user's row: that user's address is offered.
+    virtual void SuggestBlockedAddress(const std::string& /*address*/) {}
 };

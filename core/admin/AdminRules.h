@@ -13,6 +13,11 @@ namespace AdminRules {
 // "123.234.*".
 std::string BlockedAddress(std::string_view typed);
 
+// What a block may name: a dotted IPv4 address (four numbers 0..255) or a range of one to three
+// such numbers followed by ".*" ("123.234.*"). Anything else the server would store as typed and
+// never match.
+bool IsBlockableAddress(std::string_view address);
+
 // Index of the first entry equal to `text` byte for byte; -1 when there is none.
 int FindExactEntry(const std::vector<std::string>& entries, std::string_view text);
 

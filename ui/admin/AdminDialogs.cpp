@@ -7,6 +7,7 @@
 #include "link/CLectornDoc.h"
 #include "platform/AppState.h"
 #include "platform/RunModal.h"
+#include "platform/io/GbkCodec.h"
 #include "state/ClientState.h"
 #include "ui/admin/CIpBlockDlg.h"
 #include "ui/admin/CRecordDownloadDlg.h"
@@ -54,6 +55,10 @@ void AdminDialogs::RunServerSettings(QWidget* parent) {
     if (dialog.Mask() != mask) m_doc.SendText(ToServer::SetRoomOpenStates(dialog.Mask()));
 }
 
+void AdminDialogs::SuggestAddress(std::string address) {
+    m_suggestedAddress = AdminRules::IsBlockableAddress(address) ? std::move(address) : std::string();
+}
+
 void AdminDialogs::OnRecordPiece(const FromServer::CourseRecordPiece& piece) {
     if (m_doc.m_downloadDialog) m_doc.m_downloadDialog->OnRecordPiece(piece);
 }
@@ -62,5 +67,7 @@ void AdminDialogs::OnBlockLists(const std::optional<FromServer::BlockLists>& lis
     if (!m_doc.m_ipDialog) m_doc.m_ipDialog = new CIpBlockDlg(m_doc);
     if (!lists) return;
     m_doc.m_ipDialog->FillLists(*lists);
+    if (!m_suggestedAddress.empty())
+        m_doc.m_ipDialog->SuggestAddress(GbkCodec::Decode(std::exchange(m_suggestedAddress, {})));
     Present(m_doc.m_ipDialog);
 }

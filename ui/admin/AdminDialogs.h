@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "core/protocol/FromServer.h"
 
@@ -24,6 +25,10 @@ public:
     // 32777: makes the download dialog the first time, proposes the picker's date unless a
     // download runs, and shows it. Administrators only.
     void OpenRecordDownload();
+    // The student IP dialog that the next lists answer opens or refreshes puts `address` in its
+    // temporary field (the user whose row the command came from); an origin that is no address
+    // (the "-" of a list that hides them) offers nothing.
+    void SuggestAddress(std::string address);
     // 32778: the modal settings dialog; after OK "[320]", "[319]" and "[318]" as far as each
     // was given or changed.
     void RunServerSettings(QWidget* parent);
@@ -35,4 +40,5 @@ private:
 
     CLectornDoc& m_doc;
     const std::array<QString, 11>& m_roomNumerals;
+    std::string m_suggestedAddress;  // GBK
 };

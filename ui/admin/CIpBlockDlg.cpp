@@ -18,6 +18,8 @@
 
 const QString CIpBlockDlg::kCaption = QStringLiteral("学生IP管理");
 const QString CIpBlockDlg::kNotBlockedText = QStringLiteral("该IP未被封锁！");
+const QString CIpBlockDlg::kBadAddressText = QStringLiteral(
+    "请输入正确的IP地址（例如 61.152.3.7）或以 * 结尾的IP段（例如 123.234.*）。");
 
 namespace {
 
@@ -154,10 +156,25 @@ void CIpBlockDlg::OnAddressEdited(Side side) {
     SetButtons(side, !m_sides[side].edit->text().isEmpty());
 }
 
+void CIpBlockDlg::SuggestAddress(const QString& address) {
+    Controls& c = m_sides[kTemporary];
+    c.edit->setText(address);
+    OnAddressEdited(kTemporary);
+}
+
 void CIpBlockDlg::OnBlock(Side side) {
     if (!MayAct()) return;
     const Controls& c = m_sides[side];
-    const std::string address = AdminRules::BlockedAddress(GbkCodec::EncodeLossy(c.edit->text()));
+    const std::string address =
+        AdminRules::BlockedAddress(GbkCodec::EncodeLossy(c.edit->text().trimmed()));
+    // The server keeps what it is given: a typing error would stand in its list, blocking
+    // nobody. The field keeps the text to be mended.
+    if (!AdminRules::IsBlockableAddress(address)) {
+        if (Prompter* p = m_doc.App().platform.prompter)
+            p->ShowMessage(this, kBadAddressText, kBoxCaption, PromptIcon::Warning,
+                           PromptButtons::Ok);
+        return;
+    }
     m_doc.SendText(kBlockRequest[side](address));
     c.edit->clear();
     SetButtons(side, false);

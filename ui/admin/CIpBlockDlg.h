@@ -1,6 +1,6 @@
 // Student IP management: the server's temporary and permanent address blocks, and the requests
 // that add or lift one. The lists change only when the server sends them again (or a lift
-// succeeds); the dialog never checks an address itself.
+// succeeds); a block names a dotted address or a range ending in ".*", nothing else.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +21,7 @@ class CIpBlockDlg : public QDialog {
 public:
     static const QString kCaption;
     static const QString kNotBlockedText;
+    static const QString kBadAddressText;
 
     enum Side { kTemporary = 0, kPermanent = 1 };
 
@@ -32,6 +33,9 @@ public:
     void FillLists(const FromServer::BlockLists& lists);
     // The entries of one side in the order shown (GBK).
     std::vector<std::string> Entries(Side side) const;
+
+    // The address of the user the dialog was opened for: in the temporary field, ready to block.
+    void SuggestAddress(const QString& address);
 
     // The user's actions on one side.
     void OnItemClicked(Side side);

@@ -98,7 +98,12 @@ void RunCommand(CLectornDoc& doc, CClassroomPage& page, int command) {
             return;
         case MenuCommand::kStudentIpManagement:
         case MenuCommand::kCourseRecordDownload:
-            if (DocumentHost* host = doc.Host()) host->RunCommand(command);
+            if (DocumentHost* host = doc.Host()) {
+                // Opened from a user's row: the dialog starts with that user's address.
+                if (command == MenuCommand::kStudentIpManagement && member)
+                    host->SuggestBlockedAddress(member->origin);
+                host->RunCommand(command);
+            }
             return;
         default:
             return;

@@ -21,6 +21,23 @@ TEST(AdminRulesTest, BlockedAddressEndsAtTheFirstStar) {
     for (const auto& c : cases) EXPECT_EQ(AdminRules::BlockedAddress(c.typed), c.sent) << c.typed;
 }
 
+TEST(AdminRulesTest, OnlyAddressesAndRangesTheServerCanMatchAreBlockable) {
+    const struct {
+        const char* address;
+        bool blockable;
+    } cases[] = {
+        {"61.152.3.7", true},  {"0.0.0.0", true},      {"255.255.255.255", true},
+        {"123.234.*", true},   {"10.*", true},         {"1.2.3.*", true},
+        {"abc", false},        {"300.1.1.1", false},   {"1.2.3", false},
+        {"1.2.3.4.5", false},  {"1.2.3.4.*", false},   {"*", false},
+        {"", false},           {"1..2.3", false},      {"1.2.3.", false},
+        {" 1.2.3.4", false},   {"1.2.3.0004", false},  {"-1.2.3.4", false},
+        {"12a.1.1.1", false},  {"1.2.*.4", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AdminRules::IsBlockableAddress(c.address), c.blockable) << c.address;
+}
+
 TEST(AdminRulesTest, FindExactEntryMatchesWholeEntriesOnly) {
     const std::vector<std::string> list = {"1.2.3.4", "1.2.3.40", "5.6.*"};
     EXPECT_EQ(AdminRules::FindExactEntry(list, "1.2.3.40"), 1);

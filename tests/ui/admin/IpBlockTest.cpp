@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "tests/ui/admin/AdminFixture.h"
 #include "ui/admin/CIpBlockDlg.h"
@@ -139,6 +140,54 @@ TEST_F(IpBlockTest, LiftNeedsAnExactEntryAndRemovesItAtOnce) {
     }
     EXPECT_EQ(m_platform.prompter.Messages().back().icon, PromptIcon::Warning);
     EXPECT_THAT(Shown(dlg, Side::kPermanent), ElementsAre("5.6.*"));
+}
+
+// What the server would keep as typed and never match is not sent: the dialog says what it
+// takes, and the field keeps the text to be mended.
+TEST_F(IpBlockTest, AnAddressTheServerCouldNeverMatchIsRefusedBeforeItIsSent) {
+    Connect();
+    CIpBlockDlg& dlg = Lists("[500]{}<>");
+    for (const char* typed : {"abc", "300.1.1.1", "1.2.3", "10.0.0.1.5", "*"}) {
+        for (Side side : {Side::kTemporary, Side::kPermanent}) {
+            m_platform.prompter.Clear();
+            QLineEdit* edit = dlg.AddressEdit(side);
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            EXPECT_THAT(
+                SendsOf([&] { QTest::mouseClick(dlg.BlockButton(side), Qt::LeftButton); }),
+                IsEmpty())
+                << typed;
+            EXPECT_THAT(Boxes(), ElementsAre(CIpBlockDlg::kBadAddressText)) << typed;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(typed));
+        }
+    }
+}
+
+// Opened from a student's row, the dialog has that student's address ready to block.
+TEST_F(IpBlockTest, FromAUsersRowTheDialogStartsWithThatUsersAddress) {
+    Connect();
+    LogInAs("tea", 4);
+    CClassroomPage& page = Enter(0);
+    Feed({"[211]00{stu}(x)<10.0.0.5>1", "[211]00{guest3}(x)<->0"});
+    auto openFor = [&](const char* name) {
+        const QModelIndex row = RowNamed(page.UserList(), QString::fromLatin1(name));
+        page.UserList()->setCurrentIndex(row);
+        QAction* ip = nullptr;
+        for (QAction* a : page.Menus().UserListPopup()->actions())
+            if (a->data().toInt() == MenuCommand::kStudentIpManagement) ip = a;
+        emit page.Menus().UserListPopup()->aboutToShow();
+        EXPECT_THAT(SendsOf([&] { ip->trigger(); }), ElementsAre("[500]"));
+        return &Lists("[500]{1.2.3.4|}<>");
+    };
+    CIpBlockDlg* dlg = openFor("stu");
+    EXPECT_EQ(dlg->AddressEdit(Side::kTemporary)->text(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(Buttons(*dlg, Side::kTemporary), "BL");
+    EXPECT_THAT(
+        SendsOf([&] { QTest::mouseClick(dlg->BlockButton(Side::kTemporary), Qt::LeftButton); }),
+        ElementsAre("[501]10.0.0.5"));
+    // A row whose address is not shown offers nothing; the next lists keep the field as it is.
+    dlg = openFor("guest3");
+    EXPECT_TRUE(dlg->AddressEdit(Side::kTemporary)->text().isEmpty());
 }
 
 TEST_F(IpBlockTest, WithoutTheRightsTheButtonsSendNothing) {
