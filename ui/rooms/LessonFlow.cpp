@@ -2,6 +2,7 @@
 #include "ui/rooms/LessonFlow.h"
 
 #include <QPushButton>
+#include <algorithm>
 #include <cstdint>
 
 #include "core/protocol/ProtocolMessage.h"
@@ -20,6 +21,8 @@ const QString kOwnAbsenceText = QStringLiteral("对不起，您断线超过5分�
 const QString kTimerFailedText = QStringLiteral("启动定时器失败！");
 const QString kLateText = QStringLiteral("抱歉，您没有按时答到。");
 const QString kAnswerCaption = QStringLiteral("答到\n(剩余%1秒)");
+const QString kRollCallCaption = QStringLiteral("点名 (%1秒)");
+const QString kRollCallText = QStringLiteral("点名");
 
 constexpr std::uint32_t kRed = 0xFF0000;
 
@@ -41,6 +44,7 @@ bool IsTeacher(const ClientState& state) { return state.LoggedIn() && state.Leve
 namespace LessonFlow {
 
 QString AnswerCaption(int seconds) { return kAnswerCaption.arg(seconds); }
+QString RollCallCaption(int seconds) { return kRollCallCaption.arg(seconds); }
 
 void LessonStarted(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
     ShowLessonStarted(page, names);
@@ -51,7 +55,9 @@ void LessonInProgress(CLectornDoc&, CClassroomPage& page) { ShowLessonInProgress
 
 void RollCallStarted(CLectornDoc& doc, CClassroomPage& page) {
     ShowRollCallStarted(page);
-    if (doc.State().Level().AnswersRollCall()) page.Countdown().Start();
+    const UserLevel level = doc.State().Level();
+    if (level.AnswersRollCall()) page.Countdown().Start();
+    if (level.IsTeacher()) page.Countdown().Watch();
 }
 
 void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& name) {
@@ -60,7 +66,8 @@ void RollCallAnswered(CLectornDoc&, CClassroomPage& page, const std::string& nam
 }
 
 void RollCallEnded(CLectornDoc& doc, CClassroomPage& page, const std::string& names) {
-    // A countdown still running goes on to its own end.
+    // A student's countdown still running goes on to its own end; the teacher's ends here.
+    if (page.Countdown().Watching()) page.Countdown().Stop();
     ShowRollCallEnded(page, names);
     Play(doc, page, AppSound::System);
 }
@@ -115,6 +122,7 @@ AnswerCountdown::AnswerCountdown(CLectornDoc& doc, CClassroomPage& page)
 }
 
 void AnswerCountdown::Start() {
+    m_watching = false;
     m_timer.start();
     // Without a timer the button keeps the full time until it is pressed or hidden.
     if (!m_timer.isActive()) ShowBox(m_doc, m_page, kTimerFailedText);
@@ -123,8 +131,28 @@ void AnswerCountdown::Start() {
     Play(m_doc, m_page, AppSound::Attention);
 }
 
+void AnswerCountdown::Watch() {
+    m_watching = true;
+    m_secondsLeft = kSeconds;
+    m_timer.start();
+    m_page.RollCallButton()->setText(LessonFlow::RollCallCaption(m_secondsLeft));
+}
+
+void AnswerCountdown::Stop() {
+    m_timer.stop();
+    if (!m_watching) return;
+    m_watching = false;
+    m_secondsLeft = kSeconds;
+    m_page.RollCallButton()->setText(kRollCallText);
+}
+
 void AnswerCountdown::Tick() {
     --m_secondsLeft;
+    if (m_watching) {
+        m_page.RollCallButton()->setText(LessonFlow::RollCallCaption(std::max(0, m_secondsLeft)));
+        if (m_secondsLeft <= 0) Stop();
+        return;
+    }
     if (m_secondsLeft > 0) {
         m_page.AnswerButton()->setText(LessonFlow::AnswerCaption(m_secondsLeft));
         if (m_secondsLeft % 5 == 0) Play(m_doc, m_page, AppSound::Attention);

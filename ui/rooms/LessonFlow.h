@@ -29,9 +29,13 @@ void AnswerPressed(CLectornDoc& doc, CClassroomPage& page);    // "答到"
 
 // The answer button's two-line caption with `seconds` left.
 QString AnswerCaption(int seconds);
+// The teacher's roll-call button while the answers are being taken, `seconds` left.
+QString RollCallCaption(int seconds);
 }  // namespace LessonFlow
 
-// The roll-call answer countdown of one classroom page: 20 ticks of 1000 ms.
+// The roll-call countdown of one classroom page: 20 ticks of 1000 ms. A student's counts down
+// on the answer button; the teacher's (Watch) on the roll-call button, so that the teacher sees
+// how long the answers are still taken.
 class AnswerCountdown {
 public:
     static constexpr int kPeriodMs = 1000;
@@ -41,9 +45,13 @@ public:
 
     // StartAnswerCountdown: timer, full caption, attention sound.
     void Start();
+    // The teacher's countdown: no sound, nothing ends with it but the caption.
+    void Watch();
     // One countdown step; the timer calls it, tests call it directly.
     void Tick();
-    void Stop() { m_timer.stop(); }
+    // The teacher's roll-call button says "点名" again.
+    void Stop();
+    bool Watching() const { return m_watching; }
     bool Running() const { return m_timer.isActive(); }
     int SecondsLeft() const { return m_secondsLeft; }
     const QTimer& Timer() const { return m_timer; }
@@ -53,4 +61,5 @@ private:
     CClassroomPage& m_page;
     QTimer m_timer;
     int m_secondsLeft = kSeconds;
+    bool m_watching = false;
 };

@@ -290,8 +290,35 @@ TEST_F(LessonFlowTest, TheRollCallEndDoesNotStopARunningCountdown) {
     page.Countdown().Stop();
 }
 
-TEST_F(LessonFlowTest, TeachersAndGuestsGetNoCountdown) {
-    for (int level : {4, 0}) {
+// The teacher sees how long the answers are still taken, on the roll-call button, until the
+// server ends the roll call; no sound, no line.
+TEST_F(LessonFlowTest, TheTeacherSeesTheRollCallCountDownOnItsButton) {
+    CClassroomPage& page = Classroom(4);
+    SetLessonActive(m_doc->State(), true);
+    Feed("[305]");
+    AnswerCountdown& countdown = page.Countdown();
+    EXPECT_TRUE(countdown.Running());
+    EXPECT_EQ(page.RollCallButton()->text(), LessonFlow::RollCallCaption(20));
+    EXPECT_FALSE(page.RollCallButton()->isEnabled());
+    for (int i = 0; i < 7; ++i) countdown.Tick();
+    EXPECT_EQ(page.RollCallButton()->text(), LessonFlow::RollCallCaption(13));
+    EXPECT_FALSE(page.AnswerButton()->isVisible());
+    EXPECT_THAT(m_platform.sound.played, IsEmpty());
+    const auto lines = ChatLines(page.Chat()).size();
+    Feed("[316]Ann");
+    EXPECT_FALSE(countdown.Running());
+    EXPECT_EQ(page.RollCallButton()->text(), QStringLiteral("点名"));
+    EXPECT_EQ(ChatLines(page.Chat()).size(), lines + 1);  // the end's own line only
+    // Run out before the server's end: the button says "点名" again.
+    Feed("[305]");
+    for (int i = 0; i < 20; ++i) countdown.Tick();
+    EXPECT_FALSE(countdown.Running());
+    EXPECT_EQ(page.RollCallButton()->text(), QStringLiteral("点名"));
+    Close(page);
+}
+
+TEST_F(LessonFlowTest, StudentsWithoutTheRightAndGuestsGetNoCountdown) {
+    for (int level : {0}) {
         CClassroomPage& page = Classroom(level);
         SetLessonActive(m_doc->State(), true);
         Feed("[305]");
@@ -398,6 +425,15 @@ TEST_F(LessonFlowTest, RollCallScreenshot) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_frame->grab().save(dir + QStringLiteral("/classroom_roll_call.png")));
     page.Countdown().Stop();
+    Close(page);
+    // The teacher's side of the same roll call.
+    CClassroomPage& teacher = Classroom(4);
+    Feed({"[211]00{Teacher}(x)<127.0.0.1>4", "[211]00{me}(x)<127.0.0.2>1", "[300]me Bob",
+          "[305]", "[105]{Bob}"});
+    for (int i = 0; i < 8; ++i) teacher.Countdown().Tick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_frame->grab().save(dir + QStringLiteral("/classroom_roll_call_teacher.png")));
+    teacher.Countdown().Stop();
 }
 
 }  // namespace
