@@ -1,5 +1,6 @@
 // The room page's own behaviour: requests it sends, who may send them, the enabling rules of the
 // lesson controls, the layout on a real page, the menus and the chat display's scrolling.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QMenu>
@@ -73,6 +74,46 @@ TEST_F(ClassroomPage, OpeningAGameSaysWhatWasRefusedOrLeftOut) {
     EXPECT_EQ(page.Board().AnalysisTree().VariationCount(), 1);
     EXPECT_EQ(page.Board().AnalysisTree().CommentCount(), 2);
     EXPECT_EQ(ChatLines(page.Chat()).size(), lines + 1);
+}
+
+// The board's navigation keys are for the board; while the user list has the focus, the keys move
+// in the list as in any list, and the board stays where it is.
+TEST_F(ClassroomPage, ArrowHomeAndEndMoveInTheUserListWhileItHasTheFocus) {
+    Connect();
+    CClassroomPage& page = Enter(0);
+    Feed("[301]{me}");
+    Feed({kFiveMoves, "[211]00{a}(x)<->1", "[211]00{b}(x)<->1", "[211]00{c}(x)<->1",
+          "[211]00{d}(x)<->1"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    QTreeView* list = page.UserList();
+    // The list takes the focus as the user gives it: a click on a row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    const auto current = [&] { return list->currentIndex().row(); };
+    EXPECT_THAT(SendsOf([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End); }),
+                IsEmpty());
+    EXPECT_EQ(current(), 3);
+    EXPECT_THAT(SendsOf([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home); }),
+                IsEmpty());
+    EXPECT_EQ(current(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(current(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(current(), 1);
+    EXPECT_THAT(SendsOf([&] {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                }),
+                IsEmpty());
+    EXPECT_EQ(current(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1, {}));
+    // Elsewhere on the page the keys drive the board.
+    page.Canvas()->setFocus();
+    EXPECT_THAT(SendsOf([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home); }),
+                ElementsAre("[205]00{me}"));
 }
 
 TEST_F(ClassroomPage, LeavingSendsTheRoomAsPlainDecimalAndClosesTheTab) {
