@@ -255,7 +255,10 @@ void CLobbyPage::OnRecording() {
         m_host.TabCtrl().AddRecordingRoomPage(true);
 }
 
-void CLobbyPage::OnPersonalSettings() { CPersonalSettingsDlg::Run(m_app, window()); }
+void CLobbyPage::OnPersonalSettings() {
+    // The pages already open show the new settings too, not only the pages opened later.
+    if (CPersonalSettingsDlg::Run(m_app, window())) m_host.TabCtrl().SettingsChanged();
+}
 
 void CLobbyPage::OnProgramButton() {
     if (m_doc.State().LoggedIn() && m_doc.State().Level().IsAdministrator()) {

@@ -112,13 +112,14 @@ std::array<std::pair<bool*, bool*>, 9> ValuesAndMembers(AppState& app, CPersonal
 
 }  // namespace
 
-void CPersonalSettingsDlg::Run(AppState& app, QWidget* parent) {
+bool CPersonalSettingsDlg::Run(AppState& app, QWidget* parent) {
     CPersonalSettingsDlg dlg(parent);
     const auto values = ValuesAndMembers(app, dlg);
     for (const auto& [value, member] : values) *member = *value;
     // The boxes show the members when the dialog opens.
     dlg.UpdateData(false);
-    RunModal(app, dlg);
+    const bool accepted = RunModal(app, dlg) == QDialog::Accepted;
     // After cancel the members still hold what was copied in, so nothing changes.
     for (const auto& [value, member] : values) *value = *member;
+    return accepted;
 }

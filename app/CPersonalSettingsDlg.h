@@ -26,8 +26,8 @@ public:
     bool m_showEnterExit = false;
     bool m_chatTimes = false;
 
-    // The lobby's command: copy the values in, run the dialog, copy them back.
-    static void Run(AppState& app, QWidget* parent);
+    // The lobby's command: copy the values in, run the dialog, copy them back. True after OK.
+    static bool Run(AppState& app, QWidget* parent);
 
     QCheckBox* MoveSoundBox() const { return m_moveSoundBox; }
     QCheckBox* InfoSoundBox() const { return m_infoSoundBox; }

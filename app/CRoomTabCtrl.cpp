@@ -332,6 +332,10 @@ void CRoomTabCtrl::SetTabFonts(int selectedWeight, bool selectedItalic, bool sel
     m_tabBar->SetLabelStyle(m_selectedFont, kSelectedColor, m_normalFont, kNormalColor);
 }
 
+void CRoomTabCtrl::SettingsChanged() {
+    for (int i = 0; i < m_count; ++i) m_pages[static_cast<std::size_t>(i)]->SettingsChanged();
+}
+
 void CRoomTabCtrl::SetTabSize(QSize size) {
     m_tabBar->SetTabSize(size);
     PlaceTabBar();

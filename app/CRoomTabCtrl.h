@@ -86,6 +86,8 @@ public:
     void SetTabFonts(int selectedWeight, bool selectedItalic, bool selectedUnderline,
                      int normalWeight, bool normalItalic, bool normalUnderline);
     void SetTabSize(QSize size);
+    // The personal settings changed: every page shows them.
+    void SettingsChanged();
 
     int Count() const { return m_count; }
     int Current() const { return m_current; }

@@ -5,6 +5,9 @@
 #include <QPushButton>
 
 #include "app/CPersonalSettingsDlg.h"
+#include "ui/records/CPlaybackPage.h"
+#include "ui/records/CRecordingPage.h"
+#include "ui/rooms/CClassroomPage.h"
 #include "tests/app/ClientFixture.h"
 
 namespace {
@@ -112,6 +115,50 @@ TEST_F(PersonalSettingsTest, CancelChangesNothing) {
         EXPECT_EQ(d.result(), QDialog::Rejected);
     });
     EXPECT_FALSE(m_app.doNotDisturb);
+}
+
+// The pages already open take the new display switches at once, the study room and the
+// recording room as the rooms; the page's own sound box stays as the user left it.
+TEST_F(PersonalSettingsTest, OpenPagesShowTheNewDisplaySettingsAtOnce) {
+    LogIn(QStringLiteral("ann"), 1);
+    ASSERT_TRUE(Tabs().AddStudyRoomPage(false));
+    ASSERT_TRUE(Tabs().AddRecordingRoomPage(false));
+    m_app.settings.showNumber = m_app.settings.showForbidden = m_app.settings.bitmapBoard = false;
+    CClassroomPage* room = View().FindRoomPage(0);
+    ASSERT_TRUE(room);
+    room->Controls().sound->click();
+    const bool sound = room->Board().SoundOn();
+    Tabs().ActivatePage(0);
+    PressSettings([&](CPersonalSettingsDlg& d) {
+        d.ShowNumberBox()->click();
+        d.ShowForbiddenBox()->click();
+        d.BitmapBoardBox()->click();
+        d.OkButton()->click();
+    });
+    const struct {
+        const char* name;
+        BoardPanel* board;
+        const BoardControls* controls;
+    } pages[] = {
+        {"classroom", &room->Board(), &room->Controls()},
+        {"study", &View().FindStudyRoomPage()->Board(), &View().FindStudyRoomPage()->Controls()},
+        {"recording", &View().FindRecordingRoomPage()->Board(),
+         &View().FindRecordingRoomPage()->Controls()},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        EXPECT_TRUE(p.board->ShowNumbers());
+        EXPECT_TRUE(p.board->ShowForbidden());
+        EXPECT_TRUE(p.board->BitmapBoard());
+        EXPECT_TRUE(p.controls->numbers->isChecked());
+        EXPECT_TRUE(p.controls->forbidden->isChecked());
+        EXPECT_TRUE(p.controls->bitmap->isChecked());
+    }
+    EXPECT_EQ(room->Board().SoundOn(), sound);
+    // Cancel leaves the pages alone.
+    room->Controls().numbers->click();
+    PressSettings([&](CPersonalSettingsDlg& d) { d.CancelButton()->click(); });
+    EXPECT_FALSE(room->Board().ShowNumbers());
 }
 
 }  // namespace

@@ -444,6 +444,16 @@ void BoardInteraction::ShowDisplaySwitches() {
     if (c.analysis) c.analysis->setChecked(m_panel.Analysis());
 }
 
+void BoardInteraction::ApplyDisplaySettings(bool numbers, bool forbidden, bool bitmap) {
+    BoardSwitches s = m_panel.Switches();
+    s.showNumbers = numbers;
+    s.showForbidden = forbidden;
+    s.bitmapBoard = bitmap;
+    m_panel.SetSwitches(s);
+    ShowDisplaySwitches();
+    m_panel.RedrawBoard();
+}
+
 void BoardInteraction::ReadDisplaySwitches(bool redraw) {
     const BoardControls& c = m_controls;
     BoardSwitches s = m_panel.Switches();

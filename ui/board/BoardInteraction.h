@@ -162,6 +162,9 @@ public:
     void ReadDisplaySwitches(bool redraw);
     // Shows the panel's switches in the check boxes, after the page changed them directly.
     void ShowDisplaySwitches();
+    // The personal settings' display switches, taken over by the board and its boxes; the
+    // page's own sound box stays as the user set it.
+    void ApplyDisplaySettings(bool numbers, bool forbidden, bool bitmap);
     // The jump field changed to `value`; returns what it must show.
     int JumpFieldChanged(int value);
 

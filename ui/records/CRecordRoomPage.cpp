@@ -31,6 +31,12 @@ void CRecordRoomPage::CreateSideTabs(const QString& chatCaption) {
     });
 }
 
+void CRecordRoomPage::SettingsChanged() {
+    const AppSettings& s = m_app.settings;
+    if (m_interaction) m_interaction->ApplyDisplaySettings(s.showNumber, s.showForbidden, s.bitmapBoard);
+    if (m_chat) m_chat->SetLineLimit(s.chatLines);
+}
+
 bool CRecordRoomPage::MoveSoundEnabled() const { return m_app.settings.moveSound; }
 
 void CRecordRoomPage::PlayBoardSound(BoardSound sound) {

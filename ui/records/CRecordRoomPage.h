@@ -31,6 +31,7 @@ public:
     void PlayBoardSound(BoardSound sound) override;
     void AppendChatPiece(const ChatPiece& piece) override;
     void ShowJumpNumber(int number) override;
+    void SettingsChanged() override;
     // RecordChatSink (AppendChatPiece is shared with BoardHost).
     bool InfoSoundEnabled() const override;
     void PlaySound(std::string_view file) override;

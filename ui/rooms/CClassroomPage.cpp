@@ -344,6 +344,12 @@ void CClassroomPage::RefreshControls() {
     m_answerButton->setEnabled(answer);
 }
 
+void CClassroomPage::SettingsChanged() {
+    const AppSettings& s = m_app.settings;
+    m_interaction->ApplyDisplaySettings(s.showNumber, s.showForbidden, s.bitmapBoard);
+    m_chatView->SetLineLimit(s.chatLines);
+}
+
 void CClassroomPage::OnLoginChanged() {
     const bool in = m_doc.State().LoggedIn();
     if (in != m_wasLoggedIn) {

@@ -68,6 +68,7 @@ public:
 
     void RefreshControls() override;
     void ChatLineShown() override { NoteChatLine(); }
+    void SettingsChanged() override;
 
     // --- For the lesson flow, the user actions and tests -----------------------------------
     QTreeView* UserList() const { return m_userList; }

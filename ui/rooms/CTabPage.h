@@ -28,6 +28,9 @@ public:
     // caller may go on to return).
     void RequestClose() { emit closeRequested(); }
 
+    // The personal settings changed: the page shows the new display switches and chat length.
+    virtual void SettingsChanged() {}
+
     // Chat lines that came while the page was hidden; its tab shows the count until selected.
     int UnreadChat() const { return m_unreadChat; }
     void NoteChatLine() {
