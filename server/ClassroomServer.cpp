@@ -141,7 +141,9 @@ void ClassroomServer::Accept() {
             continue;
         }
         m_sessions.push_back(s);
-        m_byNumber[s->Number()] = s;
+        const auto number = static_cast<size_t>(s->Number());
+        if (m_byNumber.size() <= number) m_byNumber.resize(number + 1);
+        m_byNumber[number] = s;
         connect(s, &ClientSession::TextReceived, this, &ClassroomServer::Dispatch);
         connect(s, &ClientSession::Gone, this, &ClassroomServer::OnGone);
     }
@@ -153,8 +155,8 @@ MemberKey ClassroomServer::KeyOf(const ClientSession* s) const {
 
 ClientSession* ClassroomServer::SessionOf(const MemberKey& key) const {
     if (key.node != m_classroom.OwnNode()) return nullptr;
-    const auto it = m_byNumber.find(key.number);
-    return it == m_byNumber.end() ? nullptr : it->second;
+    const auto number = static_cast<size_t>(key.number);
+    return number < m_byNumber.size() ? m_byNumber[number] : nullptr;
 }
 
 void ClassroomServer::Dispatch(ClientSession* s, const std::string& text) {
@@ -206,7 +208,7 @@ bool ClassroomServer::WithinBudget(ClientSession* s, MessageCode code) {
 
 void ClassroomServer::OnGone(ClientSession* s) {
     std::erase(m_sessions, s);
-    m_byNumber.erase(s->Number());
+    m_byNumber[static_cast<size_t>(s->Number())] = nullptr;
     m_budgets.erase(s);
     // The classroom hears of it once its login went there, on every node.
     if (s->HasJoined()) SubmitFor(s, ClusterEntry::Kind::Gone);

@@ -127,7 +127,8 @@ private:
     RecordKeeper m_record;
     Classroom m_classroom;
     std::vector<ClientSession*> m_sessions;
-    std::unordered_map<qint64, ClientSession*> m_byNumber;  // the same, by number
+    // The same by number (numbers count up from 1): a relay looks each member up here.
+    std::vector<ClientSession*> m_byNumber;
     std::unordered_map<const ClientSession*, RequestBudget> m_budgets;
     bool m_shuttingDown = false;
     bool m_finished = false;

@@ -211,6 +211,14 @@ void ClassroomServer::Carry(Effects effects) {
             }
         } else if (auto* log = std::get_if<Effects::LogLine>(&effect)) {
             qInfo("%s", qPrintable(GbkCodec::Decode(log->text)));
+        } else if (auto* listing = std::get_if<Effects::Listing>(&effect)) {
+            ClientSession* s = SessionOf(listing->to);
+            if (!s) continue;
+            const std::string present = RoomCodeText(211, listing->room);
+            const auto& members = m_classroom.State().rooms[listing->room].members;
+            const size_t count = std::min(listing->count, members.size());
+            for (size_t i = 0; i < count; ++i)
+                s->Send(present, members[i]->presence[listing->withOrigins ? 1 : 0]);
         }
     }
 }

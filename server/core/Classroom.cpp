@@ -2,7 +2,6 @@
 #include "server/core/Classroom.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/protocol/Frame.h"
 #include "core/protocol/ServerMessages.h"
@@ -68,9 +67,9 @@ Effects Classroom::Admit(const MemberKey& key, std::string address,
         if (const Member* older = Online(name)) {
             // The newer login wins; the older client is told and leaves by itself.
             Member& old = m_state.members.at(older->key);
-            Send(old, SM::LoggedInElsewhere());
+            m_out.Send(old, SM::LoggedInElsewhere());
             Detach({&old}, false, false);
-            m_out.list.push_back(Effects::Close{old.key, true, true});
+            m_out.Close(old, true, true);
         }
     }
     const int level = account ? account->level : 0;
@@ -86,14 +85,15 @@ Effects Classroom::Admit(const MemberKey& key, std::string address,
     s.presence[1] = SM::PresentInRoom(0, name, level, s.address).substr(head);
     s.online = true;
     m_online[name] = &s;
-    if (Here(s)) m_onlineHere.push_back(&s);
-    Log("login " + name + " (level " + std::to_string(level) + ") from " + s.address);
+    if (m_out.Here(s)) m_onlineHere.push_back(&s);
+    m_out.Log("login " + name + " (level " + std::to_string(level) + ") from " + s.address);
     const std::string origin(s.OriginFor(s));
-    Send(s,
-         guestNumber ? SM::LoggedInAs(name, level, origin) : SM::UserOnline(name, level, origin));
-    Send(s, SM::OpenRooms(m_state.openMask));
-    ToEveryone(SM::UserOnline(name, level, "-"), SM::UserOnline(name, level, s.address), &s);
-    return Take();
+    m_out.Send(
+        s, guestNumber ? SM::LoggedInAs(name, level, origin) : SM::UserOnline(name, level, origin));
+    m_out.Send(s, SM::OpenRooms(m_state.openMask));
+    m_out.ByOrigin(m_onlineHere, SM::UserOnline(name, level, "-"),
+                   SM::UserOnline(name, level, s.address), &s);
+    return m_out.Take();
 }
 
 Effects Classroom::Apply(const MemberKey& who, const FromClient::Request& request, bool stored) {
@@ -116,7 +116,7 @@ Effects Classroom::Apply(const MemberKey& who, const FromClient::Request& reques
     // Stored changes only once stored, the others never as such.
     if (stored != (storedCode || storedBlock)) return {};
     std::visit([&](const auto& r) { On(s, r); }, request);
-    return Take();
+    return m_out.Take();
 }
 
 Effects Classroom::Gone(const MemberKey& key) {
@@ -124,7 +124,7 @@ Effects Classroom::Gone(const MemberKey& key) {
     if (it == m_state.members.end()) return {};
     if (it->second.online) Detach({&it->second}, true, false);
     m_state.members.erase(it);
-    return Take();
+    return m_out.Take();
 }
 
 Effects Classroom::NodeLost(int node, size_t* dropped) {
@@ -136,12 +136,12 @@ Effects Classroom::NodeLost(int node, size_t* dropped) {
     if (dropped) *dropped = members.size();
     Detach(members, true, false);
     // This node's own wait for their connections' ends, which the shell closes.
-    if (node != m_ownNode)
+    if (node != m_out.OwnNode())
         for (Member* m : members) {
             const MemberKey key = m->key;
             m_state.members.erase(key);
         }
-    return Take();
+    return m_out.Take();
 }
 
 void Classroom::Detach(const std::vector<Member*>& members, bool dropped, bool announceLeave) {
@@ -149,7 +149,7 @@ void Classroom::Detach(const std::vector<Member*>& members, bool dropped, bool a
     gone.reserve(members.size());
     for (Member* s : members) {
         if (!s->online) continue;
-        Log(std::string(dropped ? "dropped " : "logout ") + s->name);
+        m_out.Log(std::string(dropped ? "dropped " : "logout ") + s->name);
         gone.push_back(s);
     }
     for (int room = 0; room < ClassroomState::kRooms; ++room) {
@@ -169,10 +169,7 @@ void Classroom::Detach(const std::vector<Member*>& members, bool dropped, bool a
         std::erase_if(inRoom, [room](const Member* m) { return !m->rooms[room]; });
         if (room == 0)
             for (Member* s : left) Absent(*s);
-        Effects::Text text{{}, std::move(heard), true};
-        for (const Member* m : inRoom)
-            if (Here(*m)) text.to.push_back(m->key);
-        if (!text.to.empty()) m_out.list.push_back(std::move(text));
+        m_out.FramesTo(inRoom, std::move(heard));
     }
     for (Member* s : gone) {
         m_online.erase(s->name);
@@ -182,7 +179,7 @@ void Classroom::Detach(const std::vector<Member*>& members, bool dropped, bool a
         }
         if (announceLeave) {
             const std::string left = SM::UserLeft(s->name);
-            ToEveryone(left, left, s);
+            m_out.ByOrigin(m_onlineHere, left, left, s);
         }
         s->online = false;
     }
@@ -191,7 +188,7 @@ void Classroom::Detach(const std::vector<Member*>& members, bool dropped, bool a
 
 bool Classroom::Restore(std::string_view bytes) {
     ClassroomState state;
-    if (!ClassroomState::Decode(bytes, m_ownNode, &state)) return false;
+    if (!ClassroomState::Decode(bytes, m_out.OwnNode(), &state)) return false;
     m_state = std::move(state);
     m_online.clear();
     m_onlineHere.clear();
@@ -199,39 +196,3 @@ bool Classroom::Restore(std::string_view bytes) {
         if (m.online) m_online[m.name] = &m;
     return true;
 }
-
-void Classroom::Send(const Member& to, std::string text) {
-    if (!Here(to)) return;
-    m_out.list.push_back(Effects::Text{{to.key}, std::move(text)});
-}
-
-void Classroom::ToRoom(int room, std::string text) {
-    Effects::Text t{{}, std::move(text)};
-    for (const Member* m : m_state.rooms[room].members)
-        if (Here(*m)) t.to.push_back(m->key);
-    if (!t.to.empty()) m_out.list.push_back(std::move(t));
-}
-
-void Classroom::ToRoomByOrigin(int room, std::string plain, std::string withOrigin) {
-    Effects::Text p{{}, std::move(plain)}, w{{}, std::move(withOrigin)};
-    for (const Member* m : m_state.rooms[room].members)
-        if (Here(*m)) (m->level.SeesAddresses() ? w : p).to.push_back(m->key);
-    if (!p.to.empty()) m_out.list.push_back(std::move(p));
-    if (!w.to.empty()) m_out.list.push_back(std::move(w));
-}
-
-void Classroom::ToEveryone(std::string plain, std::string withOrigin, const Member* except) {
-    Effects::Text p{{}, std::move(plain)}, w{{}, std::move(withOrigin)};
-    for (const Member* m : m_onlineHere)
-        if (m != except) (m->level.SeesAddresses() ? w : p).to.push_back(m->key);
-    if (!p.to.empty()) m_out.list.push_back(std::move(p));
-    if (!w.to.empty()) m_out.list.push_back(std::move(w));
-}
-
-void Classroom::Record(std::string text, std::optional<RoomBoard> before) {
-    m_out.list.push_back(Effects::RecordLine{std::move(text), std::move(before)});
-}
-
-void Classroom::Log(std::string text) { m_out.list.push_back(Effects::LogLine{std::move(text)}); }
-
-Effects Classroom::Take() { return std::exchange(m_out, Effects()); }

@@ -13,16 +13,17 @@
 #include <vector>
 
 #include "server/core/ClassroomState.h"
+#include "server/core/Deliveries.h"
 #include "server/core/Effects.h"
 #include "server/core/FromClient.h"
 
 class Classroom {
 public:
     // `ownNode`: the node whose members this classroom's effects are for (0 alone).
-    explicit Classroom(int ownNode = 0) : m_ownNode(ownNode) {}
+    explicit Classroom(int ownNode = 0) : m_out(ownNode) {}
 
-    void SetOwnNode(int node) { m_ownNode = node; }
-    int OwnNode() const { return m_ownNode; }
+    void SetOwnNode(int node) { m_out.SetOwnNode(node); }
+    int OwnNode() const { return m_out.OwnNode(); }
     // The open mask as stored, when the server starts.
     void SetOpenMask(int mask) { m_state.openMask = (mask | 1) & 2047; }
 
@@ -102,9 +103,6 @@ private:
     std::string NextGuestName() const;
     bool MayDrive(const Member& s, int room) const;
     void SendBoard(const Member& s, int room);
-    // The board requests after their common checks; false when the board refused.
-    bool ApplyToBoard(RoomBoard& board, const FromClient::Request& r, const Member& s,
-                      std::string* relay);
     void RelayBoard(Member& s, int room, const std::string& user, const FromClient::Request& r);
 
     // Lessons (ClassroomLesson.cpp).
@@ -112,20 +110,8 @@ private:
     void EndRollCall(int serial);
     void Absent(const Member& s);
 
-    // What the effects say; only this node's members are sent anything.
-    bool Here(const Member& m) const { return m.key.node == m_ownNode; }
-    void Send(const Member& to, std::string text);
-    void ToRoom(int room, std::string text);
-    // To the members of `room` who see addresses `withOrigin`, to the others `plain`.
-    void ToRoomByOrigin(int room, std::string plain, std::string withOrigin);
-    void ToEveryone(std::string plain, std::string withOrigin, const Member* except);
-    void Record(std::string text, std::optional<RoomBoard> before = std::nullopt);
-    void Log(std::string text);
-    Effects Take();
-
-    int m_ownNode;
     ClassroomState m_state;
     std::unordered_map<std::string, Member*> m_online;  // by name
     std::vector<Member*> m_onlineHere;                  // this node's members online
-    Effects m_out;                                      // of the call being applied
+    Deliveries m_out;                                   // of the call being applied
 };

@@ -10,7 +10,7 @@ namespace FC = FromClient;
 void Classroom::On(Member& s, const FC::Logout& r) {
     if (r.user != s.name) return;
     Detach({&s}, false, true);
-    m_out.list.push_back(Effects::Close{s.key, false, false});
+    m_out.Close(s, false, false);
 }
 
 void Classroom::On(Member& s, const FC::Moderate& r) {
@@ -19,14 +19,14 @@ void Classroom::On(Member& s, const FC::Moderate& r) {
     const Member* found = Online(r.name);
     if (!found || found == &s || !s.level.Outranks(found->level)) return;
     Member& target = m_state.members.at(found->key);
-    Log(s.name + (r.remove ? " removed " : " warned ") + r.name);
+    m_out.Log(s.name + (r.remove ? " removed " : " warned ") + r.name);
     const std::string text = r.remove ? SM::Removed(r.room, r.name) : SM::Warned(r.room, r.name);
-    ToRoom(r.room, text);
-    if (!target.rooms[r.room]) Send(target, text);
+    m_out.To(m_state.rooms[r.room].members, text);
+    if (!target.rooms[r.room]) m_out.Send(target, text);
     if (!r.remove) return;
     Detach({&target}, false, true);
     // The removed client leaves by itself on the announcement; give it a moment first.
-    m_out.list.push_back(Effects::Close{target.key, true, false});
+    m_out.Close(target, true, false);
 }
 
 void Classroom::On(Member& s, const FC::BlockRequest& r) {
@@ -48,26 +48,26 @@ void Classroom::On(Member& s, const FC::BlockRequest& r) {
             break;
     }
     if (r.code != MessageCode::BlockedAddresses && changed)
-        Log(s.name + " changed the blocks: [" + std::to_string(CodeNumber(r.code)) + "]" +
-            r.address);
+        m_out.Log(s.name + " changed the blocks: [" + std::to_string(CodeNumber(r.code)) + "]" +
+                  r.address);
     // The dialog changes only when the lists come back, so they always do.
-    if (Here(s)) m_out.list.push_back(Effects::FromStore{Effects::StoredText::BlockLists, s.key});
+    m_out.FromStore(Effects::StoredText::BlockLists, s);
 }
 
 void Classroom::On(Member& s, const FC::SetRoomOpenStates& r) {
     if (!s.level.IsAdministrator()) return;
     m_state.openMask = r.mask;
-    Send(s, SM::Confirmed(318));
+    m_out.Send(s, SM::Confirmed(318));
     const std::string open = SM::OpenRooms(r.mask);
-    ToEveryone(open, open, nullptr);
+    m_out.ByOrigin(m_onlineHere, open, open, nullptr);
 }
 
 void Classroom::On(Member& s, const FC::SetTeacherPassword&) {
     if (!s.level.IsAdministrator()) return;
-    Log(s.name + " changed the teacher password");
-    Send(s, SM::Confirmed(319));
+    m_out.Log(s.name + " changed the teacher password");
+    m_out.Send(s, SM::Confirmed(319));
 }
 
 void Classroom::On(Member& s, const FC::SetSystemMessage&) {
-    if (s.level.IsAdministrator()) Send(s, SM::Confirmed(320));
+    if (s.level.IsAdministrator()) m_out.Send(s, SM::Confirmed(320));
 }

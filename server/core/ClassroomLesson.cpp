@@ -12,36 +12,30 @@ bool IsStudent(const Member& m) { return m.level.IsRegistered() && !m.level.Mode
 }  // namespace
 
 void Classroom::ClassroomEntered(Member& s) {
-    if (Here(s)) m_out.list.push_back(Effects::FromStore{Effects::StoredText::SystemNotice, s.key});
-    if (m_state.lesson.active && s.level.IsTeacher()) Send(s, SM::LessonInProgress());
+    m_out.FromStore(Effects::StoredText::SystemNotice, s);
+    if (m_state.lesson.active && s.level.IsTeacher()) m_out.Send(s, SM::LessonInProgress());
     // The client starts without the classroom board; tell it when it may drive, teachers and
     // administrators included, whose buttons would otherwise wait for their first lesson.
-    if (MayDrive(s, 0)) Send(s, SM::SeminarBoardAllowed(0, s.name));
+    if (MayDrive(s, 0)) m_out.Send(s, SM::SeminarBoardAllowed(0, s.name));
     // Back in time.
-    m_state.lesson.absentSerial.erase(s.name);
+    m_state.lesson.Back(s.name);
 }
 
 void Classroom::On(Member& s, const FC::StartLesson&) {
     if (!s.level.IsTeacher() || !s.rooms[0]) return;
     Lesson& lesson = m_state.lesson;
     if (lesson.active) {
-        Send(s, SM::LessonInProgress());
+        m_out.Send(s, SM::LessonInProgress());
         return;
     }
-    Lesson next;
-    next.active = true;
-    next.serial = lesson.serial + 1;
-    next.lastCredits = std::move(lesson.lastCredits);
-    lesson = std::move(next);
-    for (const Member* o : m_state.rooms[0].members) {
-        if (!IsStudent(*o)) continue;
-        lesson.onTime.push_back(o->name);
-        lesson.candidates.insert(o->name);
-    }
+    std::vector<std::string> present;
+    for (const Member* o : m_state.rooms[0].members)
+        if (IsStudent(*o)) present.push_back(o->name);
+    lesson.Begin(present);
     m_state.classroomPermission.clear();
-    Log("lesson started, " + std::to_string(lesson.onTime.size()) + " students present");
-    ToRoom(0, SM::LessonStarted(lesson.onTime));
-    ToRoom(0, SM::BoardTeachersOnly());
+    m_out.Log("lesson started, " + std::to_string(lesson.onTime.size()) + " students present");
+    m_out.To(m_state.rooms[0].members, SM::LessonStarted(lesson.onTime));
+    m_out.To(m_state.rooms[0].members, SM::BoardTeachersOnly());
 }
 
 void Classroom::On(Member& s, const FC::StartRollCall&) {
@@ -49,84 +43,76 @@ void Classroom::On(Member& s, const FC::StartRollCall&) {
     if (!s.level.IsTeacher() || !s.rooms[0] || !lesson.active || lesson.rollCall) return;
     lesson.rollCall = true;
     lesson.answered.clear();
-    ToRoom(0, SM::RollCallStarted());
+    m_out.To(m_state.rooms[0].members, SM::RollCallStarted());
     Effects::Timer timer;
     timer.serial = lesson.serial;
-    m_out.list.push_back(std::move(timer));
+    m_out.StartTimer(std::move(timer));
 }
 
 Effects Classroom::RollCallTimeUp(int serial) {
     EndRollCall(serial);
-    return Take();
+    return m_out.Take();
 }
 
 void Classroom::EndRollCall(int serial) {
     Lesson& lesson = m_state.lesson;
-    // Every node's timer says so; the first ends the roll call, the others find it over.
-    if (!lesson.active || lesson.serial != serial || !lesson.rollCall) return;
-    lesson.rollCall = false;
+    if (!lesson.EndRollCall(serial)) return;
     std::string list = SM::RollCallEnded(lesson.answered);
-    Record(list);
-    ToRoom(0, std::move(list));
+    m_out.Record(list);
+    m_out.To(m_state.rooms[0].members, std::move(list));
 }
 
 void Classroom::On(Member& s, const FC::AnswerRollCall&) {
     Lesson& lesson = m_state.lesson;
     if (!lesson.rollCall || !s.rooms[0] || !s.level.AnswersRollCall()) return;
-    auto& answered = lesson.answered;
-    if (std::find(answered.begin(), answered.end(), s.name) != answered.end()) return;
-    answered.push_back(s.name);
-    if (IsStudent(s)) lesson.candidates.insert(s.name);
-    ToRoom(0, SM::RollCallAnswer(s.name));
+    if (!lesson.Answer(s.name, IsStudent(s))) return;
+    m_out.To(m_state.rooms[0].members, SM::RollCallAnswer(s.name));
 }
 
 void Classroom::On(Member& s, const FC::EndLesson&) {
     Lesson& lesson = m_state.lesson;
     if (!lesson.active) {
         // An administrator may see the last lesson's list.
-        if (s.level.IsAdministrator()) Send(s, SM::LessonEnded(lesson.lastCredits));
+        if (s.level.IsAdministrator()) m_out.Send(s, SM::LessonEnded(lesson.lastCredits));
         return;
     }
     if (!s.level.IsTeacher() || !s.rooms[0]) return;
     if (lesson.rollCall) EndRollCall(lesson.serial);
-    std::vector<std::string> credits = lesson.Credits();
-    lesson.active = false;
-    lesson.lastCredits = credits;
-    lesson.absentSerial.clear();
+    const std::vector<std::string> credits = lesson.End();
     m_state.classroomPermission.clear();
     m_state.temporaryBlocks.clear();
-    Log("lesson ended, " + std::to_string(credits.size()) + " students earn the credit");
+    m_out.Log("lesson ended, " + std::to_string(credits.size()) + " students earn the credit");
     std::string list = SM::LessonEnded(credits);
-    Record(list);
-    ToRoom(0, std::move(list));
-    ToRoom(0, SM::BoardFree());
+    m_out.Record(list);
+    m_out.To(m_state.rooms[0].members, std::move(list));
+    m_out.To(m_state.rooms[0].members, SM::BoardFree());
 }
 
 void Classroom::Absent(const Member& s) {
     Lesson& lesson = m_state.lesson;
-    if (!lesson.active || !lesson.candidates.count(s.name) || lesson.lost.count(s.name)) return;
-    const int id = ++lesson.absenceCounter;
-    lesson.absentSerial[s.name] = id;
-    m_out.list.push_back(
-        Effects::Timer{Effects::TimerKind::Absence, lesson.serial, s.name, s.level.Digit(), id});
+    const auto id = lesson.Away(s.name);
+    if (!id) return;
+    Effects::Timer timer;
+    timer.kind = Effects::TimerKind::Absence;
+    timer.serial = lesson.serial;
+    timer.name = s.name;
+    timer.level = s.level.Digit();
+    timer.id = *id;
+    m_out.StartTimer(std::move(timer));
 }
 
 Effects Classroom::AbsenceTimeUp(const std::string& name, int level, int serial, int id) {
-    Lesson& lesson = m_state.lesson;
-    if (!lesson.active || lesson.serial != serial) return {};
-    const auto it = lesson.absentSerial.find(name);
-    if (it == lesson.absentSerial.end() || it->second != id) return {};
-    lesson.absentSerial.erase(it);
-    lesson.lost.insert(name);
+    if (!m_state.lesson.AwayTooLong(name, serial, id)) return {};
     const std::string text = SM::LostCredit(name, level);
-    ToRoom(0, text);
-    if (const Member* o = Online(name); o && !o->rooms[0]) Send(*o, text);
-    return Take();
+    m_out.To(m_state.rooms[0].members, text);
+    if (const Member* o = Online(name); o && !o->rooms[0]) m_out.Send(*o, text);
+    return m_out.Take();
 }
 
 void Classroom::On(Member& s, const FC::SetBoardPermission& r) {
     // From a teacher or an administrator in the classroom.
     if (!s.level.Moderates() || !s.rooms[0]) return;
     m_state.classroomPermission[r.name] = r.allow;
-    ToRoom(0, r.allow ? SM::BoardAllowed(r.name) : SM::BoardForbidden(r.name));
+    m_out.To(m_state.rooms[0].members,
+             r.allow ? SM::BoardAllowed(r.name) : SM::BoardForbidden(r.name));
 }

@@ -3,8 +3,8 @@
 // with the sender's role.
 #include <algorithm>
 
-#include "core/protocol/Frame.h"
 #include "core/protocol/ServerMessages.h"
+#include "server/core/BoardRequests.h"
 #include "server/core/Classroom.h"
 
 namespace SM = ServerMessages;
@@ -15,34 +15,21 @@ void Classroom::On(Member& s, const FC::EnterRoom& r) {
     // Guests only where the public may go.
     if (!s.level.IsRegistered() && !RoomOpen(room)) return;
     ClassroomState::Room& in = m_state.rooms[room];
-    if (Here(s) && !in.members.empty()) {
-        // A full classroom is thousands of lines for each newcomer: only the room differs.
-        const std::string present = RoomCodeText(211, room);
-        const int seen = s.level.SeesAddresses() ? 1 : 0;
-        std::string frames;
-        for (const Member* o : in.members) {
-            const std::string& t = o->presence[seen];
-            const auto header = FrameHeader(present.size() + t.size());
-            frames.append(header.data(), header.size());
-            frames += present;
-            frames += t;
-        }
-        m_out.list.push_back(Effects::Text{{s.key}, std::move(frames), true});
-    }
+    m_out.SendListing(s, room, in.members.size());
     const int level = s.level.Digit();
     if (!s.rooms[room]) {
         s.rooms[room] = true;
         in.members.push_back(&s);
-        ToRoomByOrigin(room, SM::EnteredRoom(room, s.name, level, "-"),
+        m_out.ByOrigin(m_state.rooms[room].members, SM::EnteredRoom(room, s.name, level, "-"),
                        SM::EnteredRoom(room, s.name, level, s.address));
     } else {
-        Send(s, SM::PresentInRoom(room, s.name, level, s.OriginFor(s)));
+        m_out.Send(s, SM::PresentInRoom(room, s.name, level, s.OriginFor(s)));
     }
     SendBoard(s, room);
     if (room == 0) {
         ClassroomEntered(s);
     } else if (s.level.IsRegistered()) {
-        Send(s, SM::SeminarBoardAllowed(room, s.name));
+        m_out.Send(s, SM::SeminarBoardAllowed(room, s.name));
     }
 }
 
@@ -53,33 +40,34 @@ void Classroom::On(Member& s, const FC::LeaveRoom& r) {
 void Classroom::RemoveFromRoom(Member& s, int room, bool announce) {
     s.rooms[room] = false;
     std::erase(m_state.rooms[room].members, &s);
-    if (announce) ToRoom(room, SM::LeftRoom(room, s.name, s.level.Digit()));
+    if (announce)
+        m_out.To(m_state.rooms[room].members, SM::LeftRoom(room, s.name, s.level.Digit()));
     if (room == 0) Absent(s);
 }
 
 void Classroom::On(Member& s, const FC::PublicChat& r) {
     if (!s.rooms[r.room] || r.user != s.name) return;
     std::string relay = SM::PublicChat(r.room, s.name, s.level.Digit(), r.text);
-    if (r.room == 0) Record(relay);
-    ToRoom(r.room, std::move(relay));
+    if (r.room == 0) m_out.Record(relay);
+    m_out.To(m_state.rooms[r.room].members, std::move(relay));
 }
 
 void Classroom::On(Member& s, const FC::PrivateChat& r) {
     if (r.user != s.name) return;
     const Member* to = Online(r.partner);
     if (!to) {
-        Send(s, SM::PrivateUndelivered(r.partner, s.name, r.text));
+        m_out.Send(s, SM::PrivateUndelivered(r.partner, s.name, r.text));
         return;
     }
     const std::string line = SM::PrivateChat(r.partner, s.name, r.text);
-    Send(*to, line);
-    if (to != &s) Send(s, line);
+    m_out.Send(*to, line);
+    if (to != &s) m_out.Send(s, line);
 }
 
 void Classroom::On(Member& s, const FC::RefusePrivate& r) {
     // This user refuses the sender's private line.
     if (r.user != s.name) return;
-    if (const Member* to = Online(r.sender)) Send(*to, SM::PrivateRefused(r.sender, s.name));
+    if (const Member* to = Online(r.sender)) m_out.Send(*to, SM::PrivateRefused(r.sender, s.name));
 }
 
 bool Classroom::MayDrive(const Member& s, int room) const {
@@ -92,9 +80,9 @@ bool Classroom::MayDrive(const Member& s, int room) const {
 }
 
 void Classroom::SendBoard(const Member& s, int room) {
-    if (!Here(s)) return;
+    if (!m_out.Here(s)) return;
     const RoomBoard& b = m_state.rooms[room].board;
-    Send(s, SM::WholeBoard(room, b.MoveText(), b.Current(), b.Marks()));
+    m_out.Send(s, SM::WholeBoard(room, b.MoveText(), b.Current(), b.Marks()));
 }
 
 void Classroom::On(Member& s, const FC::RequestBoard& r) {
@@ -115,47 +103,7 @@ void Classroom::RelayBoard(Member& s, int room, const std::string& user,
     std::optional<RoomBoard> before;
     if (room == 0) before = board;
     std::string relay;
-    if (!ApplyToBoard(board, request, s, &relay)) return;
-    if (room == 0) Record(relay, std::move(before));
-    ToRoom(room, std::move(relay));
-}
-
-bool Classroom::ApplyToBoard(RoomBoard& board, const FC::Request& request, const Member& s,
-                             std::string* relay) {
-    const int level = s.level.Digit();
-    if (const auto* r = std::get_if<FC::LoadGame>(&request)) {
-        if (!board.Load(r->moves)) return false;
-        *relay = SM::GameLoaded(r->room, s.name, level, r->moves);
-    } else if (const auto* r = std::get_if<FC::PlayMove>(&request)) {
-        if (!board.Play(r->move)) return false;
-        *relay = SM::MovePlayed(r->room, r->move, s.name, level);
-    } else if (const auto* r = std::get_if<FC::BoardStep>(&request)) {
-        switch (r->code) {
-            case MessageCode::StepBack:
-                board.GoBack();
-                break;
-            case MessageCode::StepForward:
-                board.GoForward();
-                break;
-            case MessageCode::GoToFirstMove:
-                board.GoFirst();
-                break;
-            case MessageCode::GoToLastMove:
-                board.GoLast();
-                break;
-            default:
-                board.Clear();
-                break;
-        }
-        *relay = SM::BoardStep(CodeNumber(r->code), r->room, s.name, level);
-    } else if (const auto* r = std::get_if<FC::JumpToMove>(&request)) {
-        board.JumpTo(r->number);
-        *relay = SM::JumpedTo(r->room, r->number, s.name, level);
-    } else if (const auto* r = std::get_if<FC::SetMark>(&request)) {
-        if (!board.Mark(r->mark)) return false;
-        *relay = SM::MarkSet(r->room, r->mark, s.name, level);
-    } else {
-        return false;
-    }
-    return true;
+    if (!ApplyBoardRequest(board, request, s.name, s.level.Digit(), &relay)) return;
+    if (room == 0) m_out.Record(relay, std::move(before));
+    m_out.To(m_state.rooms[room].members, std::move(relay));
 }

@@ -52,7 +52,17 @@ struct Effects {
     struct LogLine {
         std::string text;  // GBK
     };
-    using Effect = std::variant<Text, RecordLine, Timer, FromStore, Close, LogLine>;
+    // Those present in `room` to a member entering it: "[211]NN" and each of the room's first
+    // `count` members' presence tail (with addresses for `withOrigins`), one text each, as the
+    // room stands once the change is applied (the entrant goes after them). A full classroom is
+    // thousands of lines for each newcomer, so they are written straight from the members.
+    struct Listing {
+        MemberKey to;
+        int room = 0;
+        size_t count = 0;
+        bool withOrigins = false;
+    };
+    using Effect = std::variant<Text, RecordLine, Timer, FromStore, Close, LogLine, Listing>;
 
     std::vector<Effect> list;
 

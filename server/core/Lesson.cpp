@@ -19,6 +19,54 @@ std::vector<std::string> Lesson::Credits() const {
     return ordered;
 }
 
+void Lesson::Begin(const std::vector<std::string>& present) {
+    Lesson next;
+    next.active = true;
+    next.serial = serial + 1;
+    next.lastCredits = std::move(lastCredits);
+    next.onTime = present;
+    next.candidates.insert(present.begin(), present.end());
+    *this = std::move(next);
+}
+
+bool Lesson::EndRollCall(int of) {
+    // Every node's timer says so; the first ends the roll call, the others find it over.
+    if (!active || serial != of || !rollCall) return false;
+    rollCall = false;
+    return true;
+}
+
+bool Lesson::Answer(const std::string& name, bool student) {
+    if (std::find(answered.begin(), answered.end(), name) != answered.end()) return false;
+    answered.push_back(name);
+    if (student) candidates.insert(name);
+    return true;
+}
+
+std::vector<std::string> Lesson::End() {
+    std::vector<std::string> credits = Credits();
+    active = false;
+    lastCredits = credits;
+    absentSerial.clear();
+    return credits;
+}
+
+std::optional<int> Lesson::Away(const std::string& name) {
+    if (!active || !candidates.count(name) || lost.count(name)) return std::nullopt;
+    const int id = ++absenceCounter;
+    absentSerial[name] = id;
+    return id;
+}
+
+bool Lesson::AwayTooLong(const std::string& name, int of, int id) {
+    if (!active || serial != of) return false;
+    const auto it = absentSerial.find(name);
+    if (it == absentSerial.end() || it->second != id) return false;
+    absentSerial.erase(it);
+    lost.insert(name);
+    return true;
+}
+
 void Lesson::Encode(std::string& out) const {
     using namespace ByteLayout;
     out.push_back(active ? 1 : 0);

@@ -181,6 +181,13 @@ void CoreClassroom::Carry(int node, Effects effects, bool origin) {
             p->m_refused = p->m_refused || close->refused;
         } else if (auto* log = std::get_if<Effects::LogLine>(&effect)) {
             if (node == 0) logs.push_back(log->text);
+        } else if (auto* listing = std::get_if<Effects::Listing>(&effect)) {
+            CorePeer* p = peer(listing->to);
+            if (!p) continue;
+            const auto& members = Node(node).State().rooms[listing->room].members;
+            for (size_t i = 0; i < listing->count && i < members.size(); ++i)
+                p->m_received.push_back(RoomCodeText(211, listing->room) +
+                                        members[i]->presence[listing->withOrigins ? 1 : 0]);
         }
     }
 }
