@@ -326,7 +326,8 @@ int AccountStore::Count() {
 }
 
 bool AccountStore::Add(const std::string& name, int level, const std::string& password) {
-    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
+    const QString hash =
+        QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
     return Execute(
         [&](QSqlQuery& q) {
             q.prepare(
@@ -340,7 +341,8 @@ bool AccountStore::Add(const std::string& name, int level, const std::string& pa
 }
 
 bool AccountStore::SetPassword(const std::string& name, const std::string& password) {
-    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
+    const QString hash =
+        QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
     return Execute(
         [&](QSqlQuery& q) {
             q.prepare(QStringLiteral("UPDATE accounts SET password = ? WHERE name = ?"));
@@ -409,7 +411,8 @@ bool AccountStore::SetSetting(const char* key, const std::string& value) {
 bool AccountStore::HasTeacherPassword() { return Setting("teacher_password").has_value(); }
 
 bool AccountStore::SetTeacherPassword(const std::string& password) {
-    return SetSetting("teacher_password", EncodeHash(PasswordHash::Make(password, m_hashIterations)));
+    return SetSetting("teacher_password",
+                      EncodeHash(PasswordHash::Make(password, m_hashIterations)));
 }
 
 std::optional<PasswordHash> AccountStore::TeacherHash() {
@@ -436,6 +439,14 @@ std::optional<int> AccountStore::OpenMask() {
 }
 
 bool AccountStore::SetOpenMask(int mask) { return SetSetting("open_mask", std::to_string(mask)); }
+
+std::optional<std::string> AccountStore::StoredBoard(int room) {
+    return Setting(("board_" + std::to_string(room)).c_str());
+}
+
+bool AccountStore::StoreBoard(int room, const std::string& bytes) {
+    return SetSetting(("board_" + std::to_string(room)).c_str(), bytes);
+}
 
 bool AccountStore::BlockedPermanently(const std::string& address) {
     const auto blocks = PermanentBlocks();
@@ -479,7 +490,8 @@ bool AccountStore::RemovePermanentBlock(const std::string& address) {
 
 bool AccountStore::AddRequest(const std::string& name, const std::string& password,
                               const std::string& address, qint64 created) {
-    const QString hash = QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
+    const QString hash =
+        QString::fromStdString(EncodeHash(PasswordHash::Make(password, m_hashIterations)));
     return Execute(
         [&](QSqlQuery& q) {
             q.prepare(QStringLiteral(

@@ -100,6 +100,9 @@ public:
     bool SetSystemMessage(const std::string& text);
     std::optional<int> OpenMask();
     bool SetOpenMask(int mask);
+    // A room's board as the server keeps it across a restart (RoomBoard's bytes).
+    std::optional<std::string> StoredBoard(int room);
+    bool StoreBoard(int room, const std::string& bytes);
 
     // Requests keep the salted hash of the password typed into the form, never the password.
     bool AddRequest(const std::string& name, const std::string& password,

@@ -27,9 +27,12 @@ ClassroomServer::ClassroomServer(ServerOptions options, QObject* parent)
       m_arrived([this](const EventLog::Entry& entry) { ApplyEntry(entry); }) {
     connect(&m_listener, &QTcpServer::newConnection, this, &ClassroomServer::Accept);
     connect(&m_sweep, &QTimer::timeout, this, &ClassroomServer::Sweep);
+    m_boardSave.setSingleShot(true);
+    connect(&m_boardSave, &QTimer::timeout, this, &ClassroomServer::SaveBoards);
 }
 
 ClassroomServer::~ClassroomServer() {
+    SaveBoards();
     for (ClientSession* s : m_sessions) delete s;
 }
 
@@ -74,6 +77,7 @@ bool ClassroomServer::Start(QString* error) {
                       : std::make_unique<CourseRecordLog>(dir + QStringLiteral("/records"),
                                                           recordTime, recordCap));
     m_classroom.SetOpenMask(m_store.OpenMask().value_or(1));
+    if (!Clustered()) LoadBoards();
     m_listener.setMaxPendingConnections(1000);
     // A classroom filling up at the start of a lesson brings hundreds of connections at once.
     m_listener.setListenBacklogSize(1024);
@@ -234,6 +238,7 @@ void ClassroomServer::Shutdown() {
     m_shuttingDown = true;
     m_listener.close();
     m_sweep.stop();
+    SaveBoards();
     if (Clustered() && m_log->Node() != 0) {
         // The others drop this node's users now rather than when its heartbeat runs out.
         ClusterEntry e;

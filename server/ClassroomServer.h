@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +93,9 @@ private:
     // Carries out what the rules asked, in order.
     void Carry(Effects effects);
     void StartTimer(const Effects::Timer& t);
+    // A server of its own keeps the rooms' boards in the store; a cluster's are in its log.
+    void LoadBoards();
+    void SaveBoards();
     // Appends to the day's course record, once in a cluster.
     void Record(const RoomBoard& before, const std::string& text);
     // Teachers and administrators in the classroom; false when nobody was there to hear it.
@@ -130,6 +134,8 @@ private:
     // The same by number (numbers count up from 1): a relay looks each member up here.
     std::vector<ClientSession*> m_byNumber;
     std::unordered_map<const ClientSession*, RequestBudget> m_budgets;
+    std::set<int> m_unsavedBoards;
+    QTimer m_boardSave;
     bool m_shuttingDown = false;
     bool m_finished = false;
     qint64 m_lastNumber = 0;

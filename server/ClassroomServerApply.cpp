@@ -219,7 +219,30 @@ void ClassroomServer::Carry(Effects effects) {
             const size_t count = std::min(listing->count, members.size());
             for (size_t i = 0; i < count; ++i)
                 s->Send(present, members[i]->presence[listing->withOrigins ? 1 : 0]);
+        } else if (auto* keep = std::get_if<Effects::KeepBoard>(&effect)) {
+            if (Clustered()) continue;
+            m_unsavedBoards.insert(keep->room);
+            if (!m_boardSave.isActive()) m_boardSave.start(m_options.boardSaveMs);
         }
+    }
+}
+
+void ClassroomServer::LoadBoards() {
+    for (int room = 0; room < ClassroomState::kRooms; ++room) {
+        const auto bytes = m_store.StoredBoard(room);
+        if (bytes && !m_classroom.LoadBoard(room, *bytes))
+            qWarning("the stored board of room %d is not understood; the room starts empty", room);
+    }
+}
+
+void ClassroomServer::SaveBoards() {
+    for (auto it = m_unsavedBoards.begin(); it != m_unsavedBoards.end();) {
+        if (!m_store.IsOpen() || !m_store.StoreBoard(*it, m_classroom.BoardBytes(*it))) {
+            // Tried again with the next change.
+            qWarning("cannot store the board of room %d: %s", *it, qPrintable(m_store.LastError()));
+            return;
+        }
+        it = m_unsavedBoards.erase(it);
     }
 }
 

@@ -69,6 +69,10 @@ struct ServerOptions {
     // node starts from it instead of the whole log.
     int snapshotEvery = 5000;
 
+    // A server of its own stores a changed board this long after the change (and when it shuts
+    // down), so a restart returns the boards; a burst of moves is one write.
+    int boardSaveMs = 5000;
+
     // A day's course record stops growing at this size, in KiB; 0 is no cap.
     int recordCapKb = 16 * 1024;
 

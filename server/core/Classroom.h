@@ -34,6 +34,10 @@ public:
     bool LessonActive() const { return m_state.lesson.active; }
     int LessonSerial() const { return m_state.lesson.serial; }
     const RoomBoard& Board(int room) const { return m_state.rooms[room].board; }
+    // A room's board as bytes, and the board of such bytes when the server starts; false,
+    // changing nothing, for bytes that are no board.
+    std::string BoardBytes(int room) const;
+    bool LoadBoard(int room, std::string_view bytes);
     bool TemporarilyBlocked(const std::string& address) const;
     std::vector<std::string> TemporaryBlocks() const;
     // The teachers and administrators in the classroom, on any node.

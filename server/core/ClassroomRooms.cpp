@@ -106,4 +106,20 @@ void Classroom::RelayBoard(Member& s, int room, const std::string& user,
     if (!ApplyBoardRequest(board, request, s.name, s.level.Digit(), &relay)) return;
     if (room == 0) m_out.Record(relay, std::move(before));
     m_out.To(m_state.rooms[room].members, std::move(relay));
+    m_out.KeepBoard(room);
+}
+
+bool Classroom::LoadBoard(int room, std::string_view bytes) {
+    if (room < 0 || room >= ClassroomState::kRooms) return false;
+    ByteLayout::Reader in(bytes);
+    RoomBoard board;
+    if (!board.Decode(in) || !in.AtEnd()) return false;
+    m_state.rooms[room].board = std::move(board);
+    return true;
+}
+
+std::string Classroom::BoardBytes(int room) const {
+    std::string bytes;
+    m_state.rooms[room].board.Encode(bytes);
+    return bytes;
 }

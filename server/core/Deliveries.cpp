@@ -52,4 +52,8 @@ void Deliveries::Close(const Member& who, bool afterGrace, bool refused) {
 
 void Deliveries::Log(std::string text) { m_out.list.push_back(Effects::LogLine{std::move(text)}); }
 
+void Deliveries::KeepBoard(int room) {
+    m_out.list.emplace_back(std::in_place_type<Effects::KeepBoard>, Effects::KeepBoard{room});
+}
+
 Effects Deliveries::Take() { return std::exchange(m_out, Effects()); }

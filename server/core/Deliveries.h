@@ -30,6 +30,7 @@ public:
     void FromStore(Effects::StoredText what, const Member& to);
     void Close(const Member& who, bool afterGrace, bool refused);
     void Log(std::string text);
+    void KeepBoard(int room);
 
     // What was built since the last call.
     Effects Take();

@@ -52,6 +52,10 @@ struct Effects {
     struct LogLine {
         std::string text;  // GBK
     };
+    // The board of `room` changed: a server that keeps the boards across a restart stores it.
+    struct KeepBoard {
+        int room = 0;
+    };
     // Those present in `room` to a member entering it: "[211]NN" and each of the room's first
     // `count` members' presence tail (with addresses for `withOrigins`), one text each, as the
     // room stands once the change is applied (the entrant goes after them). A full classroom is
@@ -62,7 +66,8 @@ struct Effects {
         size_t count = 0;
         bool withOrigins = false;
     };
-    using Effect = std::variant<Text, RecordLine, Timer, FromStore, Close, LogLine, Listing>;
+    using Effect =
+        std::variant<Text, RecordLine, Timer, FromStore, Close, LogLine, KeepBoard, Listing>;
 
     std::vector<Effect> list;
 

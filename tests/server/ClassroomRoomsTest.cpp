@@ -246,3 +246,28 @@ TEST(ClassroomRooms, LogoutAndDropAreAnnouncedDifferently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClassroomRooms, EveryChangedBoardIsKeptAndABoardReadBackIsTheSame) {
+    CoreClassroom room;
+    auto* t = room.InClassroom("Teach", 4);
+    t->Send("[209]4");
+    for (const char* r : {"[202]000HH{Teach}", "[202]000HH{Teach}", "[212]00001HHA{Teach}",
+                          "[202]040AA{Teach}", "[200]00", "[100]00{Teach}hi", "[203]00{Teach}"})
+        t->Send(r);
+    // The refused move, the board's copy and the chat change no board.
+    EXPECT_EQ(room.keptBoards, (std::vector<int>{0, 0, 4, 0}));
+    Classroom later;
+    for (int r : {0, 4}) ASSERT_TRUE(later.LoadBoard(r, room.Node(0).BoardBytes(r)));
+    EXPECT_TRUE(later.Board(0) == room.Node(0).Board(0));
+    EXPECT_TRUE(later.Board(4) == room.Node(0).Board(4));
+    // Bytes that are no board change nothing.
+    const std::string bytes = room.Node(0).BoardBytes(0);
+    EXPECT_FALSE(later.LoadBoard(4, bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(later.LoadBoard(4, bytes + "x"));
+    EXPECT_FALSE(later.LoadBoard(11, bytes));
+    EXPECT_TRUE(later.Board(4) == room.Node(0).Board(4));
+}
+
+}  // namespace

@@ -188,6 +188,8 @@ void CoreClassroom::Carry(int node, Effects effects, bool origin) {
             for (size_t i = 0; i < listing->count && i < members.size(); ++i)
                 p->m_received.push_back(RoomCodeText(211, listing->room) +
                                         members[i]->presence[listing->withOrigins ? 1 : 0]);
+        } else if (auto* keep = std::get_if<Effects::KeepBoard>(&effect)) {
+            if (origin) keptBoards.push_back(keep->room);
         }
     }
 }

@@ -85,6 +85,7 @@ public:
     std::vector<std::string> recordLines;  // by the node the change came from
     std::vector<RoomBoard> recordBefore;   // the board before each line
     std::vector<std::string> logs;         // of the first node
+    std::vector<int> keptBoards;           // rooms whose board changed
     std::vector<std::string> notStored;    // stored changes refused, by their text
 
 private:
