@@ -1,11 +1,18 @@
-// The real message box behind Prompter: what it shows, and which answer each button gives.
+// The real message box behind Prompter: what it shows, and which answer each button gives; the
+// real file dialog: the path it answers and the sizes and dates it lists in Chinese.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "platform/QtPrompter.h"
 
@@ -68,6 +75,49 @@ TEST(QtPrompter, ShowsCaptionIconAndTextAsPlainText) {
     EXPECT_EQ(seen.text, markup);
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_EQ(seen.format, Qt::PlainText);
+}
+
+// Qt's own file dialog lists sizes, types and dates in the client's language whatever the system's
+// locale, and answers the chosen path as the static dialogs did.
+TEST(QtPrompter, TheFileDialogListsSizesTypesAndDatesInChinese) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& [name, bytes] : {std::pair{"game.sgf", 3000}, std::pair{"small.sgf", 500}}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+    }
+    const QFileInfo info(dir.filePath(QStringLiteral("game.sgf")));
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QString size, small, type, date;
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        listed = QTest::qWaitFor(
+            [&] { return details->model()->rowCount(details->rootIndex()) == 2; }, 5000);
+        for (int i = 0; listed && i < 2; ++i) {
+            const QModelIndex row = details->model()->index(i, 0, details->rootIndex());
+            const bool game = row.data().toString() == QStringLiteral("game.sgf");
+            (game ? size : small) = row.siblingAtColumn(1).data().toString();
+            if (game) type = row.siblingAtColumn(2).data().toString();
+            if (game) date = row.siblingAtColumn(3).data().toString();
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(info.filePath());
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QtPrompter prompter;
+    EXPECT_EQ(prompter.GetOpenFileName(nullptr, QString(), dir.path() + QStringLiteral("/"),
+                                       QStringLiteral("SGF文件 (*.sgf)")),
+              info.filePath());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(size, QStringLiteral("2.93 KB"));
+    EXPECT_EQ(small, QStringLiteral("500 字节"));
+    EXPECT_EQ(type, QStringLiteral("SGF 文件"));
+    EXPECT_EQ(date, chinese.toString(info.lastModified(), QLocale::ShortFormat));
 }
 
 }  // namespace
