@@ -20,12 +20,19 @@ struct BoardGeometry {
     int cell = 0;  // c
     int left = 0;  // L
     int top = 0;   // T
+    // How much wider than its 315 pixels the right-hand column is: on a wide page the board
+    // leaves it part of the room it does not need, so the chat and the lists grow with the
+    // page. The column still ends 20 pixels right of R = cx - L and grows to the left.
+    int columnExtra = 0;
 
     // The layout every room page uses for a client area of cx x cy pixels.
     static BoardGeometry ForClientSize(int cx, int cy);
     static BoardGeometry Of(const BoardPanel& panel) {
         return {panel.CellSize(), panel.BoardLeft(), panel.BoardTop()};
     }
+    // The column's left edge and width on a page `clientWidth` wide.
+    int ColumnLeft(int clientWidth) const { return clientWidth - left - 295 - columnExtra; }
+    int ColumnWidth() const { return 315 + columnExtra; }
     void ApplyTo(BoardPanel& panel) const { panel.SetGeometry(cell, left, top); }
 
     int Half() const { return cell / 2; }

@@ -14,9 +14,12 @@ RecordRoomBoardRects ComputeRecordRoomBoardRects(int cx, int cy) {
     const int L = g.left;
     const int R = cx - L;
     l.right = R;
+    l.columnLeft = g.ColumnLeft(cx);
+    l.columnWidth = g.ColumnWidth();
+    l.columnExtra = g.columnExtra;
 
     l.switches = g.Switches(cx);
-    l.separator = {R - 295, 81, 315, 2};
+    l.separator = {l.columnLeft, 81, l.columnWidth, 2};
 
     const int s = std::min(cy - 65, cx - 355);
     const int y = cy - 30;
@@ -42,11 +45,13 @@ RecordingLayout ComputeRecordingLayout(int cx, int cy) {
     RecordingLayout l;
     l.board = ComputeRecordRoomBoardRects(cx, cy);
     const int R = l.board.right;
-    l.record = {R - 295, 90, 100, 30};
-    l.stop = {R - 188, 90, 100, 30};
+    const int C = l.board.columnLeft;
+    const int x = l.board.columnExtra;
+    l.record = {C, 90, 100, 30};
+    l.stop = {R - 188 - x / 2, 90, 100, 30};
     l.time = {R - 80, 90, 100, 30};
-    l.log = {R - 295, 130, 315, cy - 205};
-    l.chatInput = {R - 295, cy - 70, 260, 60};
+    l.log = {C, 130, l.board.columnWidth, cy - 205};
+    l.chatInput = {C, cy - 70, 260 + x, 60};
     l.send = {R - 30, cy - 70, 50, 27};
     l.leave = {R - 30, cy - 37, 50, 27};
     return l;

@@ -7,6 +7,7 @@
 struct RecordRoomBoardRects {
     int cell = 0, boardLeft = 0, boardTop = 0;
     int right = 0;  // R = cx - L, the column's reference edge
+    int columnLeft = 0, columnWidth = 315, columnExtra = 0;  // BoardGeometry's
     BoardSwitchRects switches;
     PixelRect separator;
     // Bottom row.

@@ -24,10 +24,14 @@ ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int 
     const int T = g.top;
     const int c = g.cell;
     const int R = cx - L;
+    // The column's left edge and its growth; what stands at R keeps its place.
+    const int C = g.ColumnLeft(cx);
+    const int W = g.ColumnWidth();
+    const int x = g.columnExtra;
 
     l.switches = g.Switches(cx);
 
-    l.chatInput = {R - 295, cy - 70, 260, 60};
+    l.chatInput = {C, cy - 70, 260 + x, 60};
     l.send = {R - 30, cy - 103, 50, 27};
     l.chatMenu = {R - 30, cy - 70, 50, 27};
     l.leave = {R - 30, cy - 37, 50, 27};
@@ -37,29 +41,29 @@ ClassroomLayout ComputeClassroomLayout(int cx, int cy, UserLevel pageLevel, int 
     switch (l.kind) {
         case ClassroomLayoutKind::Plain: {
             const int h = (cy - 160) / 2;
-            l.userList = {R - 295, 80, 315, h};
-            l.chatView = {R - 295, h + 85, 315, cy - h - 160};
+            l.userList = {C, 80, W, h};
+            l.chatView = {C, h + 85, W, cy - h - 160};
             break;
         }
         case ClassroomLayoutKind::Administrator:
             l.endShown = true;
-            l.end = {R - 295, 80, 150, 30};
+            l.end = {C, 80, 150, 30};
             l.downloadShown = true;
             l.download = {R - 130, 80, 150, 30};
             break;
         case ClassroomLayoutKind::Teacher:
             l.startShown = true;
-            l.start = {R - 295, 80, 100, 30};
+            l.start = {C, 80, 100, 30};
             l.rollCallShown = true;
-            l.rollCall = {R - 188, 80, 100, 30};
+            l.rollCall = {R - 188 - x / 2, 80, 100, 30};
             l.endShown = true;
             l.end = {R - 80, 80, 100, 30};
             break;
     }
     if (l.kind != ClassroomLayoutKind::Plain) {
         const int h = (cy - 195) / 2;
-        l.userList = {R - 295, 115, 315, h};
-        l.chatView = {R - 295, h + 120, 315, cy - h - 195};
+        l.userList = {C, 115, W, h};
+        l.chatView = {C, h + 120, W, cy - h - 195};
     }
     if (offline) {
         constexpr int kBarHeight = 28, kGap = 4;

@@ -367,12 +367,16 @@ void BoardPainter::Paint(QPainter& p, const BoardPanel& panel, QSize client,
                          const BoardWatermark& watermark, const QRegion& dirty,
                          const VcfMarks* line) {
     const BoardGeometry geo = BoardGeometry::Of(panel);
+    // The paper ends where the right-hand column begins, however wide the column has grown.
+    const int extra =
+        BoardGeometry::ForClientSize(client.width(), client.height()).columnExtra;
+    const int column = client.width() - geo.left - 295 - extra;
     const BoardView view{geo,
                          panel.Analysis(),
                          panel.BitmapBoard(),
                          panel.ShowNumbers(),
                          panel.ShowForbidden(),
-                         QRect(0, 0, client.width() - geo.left - 300, client.height() - 35),
+                         QRect(0, 0, column - 5, client.height() - 35),
                          true};
     PaintView(p, panel, view, client, watermark, dirty, line, true);
 }

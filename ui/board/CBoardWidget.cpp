@@ -43,7 +43,9 @@ void CBoardWidget::InvalidateBoard() {
     // The plain board's paper and the labels lie outside the square: a redraw after a style or
     // analysis switch must repaint them too, or the margin keeps the old colour.
     const BoardGeometry g = BoardGeometry::Of(m_panel);
-    update(QRect(0, 0, width() - g.left - 300, height() - 35) | ToQRect(m_panel.BoardSquare()));
+    const int extra = BoardGeometry::ForClientSize(width(), height()).columnExtra;
+    update(QRect(0, 0, width() - g.left - 300 - extra, height() - 35) |
+           ToQRect(m_panel.BoardSquare()));
 }
 
 void CBoardWidget::InvalidateIndicator() {

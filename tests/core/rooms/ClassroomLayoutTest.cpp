@@ -48,6 +48,32 @@ TEST(ClassroomLayout, StudentPageAt1000x700) {
     EXPECT_EQ(l.clear, (PixelRect{77 + 480, 670, 75, 25}));
 }
 
+// A wide page (full HD): the column grows by what the board does not need (here its most, 320)
+// and the board moves left to make room; the chat, the list and the input grow with it, what
+// stands at the column's right end stays there, and the gap to the board stays 10 pixels.
+TEST(ClassroomLayout, AWidePageWidensTheChatAndTheUserList) {
+    // a = 935, b = 1565, cell 62, spare 635, L = (635 - 320) / 2 + 25 = 182, R = 1738.
+    const ClassroomLayout l = ComputeClassroomLayout(1920, 1000, UserLevel::FromDigit(4), 0);
+    EXPECT_EQ(l.cell, 62);
+    EXPECT_EQ(l.boardLeft, 182);
+    const int left = 1738 - 295 - 320;
+    EXPECT_NEAR(left - (l.boardLeft + 15 * l.cell), 10, 1);
+    EXPECT_EQ(l.userList, (PixelRect{left, 115, 635, 402}));
+    EXPECT_EQ(l.chatView.left, left);
+    EXPECT_EQ(l.chatView.width, 635);
+    EXPECT_EQ(l.chatInput, (PixelRect{left, 930, 580, 60}));
+    EXPECT_EQ(l.leave, (PixelRect{1708, 963, 50, 27}));
+    EXPECT_EQ(l.start, (PixelRect{left, 80, 100, 30}));
+    EXPECT_EQ(l.end, (PixelRect{1658, 80, 100, 30}));
+    EXPECT_EQ(l.switches.moveControl, (PixelRect{left, 45, 100, 30}));
+    EXPECT_EQ(l.switches.analysis, (PixelRect{1658, 45, 100, 30}));
+    // The offline bar spans the wider list.
+    EXPECT_EQ(ComputeClassroomLayout(1920, 1000, UserLevel::FromDigit(4), 0, true).offlineBar,
+              (PixelRect{left, 115, 635, 28}));
+    // Just past the classic size nothing changes: 200 pixels of room stay margin.
+    EXPECT_EQ(ComputeClassroomLayout(1120, 700, UserLevel::FromDigit(1), 0).userList.width, 315);
+}
+
 TEST(ClassroomLayout, TeacherAndAdministratorInTheClassroom) {
     const ClassroomLayout t = ComputeClassroomLayout(1000, 700, UserLevel::FromDigit(4), 0);
     EXPECT_TRUE(t.startShown && t.rollCallShown && t.endShown);
