@@ -22,17 +22,23 @@ PlaybackLayout ComputePlaybackLayout(int cx, int cy) {
     l.clear = b.clear;
 
     const int R = b.right;
-    l.play = {R - 295, 90, 100, 30};
-    l.pause = {R - 188, 90, 100, 30};
+    const int C = b.columnLeft;
+    const int W = b.columnWidth;
+    const int x = b.columnExtra;
+    l.play = {C, 90, 100, 30};
+    l.pause = {R - 188 - x / 2, 90, 100, 30};
     l.rewind = {R - 80, 90, 100, 30};
-    l.progressLabel = {R - 295, 125, 40, 30};
-    // The record's length stands beside the clock; the progress slider gives up the room.
-    l.progress = {R - 248, 125, 100, 30};
-    l.clock = {R - 140, 125, 80, 30};
-    l.total = {R - 60, 125, 80, 30};
-    l.speedLabel = {R - 295, 160, 40, 30};
-    l.speed = {R - 248, 160, 180, 30};
+    // The progress slider has the row to itself: a click on it goes where it points.
+    l.progressLabel = {C, 125, 40, 30};
+    l.progress = {C + 47, 125, W - 47, 30};
+    l.speedLabel = {C, 160, 40, 30};
+    l.speed = {C + 47, 160, 125 + x, 30};
+    l.speedValue = {R - 118, 160, 50, 30};
     l.leave = {R - 60, 160, 80, 30};
-    l.chatView = {R - 295, 195, 315, cy - 200};
+    // The lesson's time and its length read as one: "00:00:12 / 00:00:24".
+    const int half = W / 2;
+    l.clock = {C, 195, half - 3, 24};
+    l.total = {C + half + 3, 195, W - half - 3, 24};
+    l.chatView = {C, 225, W, cy - 230};
     return l;
 }

@@ -10,7 +10,7 @@ struct PlaybackLayout {
     PixelRect separator;
     PixelRect play, pause, rewind;
     PixelRect progressLabel, progress, clock, total;
-    PixelRect speedLabel, speed, leave;
+    PixelRect speedLabel, speed, speedValue, leave;
     PixelRect chatView;
     // Bottom row.
     PixelRect first, back, forward, last, jump, jumpField;

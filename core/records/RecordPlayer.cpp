@@ -8,6 +8,14 @@
 
 namespace {
 
+int SecondsOfDay(const RecordClock& c) { return c.hours * 3600 + c.minutes * 60 + c.seconds; }
+
+// From `from` to `to`, a later stamp of a smaller time being of the next day.
+int SecondsBetween(const RecordClock& from, const RecordClock& to) {
+    constexpr int kDay = 24 * 3600;
+    return ((SecondsOfDay(to) - SecondsOfDay(from)) % kDay + kDay) % kDay;
+}
+
 // A board with no window whose chat pieces, and nothing else, go to `sink`.
 class ChatOnlyPage : public HeadlessPage {
 public:
@@ -108,4 +116,28 @@ RecordClock RecordPlayer::LastClock() const {
     if (m_record.LineCount() == 0) return {};
     const std::size_t last = m_record.EventStartAtOrBefore(m_record.LineCount() - 1);
     return ClockOf(m_record.EventAt(last).text);
+}
+
+int RecordPlayer::ElapsedSeconds() const {
+    if (m_record.LineCount() == 0) return 0;
+    return SecondsBetween(ClockOf(m_record.EventAt(0).text), m_clock);
+}
+
+int RecordPlayer::LengthSeconds() const {
+    if (m_record.LineCount() == 0) return 0;
+    return SecondsBetween(ClockOf(m_record.EventAt(0).text), LastClock());
+}
+
+int RecordPlayer::SecondsToNext() const {
+    if (m_cursor >= m_record.LineCount()) return 0;
+    return SecondsBetween(m_clock, ClockOf(m_record.EventAt(m_cursor).text));
+}
+
+int RecordPlayer::SecondsBack() const {
+    if (m_cursor == 0 || m_record.LineCount() == 0) return 0;
+    // Back past the event last played: the clock becomes the one of the event before it.
+    const std::size_t last = m_record.EventStartAtOrBefore(m_cursor - 1);
+    if (last == 0) return 0;
+    const std::size_t before = m_record.EventStartAtOrBefore(last - 1);
+    return SecondsBetween(ClockOf(m_record.EventAt(before).text), m_clock);
 }

@@ -41,6 +41,16 @@ public:
     // The stamp of the record's last event: the clock once it has played to the end.
     RecordClock LastClock() const;
 
+    // The lesson's time as the record tells it, counted from its first stamp: how far the
+    // played events reach, and how long the whole record lasts. A record that runs past
+    // midnight counts on into the next day.
+    int ElapsedSeconds() const;
+    int LengthSeconds() const;
+    // The record's time between the event last played and the one StepForward plays next, and
+    // the one StepBack goes back past; 0 at either end.
+    int SecondsToNext() const;
+    int SecondsBack() const;
+
 private:
     // Replays the events from line `from` up to `to` (at least the one at `from`).
     void Replay(std::size_t from, std::size_t to, bool withMarks);

@@ -12,8 +12,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimerEvent>
+#include <QProxyStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "core/records/CourseRecord.h"
 #include "core/records/PlaybackLayout.h"
@@ -39,24 +40,55 @@ const QString kLeaveText = QStringLiteral("离开");
 const QString kNoRecordText = QStringLiteral("没有找到课程记录");
 const QString kTotalText = QStringLiteral("/ %1");
 const QString kChatTab = QStringLiteral("聊天");
+const QString kFractionText = QStringLiteral("1/%1");
 
-QString ClockText(const RecordClock& c) {
-    return QStringLiteral("%1:%2:%3")
-        .arg(c.hours, 2, 10, QLatin1Char('0'))
-        .arg(c.minutes, 2, 10, QLatin1Char('0'))
-        .arg(c.seconds, 2, 10, QLatin1Char('0'));
+// A click on the groove puts the handle there (and starts a drag), instead of a page step.
+class JumpClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void JumpOnClick(QSlider* slider) {
+    auto* style = new JumpClickStyle;
+    style->setParent(slider);
+    slider->setStyle(style);
 }
 
 }  // namespace
 
+const QString CPlaybackPage::kSpeedValueText = QStringLiteral("×%1");
+
+QString CPlaybackPage::ClockText(int seconds) {
+    seconds = std::max(0, seconds);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 CPlaybackPage::CPlaybackPage(CLectornDoc& doc, AppState& app, QWidget* parent)
     : CRecordRoomPage(PageKeys::kStudyRoom, doc, app, parent), m_player(m_board, *this) {
     CreateControls();
+    ShowSpeed();
     RefreshControls();
     if (!m_app.playbackPath.isEmpty()) LoadCourseRecord(m_app.playbackPath);
 }
 
 CPlaybackPage::~CPlaybackPage() { StopTimer(); }
+
+double CPlaybackPage::SpeedFactor() const {
+    return std::pow(2.0, double(m_speed - kDefaultSpeed) / kSpeedDoubling);
+}
+
+int CPlaybackPage::TimerPeriod() const {
+    const int seconds = m_rewinding ? m_player.SecondsBack() : m_player.SecondsToNext();
+    const double ms = seconds > 0 ? seconds * 1000.0 : double(kSameSecondMs);
+    return std::max(1, static_cast<int>(std::lround(ms / SpeedFactor())));
+}
 
 void CPlaybackPage::CreateControls() {
     m_canvas = new CBoardWidget(m_board, this);
@@ -91,15 +123,23 @@ void CPlaybackPage::CreateControls() {
     m_progress = new QSlider(Qt::Horizontal, this);
     m_progress->setRange(0, 0);
     m_progress->setEnabled(false);
-    m_clockLabel = new QLabel(ClockText({}), this);
-    m_clockLabel->setAlignment(Qt::AlignCenter);
+    JumpOnClick(m_progress);
+    m_clockLabel = new QLabel(ClockText(0), this);
+    m_clockLabel->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
     m_totalLabel = new QLabel(this);
     m_totalLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_speedLabel = new QLabel(kSpeedText, this);
     m_speedSlider = new QSlider(Qt::Horizontal, this);
     m_speedSlider->setRange(0, kMaxSpeed);
-    m_speedSlider->setPageStep(100);
+    m_speedSlider->setPageStep(kSpeedDoubling);
     m_speedSlider->setValue(m_speed);
+    JumpOnClick(m_speedSlider);
+    m_speedValueLabel = new QLabel(this);
+    m_speedValueLabel->setAlignment(Qt::AlignCenter);
+    m_playTimer = new QTimer(this);
+    m_playTimer->setSingleShot(true);
+    m_playTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_playTimer, &QTimer::timeout, this, [this] { OnTimerTick(); });
     m_leaveButton = MakeButton(kLeaveText, this);
     connect(m_leaveButton, &QPushButton::clicked, this, [this] { OnLeave(); });
 
@@ -138,6 +178,7 @@ void CPlaybackPage::ApplyLayout() {
     Place(m_totalLabel, l.total);
     Place(m_speedLabel, l.speedLabel);
     Place(m_speedSlider, l.speed);
+    Place(m_speedValueLabel, l.speedValue);
     Place(m_leaveButton, l.leave);
     Place(m_sideTabs, l.chatView);
     Place(c.first, l.first);
@@ -168,6 +209,8 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
         // Emptied before the box, so a tick while it is open finds nothing left to play.
         m_player.Load(CourseRecord());
         m_totalLabel->clear();
+        // The old record's time goes with it.
+        ShowClock();
         if (Prompter* prompter = m_app.platform.prompter) {
             prompter->ShowMessage(this, kNoRecordText, kBoxCaption, PromptIcon::Warning,
                                   PromptButtons::Ok);
@@ -178,7 +221,7 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
     }
     m_player.Load(std::move(record));
     ShowClock();
-    m_totalLabel->setText(kTotalText.arg(ClockText(m_player.LastClock())));
+    m_totalLabel->setText(kTotalText.arg(ClockText(m_player.LengthSeconds())));
     {
         const QSignalBlocker block(m_progress);
         m_progress->setRange(0, static_cast<int>(m_player.LineCount()));
@@ -191,6 +234,12 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
         m_speedSlider->setRange(0, kMaxSpeed);
         m_speedSlider->setValue(m_speed);
     }
+    ShowSpeed();
+    // A running playback goes on with the new record, at the new record's pace.
+    if (TimerRunning()) {
+        StopTimer();
+        StartTimer();
+    }
     RefreshControls();
     return true;
 }
@@ -198,18 +247,21 @@ bool CPlaybackPage::LoadCourseRecord(const QString& path) {
 void CPlaybackPage::Play() {
     if (m_playing) return;
     m_interaction->SetAnalysis(false);
-    if (!TimerRunning()) StartTimer();
     m_playing = true;
     m_rewinding = false;
+    StopTimer();
+    StartTimer();
     RefreshControls();
 }
 
 void CPlaybackPage::Rewind() {
     if (m_rewinding) return;
     m_interaction->SetAnalysis(false);
-    if (!TimerRunning()) StartTimer();
     m_rewinding = true;
     m_playing = false;
+    // The wait is the one back, not the one forward.
+    StopTimer();
+    StartTimer();
     RefreshControls();
 }
 
@@ -253,6 +305,7 @@ void CPlaybackPage::SpeedChanged() {
     const int value = m_speedSlider->value();
     if (value == m_speed) return;
     m_speed = value;
+    ShowSpeed();
     if (m_playing || m_rewinding) {
         StopTimer();
         StartTimer();
@@ -266,25 +319,27 @@ void CPlaybackPage::OnTimerTick() {
         StepForward();
     }
     ShowClock();
+    // The next wait is the record's own gap to the next event.
+    StopTimer();
+    if (m_playing || m_rewinding) StartTimer();
 }
 
-void CPlaybackPage::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_playTimer) {
-        OnTimerTick();
-        return;
-    }
-    CTabPage::timerEvent(event);
-}
-
-void CPlaybackPage::StartTimer() { m_playTimer = startTimer(TimerPeriod(), Qt::PreciseTimer); }
+void CPlaybackPage::StartTimer() { m_playTimer->start(TimerPeriod()); }
 
 void CPlaybackPage::StopTimer() {
-    if (m_playTimer < 0) return;
-    killTimer(m_playTimer);
-    m_playTimer = -1;
+    if (m_playTimer) m_playTimer->stop();
 }
 
-void CPlaybackPage::ShowClock() { m_clockLabel->setText(ClockText(m_player.Clock())); }
+void CPlaybackPage::ShowClock() {
+    m_clockLabel->setText(ClockText(m_player.ElapsedSeconds()));
+}
+
+void CPlaybackPage::ShowSpeed() {
+    const double f = SpeedFactor();
+    const QString value = f >= 1.0 ? QString::number(f, 'g', 2)
+                                   : kFractionText.arg(QString::number(1.0 / f, 'g', 2));
+    m_speedValueLabel->setText(kSpeedValueText.arg(value));
+}
 
 void CPlaybackPage::SetProgress(std::size_t position) {
     const QSignalBlocker block(m_progress);

@@ -1,8 +1,10 @@
-// The study room: plays a course record back on the board, one event per timer tick, with play,
-// pause, rewind, a progress slider to seek anywhere and a speed slider; writes the record's chat.
+// The study room: plays a course record back on the board in the lesson's own time (the gaps
+// between the record's stamps, faster or slower as the speed slider says), with play, pause,
+// rewind, a progress slider to seek anywhere; writes the record's chat.
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <string_view>
 
@@ -20,8 +22,16 @@ class QSlider;
 class CPlaybackPage : public CRecordRoomPage {
     Q_OBJECT
 public:
-    static constexpr int kDefaultSpeed = 1800;
+    // The speed slider: kDefaultSpeed plays in the lesson's own time; every kSpeedDoubling
+    // steps up (down) play twice as fast (slow), from 1/16 to 16 times.
+    static constexpr int kDefaultSpeed = 1000;
     static constexpr int kMaxSpeed = 2000;
+    static constexpr int kSpeedDoubling = 250;
+    // The wait between events the record stamps in the same second, at the lesson's own time.
+    static constexpr int kSameSecondMs = 200;
+    static const QString kSpeedValueText;  // "×%1"
+    // "%1" as the clock shows a number of seconds: "00:00:12".
+    static QString ClockText(int seconds);
 
     // Loads the file named by PlaybackPath, if any.
     CPlaybackPage(CLectornDoc& doc, AppState& app, QWidget* parent = nullptr);
@@ -49,10 +59,13 @@ public:
 
     bool IsPlaying() const { return m_playing; }
     bool IsRewinding() const { return m_rewinding; }
-    bool TimerRunning() const { return m_playTimer >= 0; }
+    bool TimerRunning() const { return m_playTimer->isActive(); }
     int Speed() const { return m_speed; }
-    // The playback timer's period in milliseconds for the present speed.
-    int TimerPeriod() const { return 2001 - m_speed; }
+    // How many times faster than the lesson the record plays.
+    double SpeedFactor() const;
+    // The wait in milliseconds before the next tick: the record's time to the next event (or
+    // back to the one before, while rewinding), divided by the speed factor.
+    int TimerPeriod() const;
     const RecordPlayer& Player() const { return m_player; }
 
     ChatView* Chat() const { return m_chat; }
@@ -62,15 +75,17 @@ public:
     QPushButton* LeaveButton() const { return m_leaveButton; }
     QSlider* ProgressSlider() const { return m_progress; }
     QSlider* SpeedSlider() const { return m_speedSlider; }
+    // "×1", "×2", "×1/2" beside the speed slider.
+    QLabel* SpeedValueLabel() const { return m_speedValueLabel; }
+    // The time the lesson has reached, counted from its start.
     QLabel* ClockLabel() const { return m_clockLabel; }
-    // The record's last clock, "/ 13:30:00", beside the clock.
+    // The record's length, "/ 00:24:00", beside the clock.
     QLabel* TotalLabel() const { return m_totalLabel; }
 
     void RefreshControls() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void CreateControls();
@@ -78,6 +93,7 @@ private:
     void StartTimer();
     void StopTimer();
     void ShowClock();
+    void ShowSpeed();
     void SetProgress(std::size_t position);
     void OnAnalysisToggled(bool on);
 
@@ -90,6 +106,7 @@ private:
     QSlider* m_progress = nullptr;
     QLabel* m_speedLabel = nullptr;
     QSlider* m_speedSlider = nullptr;
+    QLabel* m_speedValueLabel = nullptr;
     QLabel* m_clockLabel = nullptr;
     QLabel* m_totalLabel = nullptr;
     QFrame* m_separator = nullptr;
@@ -97,7 +114,8 @@ private:
 
     bool m_playing = false;
     bool m_rewinding = false;
-    int m_playTimer = -1;
+    // Single-shot: each tick sets the wait to the next.
+    QTimer* m_playTimer = nullptr;
     int m_speed = kDefaultSpeed;
     QString m_loadedPath;
     int m_loadCount = 0;

@@ -337,8 +337,14 @@ void CClassroomPage::RefreshControls() {
     m_startButton->setEnabled(in && level.IsTeacher() && !lesson);
     m_rollCallButton->setEnabled(in && level.IsTeacher() && lesson && !rollCall);
     m_downloadButton->setEnabled(in && level.IsAdministrator());
-    if (level.IsTeacher()) m_endButton->setEnabled(in && lesson && !rollCall);
-    if (level.IsAdministrator()) m_endButton->setEnabled(in && !lesson);
+    if (level.IsTeacher()) {
+        m_endButton->setEnabled(in && lesson && !rollCall);
+    } else if (level.IsAdministrator()) {
+        m_endButton->setEnabled(in && !lesson);
+    } else {
+        // Shown only where the page was made for a teacher or an administrator.
+        m_endButton->setEnabled(false);
+    }
     const bool answer = in && level.AnswersRollCall() && rollCall;
     m_answerButton->setVisible(answer);
     m_answerButton->setEnabled(answer);

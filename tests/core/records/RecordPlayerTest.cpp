@@ -446,6 +446,34 @@ TEST(RecordPlayerSteps, OneStoneRecordPlaysAndRewinds) {
     EXPECT_EQ(p.sink.chat.size(), 3u);  // stepping back writes nothing
 }
 
+// Playback keeps the lesson's own time: how far the played events reach from the first stamp,
+// the whole length, and the waits forward and back, a record past midnight included.
+TEST(RecordPlayerTime, ElapsedLengthAndTheGapsFollowTheStamps) {
+    Player p;
+    const CourseRecord record = CourseRecord::FromBytes(
+        "<23:59:50>[300]000000\r\n<23:59:58>[202]000HH{A}(" + kRole +
+        ")\r\n<23:59:58>[202]001II{A}(" + kRole + ")\r\n<00:00:14>[204]00{A}(" + kRole +
+        ")\r\n");
+    ASSERT_TRUE(p.player.Load(record));
+    EXPECT_EQ(p.player.LengthSeconds(), 24);
+    const struct {
+        int elapsed, toNext, back;
+    } steps[] = {{0, 0, 0}, {0, 8, 0}, {8, 0, 8}, {8, 16, 0}, {24, 0, 16}};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.player.ElapsedSeconds(), steps[i].elapsed);
+        EXPECT_EQ(p.player.SecondsToNext(), steps[i].toNext);
+        EXPECT_EQ(p.player.SecondsBack(), steps[i].back);
+        p.player.StepForward();
+    }
+    p.player.StepBack();
+    EXPECT_EQ(p.player.ElapsedSeconds(), 8);
+    EXPECT_EQ(p.player.SecondsToNext(), 16);
+    Player empty;
+    EXPECT_EQ(empty.player.LengthSeconds(), 0);
+    EXPECT_EQ(empty.player.SecondsToNext(), 0);
+}
+
 TEST(RecordPlayerSteps, SeekClampsAndCountsAChatWithContinuationsAsOneEvent) {
     Player p;
     const CourseRecord record = Record(

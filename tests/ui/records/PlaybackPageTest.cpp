@@ -72,11 +72,14 @@ TEST_F(PlaybackPageTest, OneStoneRecordPlaysSnapshotThenStoneAndPausesAtEnd) {
     EXPECT_TRUE(page.PlayButton()->isEnabled());
     EXPECT_FALSE(page.RewindButton()->isEnabled());
     EXPECT_TRUE(page.ProgressSlider()->isEnabled());
-    EXPECT_EQ(page.ClockLabel()->text(), "20:15:03");
+    // The lesson's time from its start, not the time of day of the stamps.
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:00");
+    EXPECT_EQ(page.TotalLabel()->text(), "/ 00:00:07");
 
     page.PlayButton()->click();
     EXPECT_TRUE(page.TimerRunning());
-    EXPECT_EQ(page.TimerPeriod(), 201);
+    // The snapshot shares the first stamp: a short wait, then the lesson's own seven seconds.
+    EXPECT_EQ(page.TimerPeriod(), CPlaybackPage::kSameSecondMs);
     EXPECT_FALSE(page.PlayButton()->isEnabled());
     EXPECT_TRUE(page.PauseButton()->isEnabled());
 
@@ -85,11 +88,12 @@ TEST_F(PlaybackPageTest, OneStoneRecordPlaysSnapshotThenStoneAndPausesAtEnd) {
     EXPECT_TRUE(ChatLines(page.Chat()).empty());
     EXPECT_TRUE(page.IsPlaying());
     EXPECT_EQ(page.ProgressSlider()->value(), 1);
+    EXPECT_EQ(page.TimerPeriod(), 7000);
 
     page.OnTimerTick();  // the stone, its line, and the end
     EXPECT_EQ(Position(page.Board()), "1/1:0HH |");
     EXPECT_THAT(ChatLines(page.Chat()), testing::ElementsAre("[Author - 黑H8#c000c0 n]"));
-    EXPECT_EQ(page.ClockLabel()->text(), "20:15:10");
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:07");
     EXPECT_FALSE(page.IsPlaying());
     EXPECT_FALSE(page.TimerRunning());
     EXPECT_FALSE(page.PlayButton()->isEnabled());
@@ -108,7 +112,7 @@ TEST_F(PlaybackPageTest, ChatWithContinuationIsOneLineAndUnknownCodesAreSkipped)
     EXPECT_EQ(lines[3], "[<#0000ff n][Author#0000ff b][> #0000ff n][看这里#7f00ff n]");
     EXPECT_EQ(lines[4], "[下一行#7f00ff n]");
     EXPECT_EQ(lines[6], "[Author - 回退#c000c0 n]");
-    EXPECT_EQ(page.ClockLabel()->text(), "20:15:50");
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:47");
 }
 
 TEST_F(PlaybackPageTest, SeekingMatchesForwardPlayAndBackToStartShowsSnapshot) {
@@ -119,7 +123,7 @@ TEST_F(PlaybackPageTest, SeekingMatchesForwardPlayAndBackToStartShowsSnapshot) {
     CPlaybackPage& page = Open(WriteRecord("seek.lcr", lines));
     const std::string snapshot = Position(page.Board());
     EXPECT_EQ(snapshot, "2/2:0HH 1GG |002FFB");
-    EXPECT_EQ(page.TotalLabel()->text(), "/ 20:15:50");
+    EXPECT_EQ(page.TotalLabel()->text(), "/ 00:00:47");
 
     // What forward play shows after each event, board and chat, by the cursor it leaves.
     struct Played {
@@ -149,7 +153,7 @@ TEST_F(PlaybackPageTest, SeekingMatchesForwardPlayAndBackToStartShowsSnapshot) {
     page.ProgressSlider()->setValue(6);
     EXPECT_EQ(Position(page.Board()), played[4].position);
     EXPECT_EQ(ChatLines(page.Chat()), played[4].chat);
-    EXPECT_EQ(page.ClockLabel()->text(), "20:15:31");
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:28");
     // Inside the chat event: back to the event's own line, whose chat has not been played.
     page.ProgressSlider()->setValue(5);
     EXPECT_EQ(page.Player().Cursor(), 4u);
@@ -158,7 +162,7 @@ TEST_F(PlaybackPageTest, SeekingMatchesForwardPlayAndBackToStartShowsSnapshot) {
     page.ProgressSlider()->setValue(0);
     EXPECT_EQ(Position(page.Board()), snapshot);
     EXPECT_TRUE(ChatLines(page.Chat()).empty());
-    EXPECT_EQ(page.ClockLabel()->text(), "20:15:03");
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:00");
     EXPECT_FALSE(page.IsPlaying());
 }
 
@@ -181,23 +185,76 @@ TEST_F(PlaybackPageTest, RewindUndoesOneEventPerTickAndPausesAtStart) {
     EXPECT_FALSE(page.RewindButton()->isEnabled());
 }
 
-TEST_F(PlaybackPageTest, SpeedSliderSetsPeriodOnlyForRunningTimer) {
+// At the default speed a record plays in the lesson's own time: a 24-second lesson takes 24
+// seconds (plus the short wait of the snapshot that shares the first stamp), and rewinding
+// waits the same gaps back.
+TEST_F(PlaybackPageTest, TheDefaultSpeedPlaysInTheLessonsOwnTime) {
+    CPlaybackPage& page = Open(WriteRecord(
+        "24s.lcr", {"<09:00:00>[300]000000", "<09:00:05>[202]000HH{A}(教师)",
+                    "<09:00:06>[202]001II{A}(教师)", "<09:00:16>[202]000JJ{A}(教师)",
+                    "<09:00:24>[204]00{A}(教师)"}));
+    EXPECT_EQ(page.Speed(), CPlaybackPage::kDefaultSpeed);
+    EXPECT_EQ(page.SpeedValueLabel()->text(), CPlaybackPage::kSpeedValueText.arg("1"));
+    page.Play();
+    std::vector<int> waits;
+    while (page.IsPlaying()) {
+        waits.push_back(page.TimerPeriod());
+        page.OnTimerTick();
+    }
+    EXPECT_THAT(waits, testing::ElementsAre(CPlaybackPage::kSameSecondMs, 5000, 1000, 10000, 8000));
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:24");
+    page.Rewind();
+    waits.clear();
+    while (page.IsRewinding()) {
+        waits.push_back(page.TimerPeriod());
+        page.OnTimerTick();
+    }
+    EXPECT_THAT(waits, testing::ElementsAre(8000, 10000, 1000, 5000, CPlaybackPage::kSameSecondMs));
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:00");
+}
+
+TEST_F(PlaybackPageTest, TheSpeedSliderScalesTheLessonsTimeAndSaysBy) {
     CPlaybackPage& page = Open(WriteRecord("speed.lcr", m_lesson));
+    page.Play();
+    page.OnTimerTick();  // the snapshot; seven seconds to the first stone
     struct Case {
         int value, period;
+        const char* shown;
     };
-    for (const Case& c : {Case{2000, 1}, Case{0, 2001}, Case{1800, 201}}) {
+    for (const Case& c : {Case{2000, 438, "16"}, Case{1250, 3500, "2"}, Case{750, 14000, "1/2"},
+                          Case{0, 112000, "1/16"}, Case{1000, 7000, "1"}}) {
+        SCOPED_TRACE(c.value);
         page.SpeedSlider()->setValue(c.value);
         EXPECT_EQ(page.TimerPeriod(), c.period);
+        EXPECT_EQ(page.SpeedValueLabel()->text(), CPlaybackPage::kSpeedValueText.arg(c.shown));
+        EXPECT_TRUE(page.TimerRunning());
     }
+    page.Pause();
+    page.SpeedSlider()->setValue(1500);
     EXPECT_FALSE(page.TimerRunning());  // paused: nothing starts
-    page.Play();
-    page.SpeedSlider()->setValue(1990);
-    EXPECT_TRUE(page.TimerRunning());
-    EXPECT_EQ(page.TimerPeriod(), 11);
-    // The real timer drives the ticks too.
-    QTRY_VERIFY_WITH_TIMEOUT(!page.IsPlaying(), 5000);
-    EXPECT_EQ(page.Player().Cursor(), m_lesson.size());
+    // The real timer drives the ticks too, each after its own wait.
+    CPlaybackPage& quick = *View().FindStudyRoomPage();
+    EXPECT_TRUE(quick.LoadCourseRecord(WriteRecord(
+        "quick.lcr", {"<09:00:00>[300]000000", "<09:00:01>[202]000HH{A}(教师)",
+                      "<09:00:02>[202]001II{A}(教师)"})));
+    quick.SpeedSlider()->setValue(CPlaybackPage::kMaxSpeed);
+    quick.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(!quick.IsPlaying(), 5000);
+    EXPECT_EQ(quick.Player().Cursor(), 3u);
+}
+
+// A click on the progress slider goes where it points, as a drag there would, not a page on.
+TEST_F(PlaybackPageTest, AClickOnTheProgressSliderSeeksToThatPlace) {
+    CPlaybackPage& page = Open(WriteRecord("click.lcr", m_lesson));
+    m_frame->resize(1024, 720);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    QSlider* slider = page.ProgressSlider();
+    EXPECT_GE(slider->width(), 250);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    // Line 6 of 9 is the event of line 6; about three quarters in, whatever the groove's ends.
+    EXPECT_GE(page.Player().Cursor(), 6u);
+    EXPECT_LE(page.Player().Cursor(), 7u);
+    EXPECT_EQ(Position(page.Board()).substr(0, 3), "3/3");
 }
 
 TEST_F(PlaybackPageTest, FileThatIsNoRecordShowsBoxAndStops) {
@@ -216,6 +273,9 @@ TEST_F(PlaybackPageTest, FileThatIsNoRecordShowsBoxAndStops) {
     EXPECT_FALSE(page.PlayButton()->isEnabled());
     EXPECT_FALSE(page.RewindButton()->isEnabled());
     EXPECT_EQ(page.Player().LineCount(), 0u);
+    // The old record's time goes with it.
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:00");
+    EXPECT_TRUE(page.TotalLabel()->text().isEmpty());
 
     // A file that cannot be opened changes nothing and says nothing.
     EXPECT_FALSE(page.LoadCourseRecord(m_folder.filePath("missing.lcr")));
@@ -233,7 +293,8 @@ TEST_F(PlaybackPageTest, LoadingIntoPlayingPageRestartsWithoutClearingChat) {
         WriteRecord("second.lcr", {"<08:00:00>[300]0010010AA", "<08:00:01>[207]00{B}(教师)"})));
     EXPECT_TRUE(page.IsPlaying());
     EXPECT_EQ(page.Player().Cursor(), 0u);
-    EXPECT_EQ(page.ClockLabel()->text(), "08:00:00");
+    EXPECT_EQ(page.ClockLabel()->text(), "00:00:00");
+    EXPECT_EQ(page.TotalLabel()->text(), "/ 00:00:01");
     EXPECT_EQ(Position(page.Board()), "1/1:0AA |");
     TickUntilPaused(page);
     EXPECT_EQ(ChatLines(page.Chat()).size(), 2u);

@@ -42,6 +42,10 @@ TEST_F(PlaybackScreenshot, StudyRoomPlaying) {
     QCoreApplication::processEvents();
     const QString shot = dir + QStringLiteral("/study_room.png");
     EXPECT_TRUE(m_frame->grab().save(shot)) << shot.toStdString();
+    // At full HD the column grows with the page.
+    m_frame->resize(1920, 1040);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_frame->grab().save(dir + QStringLiteral("/study_room_fullhd.png")));
 }
 
 }  // namespace
