@@ -1,11 +1,18 @@
 // The real server goes away and comes back on its port while a teacher sits in the classroom and
 // a student in the classroom and a seminar room with a private chat open: both clients return by
-// themselves to where they were, asking nothing.
+// themselves to where they were, asking nothing. A student cut off alone sees the outage said
+// everywhere, keeps what was typed and comes back, in one click, to the board as it is now.
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTcpSocket>
+
 #include "app/CLobbyPage.h"
 #include "core/protocol/ProtocolMessage.h"
 #include "tests/e2e/ThreeClientsFixture.h"
 #include "ui/rooms/CPrivateChatDlg.h"
+#include "ui/rooms/COfflineBar.h"
 #include "ui/rooms/ChatView.h"
+#include "ui/rooms/LinkLines.h"
 #include "ui/rooms/PrivateChatWindows.h"
 
 namespace {
@@ -78,6 +85,61 @@ TEST_F(ReconnectEndToEnd, BothClientsComeBackToTheirRoomsBoardAndPrivateChat) {
         EXPECT_EQ(c->platform.prompter.Count(), 0);
         EXPECT_EQ(c->doc->Keeper().GetPhase(), Reconnector::Phase::Connected);
     }
+}
+
+TEST_F(ReconnectEndToEnd, AStudentCutOffSeesItEverywhereKeepsWhatWasTypedAndComesBackToTheBoard) {
+    E2eClient& teacher = LogIn(QStringLiteral("Teacher"), QStringLiteral("t"));
+    E2eClient& ann = LogIn(QStringLiteral("Ann"), QStringLiteral("a"));
+    CClassroomPage* room = ann.Classroom();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room->UserList()->model()->rowCount() == 2; }));
+    teacher.doc->SendText(ToServer::PlayMove(0, "0HH", "Teacher"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room->Board().MainList().m_total == 1; }));
+    ann.frame->View().PrivateWindows().OpenWindow("Teacher");
+    CPrivateChatDlg* chat = ann.frame->View().PrivateWindows().Find("Teacher");
+    ASSERT_NE(chat, nullptr);
+
+    // The student's network goes: the socket dies under the client.
+    QTcpSocket* socket = ann.doc->Link().findChild<QTcpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    socket->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ann.doc->State().LoggedIn(); }));
+    EXPECT_EQ(ann.frame->windowTitle(), QStringLiteral("Vorel - [五子教室]"));
+    EXPECT_TRUE(room->OfflineBar()->isVisible());
+    EXPECT_EQ(ann.LastLine(), LinkLines::kLost);
+    EXPECT_EQ(room->UserList()->model()->rowCount(), 0);
+    EXPECT_FALSE(room->Controls().back->isEnabled());
+    chat->Input()->setPlainText(QStringLiteral("still there?"));
+    QTest::keyClick(chat->Input(), Qt::Key_Return);
+    EXPECT_EQ(chat->Input()->toPlainText(), QStringLiteral("still there?"));
+    const QString shots = qEnvironmentVariable("VOREL_ROOM_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ann.frame->grab().save(shots + QStringLiteral("/e2e-student-cut-off.png")));
+    }
+
+    // The lesson goes on meanwhile.
+    teacher.doc->SendText(ToServer::PlayMove(0, "1II", "Teacher"));
+    teacher.doc->SendText(ToServer::PlayMove(0, "0JJ", "Teacher"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return teacher.Classroom()->Board().MainList().m_total == 3; }));
+
+    // One click, no waiting for the pause: back in the room, with the board as it is now.
+    QTest::mouseClick(room->OfflineBar(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ann.doc->State().LoggedIn(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room->Board().MainList().m_total == 3; }, 10000));
+    EXPECT_EQ(ann.frame->View().FindRoomPage(0), room);
+    EXPECT_TRUE(ann.ChatText().contains(LinkLines::kBack));
+    EXPECT_EQ(ann.frame->windowTitle(), QStringLiteral("Vorel - Ann 在线 - [五子教室]"));
+    EXPECT_FALSE(room->OfflineBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room->UserList()->model()->rowCount() == 2; }));
+    // The line kept in the input goes out with the next Enter.
+    QTest::keyClick(chat->Input(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        CPrivateChatDlg* seen = teacher.frame->View().PrivateWindows().Find("Ann");
+        return seen && seen->Conversation()->toPlainText().contains(QStringLiteral("still there?"));
+    }));
+    EXPECT_EQ(ann.platform.prompter.Count(), 0);
 }
 
 }  // namespace
